@@ -1,0 +1,51 @@
+// What the player did this frame, as the game and the UI read it. The platform (or a test host)
+// feeds it before the frame's input hooks; "this frame" flags clear at the next BeginFrame.
+// Screen positions are pixels from the lower-left corner, y up.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Input {
+ public:
+  // The primary pointer: the left mouse button or the first touch.
+  bool PointerDown() const { return pointerDown_; }  // went down this frame
+  bool PointerUp() const { return pointerUp_; }      // went up this frame
+  bool PointerHeld() const { return pointerHeld_; }
+  const Vec2& PointerPosition() const { return pointerPosition_; }
+  // The back key (Escape on desktop, back on Android) was pressed this frame.
+  bool BackPressed() const { return backPressed_; }
+  // Arrow keys / WASD as a joystick, each axis in -1..1.
+  const Vec2& KeyAxes() const { return keyAxes_; }
+
+  // Feeding.
+  void BeginFrame() {
+    pointerDown_ = false;
+    pointerUp_ = false;
+    backPressed_ = false;
+  }
+  void PointerMoved(const Vec2& screen) { pointerPosition_ = screen; }
+  void PointerPressed(const Vec2& screen) {
+    pointerPosition_ = screen;
+    if (!pointerHeld_) pointerDown_ = true;
+    pointerHeld_ = true;
+  }
+  void PointerReleased(const Vec2& screen) {
+    pointerPosition_ = screen;
+    if (pointerHeld_) pointerUp_ = true;
+    pointerHeld_ = false;
+  }
+  void PressBack() { backPressed_ = true; }
+  void SetKeyAxes(const Vec2& axes) { keyAxes_ = glm::clamp(axes, Vec2(-1.0f), Vec2(1.0f)); }
+
+ private:
+  bool pointerDown_ = false;
+  bool pointerUp_ = false;
+  bool pointerHeld_ = false;
+  bool backPressed_ = false;
+  Vec2 pointerPosition_{0.0f};
+  Vec2 keyAxes_{0.0f};
+};
+
+}  // namespace eng

@@ -1,0 +1,262 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+// Fixed steps are counted in float seconds; this keeps 50 frames of 0.02 s at exactly 50 steps.
+constexpr float kStepEpsilon = 1e-6f;
+}  // namespace
+
+World::World() : routines_(time_) {}
+
+World::~World() {
+  routines_.StopAll();
+  while (!roots_.empty()) DestroyNow(roots_.back().get());
+}
+
+Node* World::CreateNode(std::string name, Node* parent) {
+  std::unique_ptr<Node> node(new Node(*this, std::move(name)));
+  Node* raw = node.get();
+  raw->parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(node));
+  } else {
+    roots_.push_back(std::move(node));
+  }
+  raw->UpdateActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
+  return raw;
+}
+
+Node* World::FindNode(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (const auto& r : roots_) {
+    if (r->Name() != first) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (Node* n = r->Find(path.substr(slash + 1))) return n;
+  }
+  return nullptr;
+}
+
+namespace {
+void CollectTagged(Node* n, std::string_view tag, std::vector<Node*>& out, bool firstOnly) {
+  if (!n->ActiveInHierarchy()) return;
+  if (n->CompareTag(tag)) {
+    out.push_back(n);
+    if (firstOnly) return;
+  }
+  for (size_t i = 0; i < n->ChildCount(); ++i) {
+    CollectTagged(n->Child(i), tag, out, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+}  // namespace
+
+Node* World::FindWithTag(std::string_view tag) const {
+  std::vector<Node*> out;
+  for (const auto& r : roots_) {
+    CollectTagged(r.get(), tag, out, true);
+    if (!out.empty()) return out.front();
+  }
+  return nullptr;
+}
+
+std::vector<Node*> World::FindNodesWithTag(std::string_view tag) const {
+  std::vector<Node*> out;
+  for (const auto& r : roots_) CollectTagged(r.get(), tag, out, false);
+  return out;
+}
+
+void World::Destroy(Node* node) {
+  if (!node || node->destroying_) return;
+  node->destroying_ = true;
+  destroyNodes_.emplace_back(node);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  destroyComponents_.emplace_back(component);
+}
+
+void World::DestroyImmediate(Node* node) {
+  if (node) DestroyNow(node);
+}
+
+int World::AddHook(Phase phase, Hook hook) {
+  int token = nextHookToken_++;
+  hooks_.push_back({token, phase, std::move(hook)});
+  return token;
+}
+
+void World::RemoveHook(int token) {
+  for (auto& h : hooks_) {
+    if (h.token == token) {
+      h.token = 0;
+      h.hook = nullptr;
+    }
+  }
+}
+
+void World::RunHooks(Phase phase) {
+  const size_t n = hooks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (hooks_[i].phase == phase && hooks_[i].hook) hooks_[i].hook();
+  }
+  if (phase == Phase::Render) {
+    std::erase_if(hooks_, [](const HookEntry& h) { return h.token == 0; });
+  }
+}
+
+void World::RegisterLive(Component& c) {
+  c.updateSlot_ = static_cast<int>(live_.size());
+  live_.push_back(&c);
+  if (!c.started_) pendingStart_.emplace_back(&c);
+}
+
+void World::UnregisterLive(Component& c) {
+  if (c.updateSlot_ >= 0 && c.updateSlot_ < static_cast<int>(live_.size()) && live_[c.updateSlot_] == &c) {
+    live_[c.updateSlot_] = nullptr;
+    liveHoles_ = true;
+  }
+  c.updateSlot_ = -1;
+}
+
+void World::CompactLive() {
+  if (!liveHoles_) return;
+  size_t w = 0;
+  for (size_t r = 0; r < live_.size(); ++r) {
+    if (!live_[r]) continue;
+    live_[w] = live_[r];
+    live_[w]->updateSlot_ = static_cast<int>(w);
+    ++w;
+  }
+  live_.resize(w);
+  liveHoles_ = false;
+}
+
+template <typename F>
+void World::ForEachLive(F&& call) {
+  CompactLive();
+  // Components enabled during the pass wait for the next one.
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (Component* c = live_[i]) call(*c);
+  }
+}
+
+void World::RunPendingStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& ref : batch) {
+      Component* c = ref.Get();
+      if (!c || !c->live_ || c->started_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::Step(float realDeltaSeconds) {
+  if (realDeltaSeconds < 0.0f) realDeltaSeconds = 0.0f;
+  Time& t = time_;
+  ++t.frameCount_;
+  t.unscaledDelta_ = realDeltaSeconds;
+  t.unscaledTime_ += realDeltaSeconds;
+  t.delta_ = std::min(realDeltaSeconds, Time::kMaxDeltaTime) * t.timeScale_;
+  t.time_ += t.delta_;
+
+  RunHooks(Phase::Input);
+  RunPendingStarts();
+
+  t.fixedAccumulator_ += t.delta_;
+  while (t.fixedAccumulator_ + kStepEpsilon >= Time::kFixedDeltaTime) {
+    t.fixedAccumulator_ -= Time::kFixedDeltaTime;
+    t.fixedTime_ += Time::kFixedDeltaTime;
+    t.inFixedStep_ = true;
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    RunHooks(Phase::FixedStep);
+    t.inFixedStep_ = false;
+    RunPendingStarts();
+  }
+
+  ForEachLive([](Component& c) { c.Update(); });
+  routines_.RunFrame();
+  RunHooks(Phase::Tween);
+  ForEachLive([](Component& c) { c.LateUpdate(); });
+  RunHooks(Phase::PostLateUpdate);
+  RunHooks(Phase::Render);
+  routines_.RunEndOfFrame();
+  ProcessDestroys();
+}
+
+void World::RunFrames(int frames, float realDeltaSeconds) {
+  for (int i = 0; i < frames; ++i) Step(realDeltaSeconds);
+}
+
+void World::ProcessDestroys() {
+  while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(destroyComponents_);
+    for (auto& ref : comps) {
+      if (Component* c = ref.Get()) DestroyComponentNow(c);
+    }
+    std::vector<Ref<Node>> nodes;
+    nodes.swap(destroyNodes_);
+    for (auto& ref : nodes) {
+      if (Node* n = ref.Get()) DestroyNow(n);
+    }
+  }
+}
+
+void World::CallOnDestroy(Node& node) {
+  for (size_t i = 0; i < node.components_.size(); ++i) {
+    Component* c = node.components_[i].get();
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+  }
+  for (size_t i = 0; i < node.children_.size(); ++i) CallOnDestroy(*node.children_[i]);
+}
+
+void World::DestroyNow(Node* node) {
+  node->destroying_ = true;
+  node->UpdateActiveInHierarchy(false);
+  CallOnDestroy(*node);
+  std::unique_ptr<Node> owned = Detach(node);
+  owned.reset();
+}
+
+void World::DestroyComponentNow(Component* c) {
+  if (c->live_) {
+    c->live_ = false;
+    UnregisterLive(*c);
+    c->OnDisable();
+  }
+  routines_.StopAll(*c);
+  if (!c->destroyed_) {
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+  }
+  auto& list = c->node_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+std::unique_ptr<Node> World::Detach(Node* node) {
+  auto& list = node->parent_ ? node->parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; });
+  if (it == list.end()) {
+    Log::Error("Node '{}' is not in its parent's children", node->Name());
+    return nullptr;
+  }
+  std::unique_ptr<Node> owned = std::move(*it);
+  list.erase(it);
+  return owned;
+}
+
+}  // namespace eng

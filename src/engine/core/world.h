@@ -1,0 +1,109 @@
+// World: the nodes of a running game and its frame. One Step() is one frame, in this order:
+//   input hooks; fixed steps (FixedUpdate, fixed-step hooks: physics and triggers) as many as game
+//   time owes; Update; routines; tween hooks; LateUpdate; post-late-update hooks (camera rig);
+//   render hooks; end-of-frame routines; deferred destroys.
+// Step() takes the frame's real length, so a test drives it with a virtual clock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/node.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+enum class Phase { Input, FixedStep, Tween, PostLateUpdate, Render };
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  RoutineScheduler& Routines() { return routines_; }
+  Input& GetInput() { return input_; }
+  const Input& GetInput() const { return input_; }
+  Screen& GetScreen() { return screen_; }
+  const Screen& GetScreen() const { return screen_; }
+
+  // A new active node, a root when `parent` is null.
+  Node* CreateNode(std::string name, Node* parent = nullptr);
+  size_t RootCount() const { return roots_.size(); }
+  Node* Root(size_t i) const { return i < roots_.size() ? roots_[i].get() : nullptr; }
+  // "Root/A/B" from the roots, inactive included.
+  Node* FindNode(std::string_view path) const;
+  Node* FindWithTag(std::string_view tag) const;  // first active node with the tag
+  std::vector<Node*> FindNodesWithTag(std::string_view tag) const;
+  template <typename T>
+  T* FindComponent(bool includeInactive = false) const;
+
+  // Deferred to the end of the frame; the object works until then.
+  void Destroy(Node* node);
+  void Destroy(Component* component);
+  // At once: for tear-down and loaders that throw away a half-built tree.
+  void DestroyImmediate(Node* node);
+
+  // Hooks of the engine's own systems (physics, tweens, camera rig, renderer, input).
+  using Hook = std::function<void()>;
+  int AddHook(Phase phase, Hook hook);
+  void RemoveHook(int token);
+
+  void Step(float realDeltaSeconds);
+  void RunFrames(int frames, float realDeltaSeconds);
+
+ private:
+  friend class Node;
+  friend class Component;
+
+  void RegisterLive(Component& c);
+  void UnregisterLive(Component& c);
+  void RunPendingStarts();
+  template <typename F>
+  void ForEachLive(F&& call);
+  void CompactLive();
+  void RunHooks(Phase phase);
+  void ProcessDestroys();
+  void DestroyNow(Node* node);
+  void DestroyComponentNow(Component* c);
+  std::unique_ptr<Node> Detach(Node* node);
+  static void CallOnDestroy(Node& node);
+
+  Time time_;
+  Input input_;
+  Screen screen_;
+  RoutineScheduler routines_;
+  std::vector<std::unique_ptr<Node>> roots_;
+  std::vector<Component*> live_;
+  bool liveHoles_ = false;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Node>> destroyNodes_;
+  std::vector<Ref<Component>> destroyComponents_;
+  struct HookEntry {
+    int token;
+    Phase phase;
+    Hook hook;
+  };
+  std::vector<HookEntry> hooks_;
+  int nextHookToken_ = 1;
+};
+
+template <typename T>
+T* World::FindComponent(bool includeInactive) const {
+  for (const auto& r : roots_) {
+    if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace eng

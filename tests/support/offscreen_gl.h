@@ -1,0 +1,33 @@
+// A hidden SDL window with an OpenGL ES 3.0 context for tests that draw real pixels
+// (SDL_VIDEODRIVER=offscreen gives Mesa's software renderer without a display).
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace testing_support {
+
+class OffscreenGl {
+ public:
+  OffscreenGl(int width = 64, int height = 64);
+  ~OffscreenGl();
+  OffscreenGl(const OffscreenGl&) = delete;
+  OffscreenGl& operator=(const OffscreenGl&) = delete;
+
+  bool Ok() const { return ok_; }
+  const std::string& Error() const { return error_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int width_;
+  int height_;
+  bool ok_ = false;
+  std::string error_;
+};
+
+}  // namespace testing_support
