@@ -7,6 +7,8 @@
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
 
+#include <vector>
+
 namespace eng {
 
 class Camera;
@@ -30,6 +32,9 @@ class CustomDrawable : public Component {
   // Overrides must call these: they enter and leave the renderer's list.
   void OnEnable() override;
   void OnDisable() override;
+
+  // Every enabled custom drawable of a world, in the order they were enabled.
+  static const std::vector<CustomDrawable*>& EnabledIn(const World& world);
 };
 
 }  // namespace eng
