@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace {
+
+using eng::Component;
+using eng::Node;
+using eng::World;
+
+// Records every hook into a shared journal as "<name>.<Hook>".
+class Recorder : public Component {
+ public:
+  Recorder(std::vector<std::string>* journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override { Log("FixedUpdate"); }
+  void Update() override { Log("Update"); }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+
+ private:
+  void Log(const char* hook) { journal_->push_back(name_ + "." + hook); }
+  std::vector<std::string>* journal_;
+  std::string name_;
+};
+
+TEST(Lifecycle, FrameRunsHooksInOrder) {
+  std::vector<std::string> j;  // outlives the world, which records into it while tearing down
+  World world;
+  Node* n = world.CreateNode("n");
+  n->AddComponent<Recorder>(&j, "r");
+  world.AddHook(eng::Phase::Input, [&] { j.push_back("input"); });
+  world.AddHook(eng::Phase::FixedStep, [&] { j.push_back("physics"); });
+  world.AddHook(eng::Phase::Tween, [&] { j.push_back("tween"); });
+  world.AddHook(eng::Phase::PostLateUpdate, [&] { j.push_back("rig"); });
+  world.AddHook(eng::Phase::Render, [&] { j.push_back("render"); });
+  world.Step(0.02f);
+  const std::vector<std::string> expected = {"r.Awake", "r.OnEnable", "input", "r.Start", "r.FixedUpdate",
+                                             "physics", "r.Update", "tween", "r.LateUpdate", "rig", "render"};
+  EXPECT_EQ(j, expected);
+}
+
+TEST(Lifecycle, ComponentOnInactiveNodeAwakesOnActivation) {
+  std::vector<std::string> j;  // outlives the world, which records into it while tearing down
+  World world;
+  Node* parent = world.CreateNode("parent");
+  parent->SetActive(false);
+  Node* child = parent->CreateChild("child");
+  child->AddComponent<Recorder>(&j, "c");
+  world.Step(0.02f);
+  EXPECT_TRUE(j.empty());
+  EXPECT_TRUE(child->ActiveSelf());
+  EXPECT_FALSE(child->ActiveInHierarchy());
+
+  parent->SetActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(j.back(), "c.OnDisable");
+  parent->SetActive(true);
+  // Awake runs once in a component's life.
+  EXPECT_EQ(std::count(j.begin(), j.end(), "c.Awake"), 1);
+}
+
+TEST(Lifecycle, DisabledComponentGetsNoUpdatesAndStartWaits) {
+  std::vector<std::string> j;  // outlives the world, which records into it while tearing down
+  World world;
+  Node* n = world.CreateNode("n");
+  auto* r = n->AddComponent<Recorder>(&j, "r");
+  r->SetEnabled(false);
+  world.Step(0.05f);
+  EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+  j.clear();
+  r->SetEnabled(true);
+  world.Step(0.0f);
+  EXPECT_EQ(j, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+class Spawner : public Component {
+ public:
+  explicit Spawner(std::vector<std::string>* j) : j_(j) {}
+  void Update() override {
+    if (!spawned_) {
+      spawned_ = true;
+      GetNode().AddComponent<Recorder>(j_, "late");
+    }
+  }
+
+ private:
+  std::vector<std::string>* j_;
+  bool spawned_ = false;
+};
+
+TEST(Lifecycle, ComponentAddedDuringUpdateWaitsForNextFrame) {
+  std::vector<std::string> j;  // outlives the world, which records into it while tearing down
+  World world;
+  world.CreateNode("n")->AddComponent<Spawner>(&j);
+  world.Step(0.0f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "late.Update"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "late.LateUpdate"), 1);
+  world.Step(0.0f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "late.Start"), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "late.Update"), 1);
+}
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+  std::vector<std::string> j;  // outlives the world, which records into it while tearing down
+  World world;
+  Node* parent = world.CreateNode("parent");
+  Node* child = parent->CreateChild("child");
+  child->AddComponent<Recorder>(&j, "c");
+  eng::Ref<Node> parentRef(parent), childRef(child);
+
+  int renderSawParent = 0;
+  world.AddHook(eng::Phase::Render, [&] { renderSawParent += parentRef ? 1 : 0; });
+  world.Destroy(parent);
+  EXPECT_TRUE(parentRef);
+  world.Step(0.0f);
+  EXPECT_EQ(renderSawParent, 1);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  ASSERT_GE(j.size(), 2u);
+  EXPECT_EQ(j[j.size() - 2], "c.OnDisable");
+  EXPECT_EQ(j.back(), "c.OnDestroy");
+  EXPECT_EQ(world.RootCount(), 0u);
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesItsNode) {
+  std::vector<std::string> j;  // outlives the world, which records into it while tearing down
+  World world;
+  Node* n = world.CreateNode("n");
+  auto* r = n->AddComponent<Recorder>(&j, "r");
+  eng::Ref<Recorder> ref(r);
+  world.Destroy(r);
+  world.Step(0.0f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(n->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(j.back(), "r.OnDestroy");
+}
+
+TEST(Lifecycle, WorldTearDownDisablesAndDestroysEverything) {
+  std::vector<std::string> j;
+  {
+    World world;
+    world.CreateNode("a")->AddComponent<Recorder>(&j, "a");
+  }
+  EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+}
+
+}  // namespace
