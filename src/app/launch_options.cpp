@@ -1,0 +1,99 @@
+#include "app/launch_options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& text, int& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 &&
+         h <= 16384;
+}
+
+}  // namespace
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  LaunchOptions& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        r.error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--dev-resources") {
+      o.devResources = true;
+    } else if (a == "--engine-demo") {
+      o.engineDemo = true;
+    } else if (a == "--data-dir") {
+      const std::string* v = value("--data-dir");
+      if (!v) return r;
+      if (v->empty()) {
+        r.error = "--data-dir needs a folder";
+        return r;
+      }
+      o.dataDir = *v;
+    } else if (a == "--window") {
+      const std::string* v = value("--window");
+      if (!v) return r;
+      if (!ParseSize(*v, o.windowWidth, o.windowHeight)) {
+        r.error = "--window takes WIDTHxHEIGHT, e.g. 540x960";
+        return r;
+      }
+    } else if (a == "--frames") {
+      const std::string* v = value("--frames");
+      if (!v) return r;
+      if (!ParseInt(*v, o.frames) || o.frames <= 0) {
+        r.error = "--frames takes a positive number";
+        return r;
+      }
+    } else if (a == "--screenshot") {
+      const std::string* v = value("--screenshot");
+      if (!v) return r;
+      o.screenshot = *v;
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  return r;
+}
+
+std::string UsageText() {
+  return "Usage: orerush [options]\n"
+         "  --headless          run without a window (offscreen rendering)\n"
+         "  --dev-resources     read assets straight from the assets folder\n"
+         "  --data-dir DIR      keep the player's data in DIR\n"
+         "  --window WxH        window size in pixels (default 540x960)\n"
+         "  --engine-demo       show the engine demo scene\n"
+         "  --frames N          quit after N frames\n"
+         "  --screenshot FILE   with --frames: save the last frame as PNG\n"
+         "  --version           print the version\n"
+         "  --help              print this help\n";
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/orerush";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orerush";
+  return "orerush-data";
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// The desktop launcher's command line. The game itself reads no command line: these options only
+// choose how the host starts (window or headless, where the player's data lives, which resources).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct LaunchOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool devResources = false;
+  bool engineDemo = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::string dataDir;  // empty: the default data folder
+  int frames = 0;       // > 0: quit after this many frames (headless runs and smoke tests)
+  std::string screenshot;  // with frames: write the last frame to this PNG
+};
+
+struct ParseResult {
+  LaunchOptions options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+// $XDG_DATA_HOME/orerush, else $HOME/.local/share/orerush, else ./orerush-data.
+std::string DefaultDataDir();
+
+}  // namespace app
