@@ -1,6 +1,7 @@
 #include "framework/event/event_manager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/log.h"
 
@@ -60,7 +61,14 @@ void EventManager::Deliver(const void* sender, GameEventArgs* e) {
     // Copied: the handler may subscribe more handlers, which can move the vector.
     if (subscriptions_[i].token == 0 || subscriptions_[i].eventId != id) continue;
     Handler h = subscriptions_[i].handler;
-    h(sender, *e);
+    // A throwing handler must not leave the bus mid-delivery (stuck count, event never pooled).
+    try {
+      h(sender, *e);
+    } catch (const std::exception& ex) {
+      eng::Log::Error("Event handler for event {} threw: {}", id, ex.what());
+    } catch (...) {
+      eng::Log::Error("Event handler for event {} threw.", id);
+    }
   }
   --delivering_;
   if (delivering_ == 0) {
@@ -83,7 +91,15 @@ void EventManager::Shutdown() {
     ReferencePool::Release(queue_.front().event);
     queue_.pop_front();
   }
-  subscriptions_.clear();
+  if (delivering_ > 0) {
+    // Called from a handler: the delivery loop still walks the list, so it must keep its size.
+    for (auto& s : subscriptions_) {
+      s.token = 0;
+      s.handler = nullptr;
+    }
+  } else {
+    subscriptions_.clear();
+  }
 }
 
 }  // namespace fw
