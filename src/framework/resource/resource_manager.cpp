@@ -1,0 +1,71 @@
+#include "framework/resource/resource_manager.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "framework/resource/asset_path.h"
+
+namespace fw {
+
+ResourceManager::ResourceManager(std::string assetsRoot)
+    : assetsRoot_(std::move(assetsRoot)), helper_(std::make_unique<DefaultLoadResourceAgentHelper>()) {}
+
+void ResourceManager::SetLoadResourceAgentHelper(std::unique_ptr<LoadResourceAgentHelper> helper) {
+  helper_ = helper ? std::move(helper) : std::make_unique<DefaultLoadResourceAgentHelper>();
+}
+
+std::string ResourceManager::FullPath(std::string_view assetName) const {
+  std::string relative;
+  std::string error;
+  if (!AssetRelativePath(assetName, relative, error)) {
+    eng::Log::Error("{}", error);
+    return {};
+  }
+  return (std::filesystem::path(assetsRoot_) / relative).string();
+}
+
+void ResourceManager::LoadAsset(std::string assetName, LoadAssetCallbacks callbacks, const void* userData) {
+  Pending p{std::move(assetName), std::move(callbacks), userData, std::chrono::steady_clock::now(), {}};
+  std::string relative;
+  if (!AssetRelativePath(p.assetName, relative, p.refusal)) eng::Log::Error("{}", p.refusal);
+  pending_.push_back(std::move(p));
+}
+
+bool ResourceManager::AssetExists(std::string_view assetName) const {
+  const std::string path = FullPath(assetName);
+  if (path.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+void ResourceManager::Update() {
+  std::vector<Pending> due;
+  due.swap(pending_);
+  for (Pending& p : due) Complete(p);
+}
+
+void ResourceManager::Complete(Pending& p) {
+  std::string error = p.refusal;
+  std::string bytes;
+  if (error.empty()) {
+    std::string relative;
+    AssetRelativePath(p.assetName, relative, error);
+    const std::string path = (std::filesystem::path(assetsRoot_) / relative).string();
+    if (!helper_->ReadFile(path, bytes, error)) {
+      if (error.empty()) error = "Can not read file '" + path + "'.";
+    } else {
+      error.clear();
+    }
+  }
+  if (!error.empty()) {
+    if (p.callbacks.failure) p.callbacks.failure(p.assetName, error, p.userData);
+    return;
+  }
+  if (p.callbacks.success) {
+    const float duration = std::chrono::duration<float>(std::chrono::steady_clock::now() - p.started).count();
+    p.callbacks.success(p.assetName, bytes, duration, p.userData);
+  }
+}
+
+}  // namespace fw

@@ -1,0 +1,64 @@
+// Reads assets by name. This is the dev-resources mode: "Assets/MainGame/<rest>" is the file
+// <assets root>/<rest>. A read returns at once and completes on a later Update(), which calls the
+// success or failure callback with the read's user data. Packed modes keep this interface and
+// swap the read step (SetLoadResourceAgentHelper).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/resource/load_resource_agent_helper.h"
+
+namespace fw {
+
+struct LoadAssetCallbacks {
+  // `bytes` is the asset's whole content (text assets are UTF-8); `duration` in seconds since the call.
+  std::function<void(const std::string& assetName, const std::string& bytes, float duration,
+                     const void* userData)>
+      success;
+  std::function<void(const std::string& assetName, const std::string& errorMessage, const void* userData)>
+      failure;
+};
+
+class ResourceManager {
+ public:
+  explicit ResourceManager(std::string assetsRoot);
+  ResourceManager(const ResourceManager&) = delete;
+  ResourceManager& operator=(const ResourceManager&) = delete;
+
+  const std::string& AssetsRoot() const { return assetsRoot_; }
+  void SetAssetsRoot(std::string root) { assetsRoot_ = std::move(root); }
+  // Null puts the plain file read back.
+  void SetLoadResourceAgentHelper(std::unique_ptr<LoadResourceAgentHelper> helper);
+
+  // A name that leaves the assets folder is refused with an error at once; its failure callback
+  // still comes on a later Update, like every other outcome.
+  void LoadAsset(std::string assetName, LoadAssetCallbacks callbacks, const void* userData = nullptr);
+  bool AssetExists(std::string_view assetName) const;
+  // Full path of an asset on disk, or empty (with the error logged) for a refused name.
+  std::string FullPath(std::string_view assetName) const;
+
+  size_t PendingCount() const { return pending_.size(); }
+  // Completes the reads started before this call; reads started by their callbacks wait for the next.
+  void Update();
+
+ private:
+  struct Pending {
+    std::string assetName;
+    LoadAssetCallbacks callbacks;
+    const void* userData;
+    std::chrono::steady_clock::time_point started;
+    std::string refusal;  // set when the name was refused
+  };
+  void Complete(Pending& p);
+
+  std::string assetsRoot_;
+  std::unique_ptr<LoadResourceAgentHelper> helper_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace fw
