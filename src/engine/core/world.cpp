@@ -88,26 +88,23 @@ void World::DestroyImmediate(Node* node) {
 
 int World::AddHook(Phase phase, Hook hook) {
   int token = nextHookToken_++;
-  hooks_.push_back({token, phase, std::move(hook)});
+  hooks_.push_back(std::make_unique<HookEntry>(HookEntry{token, phase, std::move(hook)}));
   return token;
 }
 
 void World::RemoveHook(int token) {
+  // Only marked: the hook may be the one running; it is dropped at the end of the frame.
   for (auto& h : hooks_) {
-    if (h.token == token) {
-      h.token = 0;
-      h.hook = nullptr;
-    }
+    if (h->token == token) h->token = 0;
   }
 }
 
 void World::RunHooks(Phase phase) {
+  // Hooks added during the pass wait for the next one.
   const size_t n = hooks_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (hooks_[i].phase == phase && hooks_[i].hook) hooks_[i].hook();
-  }
-  if (phase == Phase::Render) {
-    std::erase_if(hooks_, [](const HookEntry& h) { return h.token == 0; });
+    HookEntry& h = *hooks_[i];
+    if (h.phase == phase && h.token != 0) h.hook();
   }
 }
 
@@ -192,6 +189,7 @@ void World::Step(float realDeltaSeconds) {
   RunHooks(Phase::Render);
   routines_.RunEndOfFrame();
   ProcessDestroys();
+  std::erase_if(hooks_, [](const std::unique_ptr<HookEntry>& h) { return h->token == 0; });
 }
 
 void World::RunFrames(int frames, float realDeltaSeconds) {

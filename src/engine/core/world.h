@@ -94,7 +94,8 @@ class World {
     Phase phase;
     Hook hook;
   };
-  std::vector<HookEntry> hooks_;
+  // Boxed so that a hook may add or remove hooks (itself included) while it runs.
+  std::vector<std::unique_ptr<HookEntry>> hooks_;
   int nextHookToken_ = 1;
 };
 

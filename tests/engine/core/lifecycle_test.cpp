@@ -153,3 +153,25 @@ TEST(Lifecycle, WorldTearDownDisablesAndDestroysEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lifecycle, HooksMayAddAndRemoveHooksWhileTheyRun) {
+  eng::World world;
+  int selfRemoving = 0, added = 0;
+  int token = 0;
+  token = world.AddHook(eng::Phase::Tween, [&] {
+    ++selfRemoving;
+    world.RemoveHook(token);
+    // Enough new hooks to move the list while this one runs.
+    for (int i = 0; i < 64; ++i) world.AddHook(eng::Phase::Tween, [&] { ++added; });
+  });
+  world.Step(0.0f);
+  EXPECT_EQ(selfRemoving, 1);
+  EXPECT_EQ(added, 0);  // added during the pass: from the next frame on
+  world.Step(0.0f);
+  EXPECT_EQ(selfRemoving, 1);
+  EXPECT_EQ(added, 64);
+}
+
+}  // namespace
