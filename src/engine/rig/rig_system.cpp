@@ -1,0 +1,82 @@
+#include "engine/rig/rig_system.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/world.h"
+#include "engine/rig/camera_brain.h"
+#include "engine/rig/virtual_camera.h"
+
+namespace eng {
+
+namespace {
+
+// Never destroyed, so a world that outlives static destruction can still drop its entry.
+std::unordered_map<const World*, RigSystem*>& Registry() {
+  static auto* registry = new std::unordered_map<const World*, RigSystem*>();
+  return *registry;
+}
+
+}  // namespace
+
+RigSystem& RigSystem::Of(World& world) {
+  auto& registry = Registry();
+  if (auto it = registry.find(&world); it != registry.end()) return *it->second;
+  std::shared_ptr<RigSystem> rig(new RigSystem(world));
+  registry[&world] = rig.get();
+  // The hook owns the rig, so it goes with the world's hooks, after the cameras have unregistered.
+  // The body touches its capture only to fetch the pointer: a hook added meanwhile may move it.
+  world.AddHook(Phase::PostLateUpdate, [rig] {
+    RigSystem* self = rig.get();
+    self->Update();
+  });
+  return *rig;
+}
+
+RigSystem::RigSystem(World& world) : world_(&world) {}
+
+RigSystem::~RigSystem() { Registry().erase(world_); }
+
+long RigSystem::Add(VirtualCamera& camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+  return nextStamp_++;
+}
+
+void RigSystem::Remove(VirtualCamera& camera) { std::erase(cameras_, &camera); }
+
+void RigSystem::Add(CameraBrain& brain) {
+  if (std::find(brains_.begin(), brains_.end(), &brain) == brains_.end()) brains_.push_back(&brain);
+}
+
+void RigSystem::Remove(CameraBrain& brain) { std::erase(brains_, &brain); }
+
+VirtualCamera* RigSystem::LiveCamera() const {
+  VirtualCamera* best = nullptr;
+  for (VirtualCamera* c : cameras_) {
+    if (!best || c->Priority() > best->Priority() ||
+        (c->Priority() == best->Priority() && c->ActivationStamp() > best->ActivationStamp())) {
+      best = c;
+    }
+  }
+  return best;
+}
+
+void RigSystem::AddImpulse(const Impulse& impulse) { impulses_.push_back(impulse); }
+
+Vec3 RigSystem::ImpulseOffset(float time) const {
+  Vec3 sum(0.0f);
+  for (const Impulse& i : impulses_) sum += i.OffsetAt(time);
+  return sum;
+}
+
+void RigSystem::Update() {
+  const Time& time = world_->GetTime();
+  const float now = time.GameTime();
+  std::erase_if(impulses_, [now](const Impulse& i) { return i.Over(now); });
+  const float dt = time.DeltaTime();
+  for (VirtualCamera* c : cameras_) c->UpdatePose(dt);
+  for (CameraBrain* b : brains_) b->UpdateBrain(dt, now);
+}
+
+}  // namespace eng

@@ -1,0 +1,175 @@
+#include "engine/tween/tween_manager.h"
+
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/tween/tween_state.h"
+#include "engine/tween/tween_track.h"
+
+namespace eng {
+
+namespace {
+
+// Never destroyed, so a world that outlives static destruction can still drop its entry.
+std::unordered_map<const World*, TweenManager*>& Registry() {
+  static auto* registry = new std::unordered_map<const World*, TweenManager*>();
+  return *registry;
+}
+
+}  // namespace
+
+TweenManager& TweenManager::Of(World& world) {
+  auto& registry = Registry();
+  if (auto it = registry.find(&world); it != registry.end()) return *it->second;
+  std::shared_ptr<TweenManager> manager(new TweenManager(world));
+  registry[&world] = manager.get();
+  // The hook owns the manager, so it is destroyed with the world's hooks, after its nodes. The body
+  // touches its capture only to fetch the pointer: a hook added meanwhile may move this closure.
+  world.AddHook(Phase::Tween, [manager] {
+    TweenManager* self = manager.get();
+    self->Update();
+  });
+  return *manager;
+}
+
+TweenManager::TweenManager(World& world) : world_(&world) {}
+
+TweenManager::~TweenManager() { Registry().erase(world_); }
+
+Tween TweenManager::Add(std::unique_ptr<detail::TweenTrack> track, float duration, const void* target) {
+  auto state = std::make_shared<detail::TweenState>(std::move(track), duration);
+  state->target = target;
+  active_.push_back(state);
+  return Tween(state);
+}
+
+namespace {
+bool CheckNode(const Node* node, const char* what) {
+  if (node) return true;
+  Log::Error("Tween {}: the node is null", what);
+  return false;
+}
+}  // namespace
+
+Tween TweenManager::Move(Node* node, const Vec3& end, float duration) {
+  if (!CheckNode(node, "Move")) return {};
+  return Add(std::make_unique<detail::NodeVectorTrack>(*node, detail::NodeChannel::Position, end), duration, node);
+}
+
+Tween TweenManager::LocalMove(Node* node, const Vec3& end, float duration) {
+  if (!CheckNode(node, "LocalMove")) return {};
+  return Add(std::make_unique<detail::NodeVectorTrack>(*node, detail::NodeChannel::LocalPosition, end), duration, node);
+}
+
+Tween TweenManager::Scale(Node* node, const Vec3& end, float duration) {
+  if (!CheckNode(node, "Scale")) return {};
+  return Add(std::make_unique<detail::NodeVectorTrack>(*node, detail::NodeChannel::Scale, end), duration, node);
+}
+
+Tween TweenManager::Rotate(Node* node, const Quat& end, float duration) {
+  if (!CheckNode(node, "Rotate")) return {};
+  return Add(std::make_unique<detail::NodeRotationTrack>(*node, false, glm::normalize(end)), duration, node);
+}
+
+Tween TweenManager::LocalRotate(Node* node, const Quat& end, float duration) {
+  if (!CheckNode(node, "LocalRotate")) return {};
+  return Add(std::make_unique<detail::NodeRotationTrack>(*node, true, glm::normalize(end)), duration, node);
+}
+
+Tween TweenManager::Jump(Node* node, const Vec3& end, float power, int jumps, float duration) {
+  if (!CheckNode(node, "Jump")) return {};
+  return Add(std::make_unique<detail::NodeJumpTrack>(*node, false, end, power, jumps), duration, node);
+}
+
+Tween TweenManager::LocalJump(Node* node, const Vec3& end, float power, int jumps, float duration) {
+  if (!CheckNode(node, "LocalJump")) return {};
+  return Add(std::make_unique<detail::NodeJumpTrack>(*node, true, end, power, jumps), duration, node);
+}
+
+template <TweenValue T>
+Tween TweenManager::To(std::type_identity_t<std::function<T()>> getter,
+                       std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
+  if (!getter || !setter) {
+    Log::Error("Tween To: the getter or the setter is empty");
+    return {};
+  }
+  return Add(std::make_unique<detail::PropertyTrack<T>>(std::move(getter), std::move(setter), end), duration, nullptr);
+}
+
+template Tween TweenManager::To<float>(std::function<float()>, std::function<void(float)>, float, float);
+template Tween TweenManager::To<int>(std::function<int()>, std::function<void(int)>, int, float);
+template Tween TweenManager::To<Vec3>(std::function<Vec3()>, std::function<void(Vec3)>, Vec3, float);
+template Tween TweenManager::To<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);
+
+Sequence TweenManager::CreateSequence() {
+  auto state = std::make_shared<detail::TweenState>();
+  active_.push_back(state);
+  return Sequence(state);
+}
+
+int TweenManager::Kill(const void* target, bool complete) {
+  if (!target) return 0;
+  int count = 0;
+  // Completions may start tweens, which land past `n` and are left alone.
+  const size_t n = active_.size();
+  for (size_t i = 0; i < n; ++i) {
+    detail::TweenState* s = active_[i].get();
+    if (s->nested || !s->Usable() || s->target != target) continue;
+    ++count;
+    if (complete) {
+      s->Complete();
+    } else {
+      s->killed = true;
+    }
+  }
+  return count;
+}
+
+bool TweenManager::IsTweening(const void* target) const {
+  if (!target) return false;
+  for (const auto& s : active_) {
+    if (!s->nested && s->Usable() && s->target == target) return true;
+  }
+  return false;
+}
+
+size_t TweenManager::ActiveCount() const {
+  size_t count = 0;
+  for (const auto& s : active_) {
+    if (!s->nested && s->Usable()) ++count;
+  }
+  return count;
+}
+
+void TweenManager::Update() {
+  const Time& time = world_->GetTime();
+  const float gameDelta = time.DeltaTime();
+  const float realDelta = time.UnscaledDeltaTime();
+  // Tweens started by callbacks are appended past `n` and wait for the next frame. Appending may move
+  // the list but never the states, and nothing leaves the list before Compact().
+  const size_t n = active_.size();
+  for (size_t i = 0; i < n; ++i) {
+    detail::TweenState* s = active_[i].get();
+    if (s->nested) continue;
+    s->Advance(s->unscaled ? realDelta : gameDelta);
+  }
+  Compact();
+}
+
+void TweenManager::Compact() {
+  size_t keep = 0;
+  for (size_t i = 0; i < active_.size(); ++i) {
+    if (active_[i]->nested || !active_[i]->Usable()) {
+      dead_.push_back(std::move(active_[i]));
+    } else {
+      if (keep != i) active_[keep] = std::move(active_[i]);
+      ++keep;
+    }
+  }
+  active_.resize(keep);
+  dead_.clear();
+}
+
+}  // namespace eng
