@@ -1,0 +1,229 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/sound_cache.h"
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// SDL_mixer is one mixer per process.
+bool gMixerTaken = false;
+
+}  // namespace
+
+AudioSystem::AudioSystem() = default;
+
+AudioSystem::~AudioSystem() { Close(); }
+
+bool AudioSystem::Open(const AudioOptions& options) {
+  if (open_) return true;
+  if (gMixerTaken) {
+    Log::Error("Audio is off: another audio system has the mixer");
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Error("Audio is off: the audio device can not start: {}", SDL_GetError());
+    return false;
+  }
+  const int formats = Mix_Init(MIX_INIT_OGG);
+  if ((formats & MIX_INIT_OGG) == 0) Log::Info("OGG sound files are not available: {}", Mix_GetError());
+  if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, options.outputChannels, options.bufferSamples) != 0) {
+    Log::Error("Audio is off: the audio device can not open: {}", Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  gMixerTaken = true;
+  open_ = true;
+  cache_ = std::make_unique<SoundCache>();
+  channels_.assign(static_cast<size_t>(TotalChannels()), Channel{});
+  Mix_AllocateChannels(TotalChannels());
+  return true;
+}
+
+void AudioSystem::Close() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  cache_.reset();
+  channels_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
+  gMixerTaken = false;
+}
+
+int AudioSystem::TotalChannels() const {
+  int total = 0;
+  for (const auto& g : groups_) total += g.channelCount;
+  return total;
+}
+
+bool AudioSystem::AddGroup(const std::string& name, int channels) {
+  if (name.empty() || channels < 0) {
+    Log::Error("Sound group '{}' not added: it needs a name and a channel count of 0 or more", name);
+    return false;
+  }
+  if (FindGroup(name)) {
+    Log::Error("Sound group '{}' already exists", name);
+    return false;
+  }
+  SoundGroup group;
+  group.name = name;
+  group.firstChannel = TotalChannels();
+  group.channelCount = channels;
+  groups_.push_back(group);
+  if (open_) {
+    channels_.resize(static_cast<size_t>(TotalChannels()));
+    Mix_AllocateChannels(TotalChannels());
+  }
+  return true;
+}
+
+SoundGroup* AudioSystem::FindGroup(std::string_view name) {
+  auto it = std::find_if(groups_.begin(), groups_.end(), [&](const SoundGroup& g) { return g.name == name; });
+  return it == groups_.end() ? nullptr : &*it;
+}
+
+const SoundGroup* AudioSystem::FindGroup(std::string_view name) const {
+  return const_cast<AudioSystem*>(this)->FindGroup(name);
+}
+
+bool AudioSystem::SetGroupVolume(std::string_view name, float volume) {
+  SoundGroup* g = FindGroup(name);
+  if (!g) return false;
+  g->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  ApplyGroupVolumes(*g);
+  return true;
+}
+
+float AudioSystem::GroupVolume(std::string_view name) const {
+  const SoundGroup* g = FindGroup(name);
+  return g ? g->volume : 0.0f;
+}
+
+bool AudioSystem::SetGroupMute(std::string_view name, bool muted) {
+  SoundGroup* g = FindGroup(name);
+  if (!g) return false;
+  g->muted = muted;
+  ApplyGroupVolumes(*g);
+  return true;
+}
+
+bool AudioSystem::GroupMute(std::string_view name) const {
+  const SoundGroup* g = FindGroup(name);
+  return g && g->muted;
+}
+
+bool AudioSystem::Preload(const std::string& path) { return open_ && cache_->Get(path) != nullptr; }
+
+void AudioSystem::ApplyVolume(const SoundGroup& group, int channel) const {
+  if (!open_) return;
+  const float v = group.muted ? 0.0f : group.volume * channels_[static_cast<size_t>(channel)].volume;
+  Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void AudioSystem::ApplyGroupVolumes(const SoundGroup& group) const {
+  for (int c = group.firstChannel; c < group.firstChannel + group.channelCount; ++c) ApplyVolume(group, c);
+}
+
+int AudioSystem::PickChannel(const SoundGroup& group) const {
+  int oldest = group.firstChannel;
+  for (int c = group.firstChannel; c < group.firstChannel + group.channelCount; ++c) {
+    if (!Mix_Playing(c)) return c;
+    if (channels_[static_cast<size_t>(c)].started < channels_[static_cast<size_t>(oldest)].started) oldest = c;
+  }
+  return oldest;
+}
+
+SoundId AudioSystem::Play(const std::string& path, std::string_view groupName, const PlayOptions& options) {
+  const SoundGroup* group = FindGroup(groupName);
+  if (!group) {
+    Log::Error("Sound '{}' not played: no sound group '{}'", path, groupName);
+    return 0;
+  }
+  if (!open_) return 0;
+  if (group->channelCount == 0) {
+    Log::Error("Sound '{}' not played: sound group '{}' has no channels", path, groupName);
+    return 0;
+  }
+  Mix_Chunk* chunk = cache_->Get(path);
+  if (!chunk) return 0;
+  const int channel = PickChannel(*group);
+  Mix_HaltChannel(channel);
+  Channel& state = channels_[static_cast<size_t>(channel)];
+  state.volume = std::isfinite(options.volume) ? std::clamp(options.volume, 0.0f, 1.0f) : 0.0f;
+  // The volume is set before the sound starts, so a muted group never lets a sample through.
+  ApplyVolume(*group, channel);
+  if (Mix_PlayChannel(channel, chunk, options.loop ? -1 : 0) < 0) {
+    Log::Error("Sound '{}' not played: {}", path, Mix_GetError());
+    state.id = 0;
+    return 0;
+  }
+  state.id = nextId_++;
+  state.started = ++playCount_;
+  return state.id;
+}
+
+SoundId AudioSystem::PlayMusic(const std::string& path, std::string_view group, float volume) {
+  StopGroup(group);
+  return Play(path, group, {.loop = true, .volume = volume});
+}
+
+int AudioSystem::ChannelOf(SoundId id) const {
+  if (!open_ || id <= 0) return -1;
+  for (size_t c = 0; c < channels_.size(); ++c) {
+    if (channels_[c].id == id) return static_cast<int>(c);
+  }
+  return -1;
+}
+
+bool AudioSystem::IsPlaying(SoundId id) const {
+  const int c = ChannelOf(id);
+  return c >= 0 && Mix_Playing(c);
+}
+
+void AudioSystem::Stop(SoundId id) {
+  const int c = ChannelOf(id);
+  if (c < 0) return;
+  Mix_HaltChannel(c);
+  channels_[static_cast<size_t>(c)].id = 0;
+}
+
+void AudioSystem::StopGroup(std::string_view name) {
+  const SoundGroup* g = FindGroup(name);
+  if (!g || !open_) return;
+  for (int c = g->firstChannel; c < g->firstChannel + g->channelCount; ++c) {
+    Mix_HaltChannel(c);
+    channels_[static_cast<size_t>(c)].id = 0;
+  }
+}
+
+void AudioSystem::StopAll() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& c : channels_) c.id = 0;
+}
+
+int AudioSystem::PlayingCount(std::string_view name) const {
+  const SoundGroup* g = FindGroup(name);
+  if (!g || !open_) return 0;
+  int count = 0;
+  for (int c = g->firstChannel; c < g->firstChannel + g->channelCount; ++c) {
+    if (channels_[static_cast<size_t>(c)].id != 0 && Mix_Playing(c)) ++count;
+  }
+  return count;
+}
+
+float AudioSystem::AppliedVolume(SoundId id) const {
+  if (!IsPlaying(id)) return -1.0f;
+  return static_cast<float>(Mix_Volume(ChannelOf(id), -1)) / MIX_MAX_VOLUME;
+}
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+// Sound playback on SDL_mixer. Sounds play on the channels of a named group ("Sound", "Music");
+// each group has a volume and a mute switch that apply to what it plays now and later. A device that
+// does not open is logged once and leaves the system silent: plays answer 0, the group settings are
+// still kept, so the game runs the same without sound. One system may be open at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/sound_group.h"
+
+namespace eng {
+
+class SoundCache;
+
+// Names one play of a sound; 0 is "nothing played". Ids are never reused.
+using SoundId = int;
+
+struct AudioOptions {
+  int frequency = 44100;
+  int outputChannels = 2;
+  int bufferSamples = 1024;
+};
+
+struct PlayOptions {
+  bool loop = false;
+  float volume = 1.0f;  // 0..1, times the group's volume
+};
+
+class AudioSystem {
+ public:
+  AudioSystem();
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  bool Open(const AudioOptions& options = {});
+  void Close();
+  bool IsOpen() const { return open_; }
+
+  // Groups may be added before or after Open. A full group replaces its oldest sound. A group of no
+  // channels plays nothing but keeps its switches (a "Vibrate" group whose mute turns vibration off).
+  bool AddGroup(const std::string& name, int channels);
+  bool HasGroup(std::string_view name) const { return FindGroup(name) != nullptr; }
+  const std::vector<SoundGroup>& Groups() const { return groups_; }
+  // Clamped to 0..1; false for an unknown group.
+  bool SetGroupVolume(std::string_view group, float volume);
+  float GroupVolume(std::string_view group) const;
+  bool SetGroupMute(std::string_view group, bool muted);
+  bool GroupMute(std::string_view group) const;
+
+  // Loads a file into the cache ahead of its first play (WAV; OGG where the mixer has it).
+  bool Preload(const std::string& path);
+
+  SoundId Play(const std::string& path, std::string_view group, const PlayOptions& options = {});
+  // One track at a time: stops what the group plays, then loops the file.
+  SoundId PlayMusic(const std::string& path, std::string_view group = "Music", float volume = 1.0f);
+  bool IsPlaying(SoundId id) const;
+  // Does nothing for a sound that has ended, even when its channel plays a newer sound now.
+  void Stop(SoundId id);
+  void StopGroup(std::string_view group);
+  void StopAll();
+  int PlayingCount(std::string_view group) const;
+  // The volume the mixer applies to a playing sound (group volume, mute and the sound's own), 0..1;
+  // -1 when the sound is not playing.
+  float AppliedVolume(SoundId id) const;
+
+ private:
+  struct Channel {
+    SoundId id = 0;
+    float volume = 1.0f;
+    std::uint64_t started = 0;
+  };
+
+  SoundGroup* FindGroup(std::string_view name);
+  const SoundGroup* FindGroup(std::string_view name) const;
+  int ChannelOf(SoundId id) const;
+  int PickChannel(const SoundGroup& group) const;
+  void ApplyVolume(const SoundGroup& group, int channel) const;
+  void ApplyGroupVolumes(const SoundGroup& group) const;
+  int TotalChannels() const;
+
+  bool open_ = false;
+  std::vector<SoundGroup> groups_;
+  std::vector<Channel> channels_;
+  std::unique_ptr<SoundCache> cache_;
+  SoundId nextId_ = 1;
+  std::uint64_t playCount_ = 0;
+};
+
+}  // namespace eng

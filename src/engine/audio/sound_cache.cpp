@@ -1,0 +1,30 @@
+#include "engine/audio/sound_cache.h"
+
+#include <SDL_mixer.h>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+Mix_Chunk* SoundCache::Get(const std::string& path) {
+  if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+  if (failed_.contains(path)) return nullptr;
+  // Opened here so that a missing file is reported as such rather than as a null stream.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+  if (!chunk) {
+    Log::Error("Can not load sound '{}': {}", path, Mix_GetError());
+    failed_.insert(path);
+    return nullptr;
+  }
+  chunks_.emplace(path, chunk);
+  return chunk;
+}
+
+void SoundCache::Clear() {
+  for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+  chunks_.clear();
+  failed_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,275 @@
+#include "engine/platform/app_host.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/device.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/sdl_input.h"
+
+namespace eng {
+namespace {
+
+// SDL's video, the quit signals and the rumble motor are the process's; one host may hold them.
+bool gHostStarted = false;
+
+}  // namespace
+
+AppHost::AppHost(HostOptions options) : options_(std::move(options)), translator_(std::make_unique<SdlInputTranslator>()) {
+  if (options_.title.empty()) options_.title = std::string(Application::ProductName());
+}
+
+AppHost::~AppHost() { Shutdown(); }
+
+bool AppHost::Start() {
+  if (started_) return true;
+  if (gHostStarted) {
+    Log::Error("Host not started: another host is running");
+    return false;
+  }
+  if (options_.width < 1 || options_.height < 1) {
+    Log::Error("Host not started: window size {}x{}", options_.width, options_.height);
+    return false;
+  }
+  if (options_.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // The host turns SIGINT/SIGTERM into quit requests itself, the same way for every video driver.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error("Host not started: video can not start: {}", SDL_GetError());
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.headless) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
+  if (!window_) {
+    Log::Error("Host not started: no window: {}", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    Log::Error("Host not started: no OpenGL ES 3.0 context: {}", SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(options_.vsync && !options_.headless ? 1 : 0);
+  vsyncWorks_ = options_.vsync && !options_.headless && SDL_GL_GetSwapInterval() == 1;
+
+  gHostStarted = true;
+  started_ = true;
+  quitReported_ = false;
+  Application::ClearQuitRequest();
+  Application::InstallQuitSignals();
+  Device::OpenHaptics();
+  audio_.Open();
+
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    world_.GetScreen().SetDpi(dpi);
+  }
+  UpdateScreen();
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  Log::Info("{} {}: {}x{} window, {}x{} pixels, {}", Application::ProductName(), Application::Version(),
+            options_.width, options_.height, world_.GetScreen().Width(), world_.GetScreen().Height(),
+            version ? version : "unknown GL");
+  return true;
+}
+
+void AppHost::Shutdown() {
+  if (!started_) return;
+  ReportQuitOnce();
+  SDL_GL_MakeCurrent(window_, context_);
+  while (world_.RootCount() > 0) world_.DestroyImmediate(world_.Root(world_.RootCount() - 1));
+  audio_.Close();
+  Device::CloseHaptics();
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  Application::RestoreQuitSignals();
+  screenshots_.clear();
+  started_ = false;
+  gHostStarted = false;
+}
+
+int AppHost::Run() {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  float delta = 0.0f;
+  while (Frame(delta)) {
+    if (!vsyncWorks_ && options_.targetFrameRate > 0) {
+      const double frame = 1.0 / options_.targetFrameRate;
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(frequency);
+      if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    delta = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+    last = now;
+  }
+  return 0;
+}
+
+int AppHost::RunFrames(int frames, float deltaSeconds) {
+  int ran = 0;
+  while (ran < frames && Frame(deltaSeconds)) ++ran;
+  return ran;
+}
+
+bool AppHost::Frame(float deltaSeconds) {
+  if (!started_) {
+    Log::Error("Frame not run: the host is not started");
+    return false;
+  }
+  if (quitReported_) return false;
+  world_.GetInput().BeginFrame();
+  PumpEvents();
+  if (Application::QuitRequested()) {
+    ReportQuitOnce();
+    return false;
+  }
+  UpdateScreen();
+  ClearWindow();
+  world_.Step(deltaSeconds);
+  TakeScreenshots();
+  SDL_GL_SwapWindow(window_);
+  return true;
+}
+
+void AppHost::RequestQuit() { Application::Quit(); }
+
+void AppHost::RequestScreenshot(std::string path, std::function<void(bool)> done) {
+  screenshots_.push_back({std::move(path), std::move(done)});
+}
+
+void AppHost::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    const auto hooks = eventHooks_;
+    for (const auto& [token, hook] : hooks) hook(e);
+    HandleEvent(e);
+  }
+}
+
+void AppHost::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      Application::Quit();
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      Report(AppEvent::EnterBackground);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      Report(AppEvent::EnterForeground);
+      return;
+    default:
+      break;
+  }
+  ViewSize view;
+  SDL_GetWindowSize(window_, &view.window.x, &view.window.y);
+  SDL_GL_GetDrawableSize(window_, &view.drawable.x, &view.drawable.y);
+  translator_->Handle(e, world_.GetInput(), view);
+}
+
+void AppHost::UpdateScreen() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w > 0 && h > 0) world_.GetScreen().SetSize(w, h);
+}
+
+void AppHost::ClearWindow() {
+  // The renderer caches GL state and skips calls it takes for no-ops, so whatever the clear changes
+  // is put back as it was.
+  GLint framebuffer = 0, viewport[4] = {}, stencilMask = 0;
+  GLboolean colorMask[4] = {}, depthMask = GL_TRUE;
+  GLfloat clearColor[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+  glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+
+  const Screen& screen = world_.GetScreen();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, screen.Width(), screen.Height());
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  const Color& c = options_.clearColor;
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+  glDepthMask(depthMask);
+  glStencilMask(static_cast<GLuint>(stencilMask));
+  glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+}
+
+void AppHost::TakeScreenshots() {
+  if (screenshots_.empty()) return;
+  std::vector<Screenshot> pending;
+  pending.swap(screenshots_);
+  const Screen& screen = world_.GetScreen();
+  for (auto& shot : pending) {
+    const bool ok = SaveBackBufferPng(shot.path, screen.Width(), screen.Height());
+    if (ok) Log::Info("Screenshot written to '{}'", shot.path);
+    if (shot.done) shot.done(ok);
+  }
+}
+
+int AppHost::AddListener(Listener listener) {
+  const int token = nextToken_++;
+  listeners_.emplace_back(token, std::move(listener));
+  return token;
+}
+
+void AppHost::RemoveListener(int token) {
+  std::erase_if(listeners_, [token](const auto& l) { return l.first == token; });
+}
+
+int AppHost::AddEventHook(EventHook hook) {
+  const int token = nextToken_++;
+  eventHooks_.emplace_back(token, std::move(hook));
+  return token;
+}
+
+void AppHost::RemoveEventHook(int token) {
+  std::erase_if(eventHooks_, [token](const auto& h) { return h.first == token; });
+}
+
+void AppHost::Report(AppEvent event) {
+  // A copy: a listener may remove itself or others.
+  const auto listeners = listeners_;
+  for (const auto& [token, listener] : listeners) listener(event);
+}
+
+void AppHost::ReportQuitOnce() {
+  if (quitReported_) return;
+  quitReported_ = true;
+  Report(AppEvent::Quit);
+}
+
+}  // namespace eng

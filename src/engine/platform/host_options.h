@@ -1,0 +1,29 @@
+// How the application host opens its window.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+struct HostOptions {
+  int width = 540;  // window size in points; portrait by default
+  int height = 960;
+  // No window on screen: SDL's offscreen video driver renders the same frames.
+  bool headless = false;
+  bool vsync = true;
+  // Frames are paced to this when there is no vsync (headless, or a driver without it); 0 runs free.
+  int targetFrameRate = 60;
+  std::string title{};  // empty: the product name
+  // Every frame starts from this colour, so a frame without a camera is not left with old pixels.
+  Color clearColor = Color::Black();
+};
+
+// "540x960" (or "540X960") to a size; nothing for any other text or a side outside 1..16384.
+std::optional<Vec2i> ParseWindowSize(std::string_view text);
+
+}  // namespace eng

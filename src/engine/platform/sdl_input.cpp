@@ -1,0 +1,85 @@
+#include "engine/platform/sdl_input.h"
+
+namespace eng {
+
+Vec2 SdlInputTranslator::MouseToScreen(int x, int y, const ViewSize& view) {
+  const float sx = static_cast<float>(view.drawable.x) / static_cast<float>(view.window.x > 0 ? view.window.x : 1);
+  const float sy = static_cast<float>(view.drawable.y) / static_cast<float>(view.window.y > 0 ? view.window.y : 1);
+  return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(view.drawable.y) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+Vec2 SdlInputTranslator::TouchToScreen(float x, float y, const ViewSize& view) {
+  return {x * static_cast<float>(view.drawable.x), (1.0f - y) * static_cast<float>(view.drawable.y)};
+}
+
+void SdlInputTranslator::Handle(const SDL_Event& e, Input& input, const ViewSize& view) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      // Touches also arrive as mouse events; the finger itself is what counts.
+      if (e.motion.which == SDL_TOUCH_MOUSEID || source_ == Source::Touch) return;
+      input.PointerMoved(MouseToScreen(e.motion.x, e.motion.y, view));
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || source_ != Source::None) return;
+      source_ = Source::Mouse;
+      input.PointerPressed(MouseToScreen(e.button.x, e.button.y, view));
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || source_ != Source::Mouse) return;
+      source_ = Source::None;
+      input.PointerReleased(MouseToScreen(e.button.x, e.button.y, view));
+      return;
+    case SDL_FINGERDOWN:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || source_ != Source::None) return;
+      source_ = Source::Touch;
+      finger_ = e.tfinger.fingerId;
+      input.PointerPressed(TouchToScreen(e.tfinger.x, e.tfinger.y, view));
+      return;
+    case SDL_FINGERMOTION:
+      if (source_ != Source::Touch || e.tfinger.fingerId != finger_) return;
+      input.PointerMoved(TouchToScreen(e.tfinger.x, e.tfinger.y, view));
+      return;
+    case SDL_FINGERUP:
+      if (source_ != Source::Touch || e.tfinger.fingerId != finger_) return;
+      source_ = Source::None;
+      input.PointerReleased(TouchToScreen(e.tfinger.x, e.tfinger.y, view));
+      return;
+    case SDL_KEYDOWN: {
+      const SDL_Scancode code = e.key.keysym.scancode;
+      if (e.key.repeat == 0 &&
+          (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK)) {
+        input.PressBack();
+      }
+      held_.insert(code);
+      UpdateAxes(input);
+      return;
+    }
+    case SDL_KEYUP:
+      held_.erase(e.key.keysym.scancode);
+      UpdateAxes(input);
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Release(input);
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlInputTranslator::Release(Input& input) {
+  held_.clear();
+  UpdateAxes(input);
+  if (source_ != Source::None) input.PointerReleased(input.PointerPosition());
+  source_ = Source::None;
+}
+
+void SdlInputTranslator::UpdateAxes(Input& input) const {
+  auto held = [this](SDL_Scancode a, SDL_Scancode b) { return held_.contains(a) || held_.contains(b) ? 1.0f : 0.0f; };
+  const float right = held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D);
+  const float left = held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
+  const float up = held(SDL_SCANCODE_UP, SDL_SCANCODE_W);
+  const float down = held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
+  input.SetKeyAxes({right - left, up - down});
+}
+
+}  // namespace eng

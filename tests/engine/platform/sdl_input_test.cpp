@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/sdl_input.h"
+
+namespace {
+
+using eng::Input;
+using eng::SdlInputTranslator;
+using eng::Vec2;
+using eng::ViewSize;
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.which = which;
+  return e;
+}
+
+SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.which = which;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  e.key.repeat = repeat;
+  return e;
+}
+
+void ExpectAt(const Vec2& got, const Vec2& want) {
+  EXPECT_FLOAT_EQ(got.x, want.x);
+  EXPECT_FLOAT_EQ(got.y, want.y);
+}
+
+TEST(SdlInput, TopLeftPointsBecomeLowerLeftPixelCentres) {
+  const struct {
+    ViewSize view;
+    int x, y;
+    Vec2 screen;
+  } cases[] = {
+      {{{540, 960}, {540, 960}}, 0, 0, {0.5f, 959.5f}},        // top-left pixel
+      {{{540, 960}, {540, 960}}, 539, 959, {539.5f, 0.5f}},    // bottom-right pixel
+      {{{540, 960}, {540, 960}}, 100, 200, {100.5f, 759.5f}},
+      {{{540, 960}, {1080, 1920}}, 0, 0, {1.0f, 1919.0f}},     // high-DPI: two pixels per point
+      {{{540, 960}, {1080, 1920}}, 270, 480, {541.0f, 959.0f}},
+  };
+  for (const auto& c : cases) {
+    ExpectAt(SdlInputTranslator::MouseToScreen(c.x, c.y, c.view), c.screen);
+  }
+  const ViewSize phone{{1080, 1920}, {1080, 1920}};
+  ExpectAt(SdlInputTranslator::TouchToScreen(0.5f, 0.25f, phone), {540.0f, 1440.0f});
+  ExpectAt(SdlInputTranslator::TouchToScreen(0.0f, 1.0f, phone), {0.0f, 0.0f});
+}
+
+class Translator : public ::testing::Test {
+ protected:
+  void Feed(const SDL_Event& e) { translator.Handle(e, input, view); }
+  SdlInputTranslator translator;
+  Input input;
+  ViewSize view{{100, 200}, {100, 200}};
+};
+
+TEST_F(Translator, LeftMouseButtonIsThePrimaryPointer) {
+  Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT));
+  EXPECT_FALSE(input.PointerHeld());
+
+  Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
+  EXPECT_TRUE(input.PointerDown());
+  EXPECT_TRUE(input.PointerHeld());
+  ExpectAt(input.PointerPosition(), {10.5f, 179.5f});
+
+  input.BeginFrame();
+  Feed(MouseMotion(30, 40));
+  ExpectAt(input.PointerPosition(), {30.5f, 159.5f});
+  EXPECT_FALSE(input.PointerDown());
+
+  Feed(MouseButton(SDL_MOUSEBUTTONUP, 30, 40));
+  EXPECT_TRUE(input.PointerUp());
+  EXPECT_FALSE(input.PointerHeld());
+}
+
+TEST_F(Translator, FirstFingerIsThePrimaryPointerAndOthersAreIgnored) {
+  Feed(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+  // SDL repeats touches as mouse events; they must not move or press the pointer again.
+  Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 90, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+  Feed(MouseMotion(90, 10, SDL_TOUCH_MOUSEID));
+  Feed(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
+  Feed(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
+  ExpectAt(input.PointerPosition(), {50.0f, 100.0f});
+
+  Feed(Finger(SDL_FINGERMOTION, 7, 0.25f, 0.75f));
+  ExpectAt(input.PointerPosition(), {25.0f, 50.0f});
+
+  Feed(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
+  EXPECT_TRUE(input.PointerHeld());
+  Feed(Finger(SDL_FINGERUP, 7, 0.25f, 0.75f));
+  EXPECT_FALSE(input.PointerHeld());
+  EXPECT_TRUE(input.PointerUp());
+
+  // Once it lifts, the next finger down takes over.
+  input.BeginFrame();
+  Feed(Finger(SDL_FINGERDOWN, 8, 1.0f, 0.0f));
+  EXPECT_TRUE(input.PointerDown());
+  ExpectAt(input.PointerPosition(), {100.0f, 200.0f});
+}
+
+TEST_F(Translator, MouseAndFingerDoNotTakeEachOthersPointer) {
+  Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+  Feed(Finger(SDL_FINGERDOWN, 1, 0.9f, 0.9f));
+  Feed(Finger(SDL_FINGERUP, 1, 0.9f, 0.9f));
+  EXPECT_TRUE(input.PointerHeld());
+  ExpectAt(input.PointerPosition(), {10.5f, 189.5f});
+}
+
+TEST_F(Translator, EscapeAndAndroidBackAreTheBackKeyOncePerPress) {
+  for (SDL_Scancode code : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+    input.BeginFrame();
+    Feed(Key(SDL_KEYDOWN, code));
+    EXPECT_TRUE(input.BackPressed()) << code;
+    input.BeginFrame();
+    Feed(Key(SDL_KEYDOWN, code, 1));  // held: the system repeats it
+    EXPECT_FALSE(input.BackPressed()) << code;
+    Feed(Key(SDL_KEYUP, code));
+  }
+  input.BeginFrame();
+  Feed(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  EXPECT_FALSE(input.BackPressed());
+}
+
+TEST_F(Translator, ArrowsAndWasdAreKeyAxes) {
+  const struct {
+    std::vector<SDL_Scancode> held;
+    Vec2 axes;
+  } cases[] = {
+      {{SDL_SCANCODE_RIGHT}, {1, 0}},
+      {{SDL_SCANCODE_A}, {-1, 0}},
+      {{SDL_SCANCODE_W, SDL_SCANCODE_D}, {1, 1}},
+      {{SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT}, {-1, -1}},
+      {{SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}, {0, 0}},  // opposite keys cancel
+      {{SDL_SCANCODE_UP, SDL_SCANCODE_W}, {0, 1}},        // the same direction twice is still 1
+  };
+  for (const auto& c : cases) {
+    for (auto k : c.held) Feed(Key(SDL_KEYDOWN, k));
+    EXPECT_EQ(input.KeyAxes(), c.axes);
+    for (auto k : c.held) Feed(Key(SDL_KEYUP, k));
+    EXPECT_EQ(input.KeyAxes(), Vec2(0));
+  }
+  // Letting go of one of two keys of a direction keeps it.
+  Feed(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  Feed(Key(SDL_KEYDOWN, SDL_SCANCODE_A));
+  Feed(Key(SDL_KEYUP, SDL_SCANCODE_A));
+  EXPECT_EQ(input.KeyAxes(), Vec2(-1, 0));
+}
+
+TEST_F(Translator, LosingFocusLetsGoOfKeysAndPointer) {
+  Feed(Key(SDL_KEYDOWN, SDL_SCANCODE_UP));
+  Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Feed(focus);
+  EXPECT_EQ(input.KeyAxes(), Vec2(0));
+  EXPECT_FALSE(input.PointerHeld());
+  // The key-up that never came does not matter, and the mouse can press again.
+  input.BeginFrame();
+  Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 20, 20));
+  EXPECT_TRUE(input.PointerDown());
+}
+
+}  // namespace
