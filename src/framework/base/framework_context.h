@@ -1,0 +1,25 @@
+// What the launcher hands the framework before it loads the start scene: the host (world, window,
+// audio), where the player's data lives, where the assets are and how to read them. Framework
+// components read it when they awake.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class AppHost;
+class World;
+}  // namespace eng
+
+namespace fw {
+
+enum class ResourceMode { DevResources, Package, Updatable };
+
+struct FrameworkContext {
+  eng::AppHost* host = nullptr;  // null in tests that run a bare world
+  eng::World* world = nullptr;
+  std::string dataDir;     // the player's data folder (settings database, analytics, packs, logs)
+  std::string assetsRoot;  // assets/ of the source tree (dev resources) or the packs' folder
+  ResourceMode resourceMode = ResourceMode::DevResources;
+};
+
+}  // namespace fw
