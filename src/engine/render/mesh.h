@@ -1,0 +1,75 @@
+// Mesh: vertices and one triangle list per submesh, kept on the CPU and uploaded to GL on first
+// draw (and again after a change or in a new context). Triangles wind so that (b - a) x (c - a)
+// points out of the surface. Creating and editing a mesh needs no GL context.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+struct Vertex {
+  Vec3 position{0.0f};
+  Vec3 normal{0.0f, 1.0f, 0.0f};
+  Vec2 uv{0.0f};
+  Vec4 color{1.0f};
+};
+
+struct Bounds {
+  Vec3 min{0.0f};
+  Vec3 max{0.0f};
+  Vec3 Center() const { return (min + max) * 0.5f; }
+  Vec3 Extents() const { return (max - min) * 0.5f; }
+};
+
+class Mesh {
+ public:
+  explicit Mesh(std::string name = {});
+  ~Mesh();
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+  void SetVertices(std::vector<Vertex> vertices);
+  // Replaces the triangles of `submesh`, adding submeshes up to it. Refused (logged) when an index
+  // is outside the vertices or the count is not a multiple of 3.
+  bool SetTriangles(std::vector<std::uint32_t> indices, int submesh = 0);
+  // Normals from the triangles, averaged over the faces that share a vertex.
+  void RecalculateNormals();
+
+  const std::vector<Vertex>& Vertices() const { return vertices_; }
+  int SubmeshCount() const { return static_cast<int>(submeshes_.size()); }
+  const std::vector<std::uint32_t>& Triangles(int submesh) const;
+  std::size_t TriangleCount(int submesh) const { return Triangles(submesh).size() / 3; }
+  const Bounds& GetBounds() const { return bounds_; }
+
+  // GL side, for the renderer: makes the vertex array current (uploading when needed); false when
+  // the mesh has nothing to draw.
+  bool Bind();
+  std::uint32_t IndexOffset(int submesh) const;  // in indices, into the shared index buffer
+  std::uint32_t IndexCount(int submesh) const;
+
+ private:
+  void RecalculateBounds();
+  void Release();
+  void Upload();
+
+  std::string name_;
+  std::vector<Vertex> vertices_;
+  std::vector<std::vector<std::uint32_t>> submeshes_;
+  std::vector<std::uint32_t> offsets_;
+  Bounds bounds_;
+  bool dirty_ = true;
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
+  GLuint ibo_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#include "engine/render/mesh_renderer.h"
+
+#include <algorithm>
+
+namespace eng {
+
+const std::shared_ptr<Material>& MeshRenderer::DefaultMaterial() {
+  static const std::shared_ptr<Material> material = [] {
+    auto m = Material::Create(ShaderKind::Lit);
+    m->SetName("Default");
+    return m;
+  }();
+  return material;
+}
+
+bool MeshRenderer::WorldBounds(Sphere& out) const {
+  if (!mesh_ || mesh_->SubmeshCount() == 0) return false;
+  const Bounds& b = mesh_->GetBounds();
+  out = WorldSphere(GetNode().LocalToWorldMatrix(), b.Center(), b.Extents());
+  return true;
+}
+
+void MeshRenderer::Collect(DrawList& list, const DrawContext& context) {
+  const int submeshes = mesh_ ? mesh_->SubmeshCount() : 0;
+  if (submeshes == 0) return;
+  const Mat4& model = GetNode().LocalToWorldMatrix();
+  const float depth = ViewDepth(context, Vec3(model[3]));
+  const auto& materials = SharedMaterials();
+  // A shadow needs each surface once; overlay passes add nothing to it.
+  const int passes = context.shadowCasters ? submeshes : std::max(submeshes, static_cast<int>(materials.size()));
+  for (int i = 0; i < passes; ++i) {
+    const Material* m = i < static_cast<int>(materials.size()) ? materials[static_cast<size_t>(i)].get() : nullptr;
+    if (!m) m = DefaultMaterial().get();
+    if (context.shadowCasters && m->IsTransparent()) continue;
+    list.Add(mesh_.get(), std::min(i, submeshes - 1), m, model, m->Params().color, depth, SortingOrder());
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+// Generated primitive meshes, centred on the origin, with normals and uvs. Each is made once per
+// kind and parameters and shared from then on; treat a shared primitive as read-only.
+//   Box(size)                        edges along x, y, z
+//   RoundedBox(size, radius, steps)  a box whose edges and corners are rounded by `radius`
+//   Sphere(radius, segments, rings)
+//   Capsule(radius, height, segs)    along y; `height` is the whole length, caps included
+//   Cylinder(radius, height, segs)   along y, capped
+//   Cone(radius, height, segs)       base at y = -height/2, apex at +height/2
+//   Plane(width, depth, cells)       in x-z, facing +y
+//   Quad(width, height)              in x-y, facing -z (towards a camera that looks along +z)
+// ByName() gives the unit-sized defaults by the names the scene files use: "box", "rounded_box",
+// "sphere", "capsule", "cylinder", "cone", "plane", "quad".
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh.h"
+
+namespace eng {
+
+class Primitives {
+ public:
+  static std::shared_ptr<Mesh> Box(const Vec3& size = Vec3(1.0f));
+  static std::shared_ptr<Mesh> RoundedBox(const Vec3& size = Vec3(1.0f), float radius = 0.15f, int steps = 3);
+  static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24);
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 24);
+  static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
+  static std::shared_ptr<Mesh> Plane(float width = 1.0f, float depth = 1.0f, int cells = 1);
+  static std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);
+  // Null (logged) for an unknown name.
+  static std::shared_ptr<Mesh> ByName(std::string_view name);
+};
+
+}  // namespace eng

@@ -1,0 +1,461 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_state.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_library.h"
+
+namespace eng {
+
+namespace {
+
+std::unordered_map<const World*, RenderSystem*>& Systems() {
+  // Never destroyed: worlds may outlive static destruction order.
+  static auto* systems = new std::unordered_map<const World*, RenderSystem*>();
+  return *systems;
+}
+
+constexpr GLsizei kInstanceStride = sizeof(InstanceData);
+
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.submesh == b.submesh && a.mirrored == b.mirrored &&
+         a.material->BatchesWith(*b.material);
+}
+
+bool SameDepthBatch(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.submesh == b.submesh && a.mirrored == b.mirrored &&
+         a.material->DoubleSided() == b.material->DoubleSided();
+}
+
+GLuint TextureOrWhite(Texture* t) {
+  GLuint h = t ? t->Handle() : 0;
+  return h ? h : Texture2D::White()->Handle();
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::Of(World& world) {
+  auto& systems = Systems();
+  auto it = systems.find(&world);
+  if (it != systems.end()) return *it->second;
+  // The hook owns the system, so the system goes when the world drops its hooks.
+  std::shared_ptr<RenderSystem> system(new RenderSystem(world));
+  systems.emplace(&world, system.get());
+  world.AddHook(Phase::Render, [system] { system->Render(); });
+  return *system;
+}
+
+RenderSystem* RenderSystem::Find(const World& world) {
+  auto& systems = Systems();
+  auto it = systems.find(&world);
+  return it == systems.end() ? nullptr : it->second;
+}
+
+RenderSystem::RenderSystem(World& world) : world_(world) {}
+
+RenderSystem::~RenderSystem() {
+  Systems().erase(&world_);
+  for (Renderer* r : renderers_) r->renderSlot_ = -1;
+  if (instanceBuffer_ && instanceGeneration_ == GlState::Generation()) {
+    GlState::ForgetBuffer(instanceBuffer_);
+    glDeleteBuffers(1, &instanceBuffer_);
+  }
+}
+
+void RenderSystem::AddRenderer(Renderer* r) {
+  if (r->renderSlot_ >= 0) return;
+  r->renderSlot_ = static_cast<int>(renderers_.size());
+  renderers_.push_back(r);
+}
+
+void RenderSystem::RemoveRenderer(Renderer* r) {
+  const int slot = r->renderSlot_;
+  if (slot < 0 || slot >= static_cast<int>(renderers_.size()) || renderers_[static_cast<size_t>(slot)] != r) return;
+  // Swap with the last: pooled fragments come and go by the thousand.
+  Renderer* last = renderers_.back();
+  renderers_[static_cast<size_t>(slot)] = last;
+  last->renderSlot_ = slot;
+  renderers_.pop_back();
+  r->renderSlot_ = -1;
+}
+
+void RenderSystem::AddCamera(Camera* c) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+
+void RenderSystem::RemoveCamera(Camera* c) { std::erase(cameras_, c); }
+
+void RenderSystem::AddLight(Light* l) {
+  if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
+}
+
+void RenderSystem::RemoveLight(Light* l) { std::erase(lights_, l); }
+
+void RenderSystem::Render() {
+  frame_ = RenderStats{};
+  if (!GlState::SyncContext()) {
+    stats_ = frame_;
+    return;
+  }
+  // Other code (the debugger, the platform) may have drawn since the last frame.
+  GlState::Invalidate();
+  GlState::ResetUncachedState();
+
+  cameraOrder_.clear();
+  for (std::size_t i = 0; i < cameras_.size(); ++i) cameraOrder_.emplace_back(cameras_[i], i);
+  std::sort(cameraOrder_.begin(), cameraOrder_.end(), [](const auto& a, const auto& b) {
+    if (a.first->Depth() != b.first->Depth()) return a.first->Depth() < b.first->Depth();
+    return a.second < b.second;
+  });
+  for (const auto& entry : cameraOrder_) RenderCamera(*entry.first);
+
+  GlState::BindFramebuffer(0);
+  GlState::BindVertexArray(0);
+  GlState::UseProgram(0);
+  GlState::Viewport(0, 0, world_.GetScreen().Width(), world_.GetScreen().Height());
+  stats_ = frame_;
+}
+
+bool RenderSystem::BindCameraTarget(Camera& camera) {
+  const PixelRect r = camera.GetPixelRect();
+  if (const auto& target = camera.TargetTexture()) {
+    if (!target->BindAsTarget()) return false;
+  } else {
+    GlState::BindFramebuffer(0);
+  }
+  GlState::Viewport(r.x, r.y, r.width, r.height);
+  return true;
+}
+
+void RenderSystem::Gather(const Camera& camera, const Mat4& viewProjection, const DrawContext& context) {
+  list_.Clear();
+  opaque_.clear();
+  transparent_.clear();
+  const Frustum frustum(viewProjection);
+  const LayerMask mask = camera.CullingMask();
+  for (Renderer* r : renderers_) {
+    if (!Layers::Contains(mask, r->GetNode().Layer())) continue;
+    Sphere bounds;
+    if (!r->WorldBounds(bounds) || !frustum.Intersects(bounds)) continue;
+    r->Collect(list_, context);
+  }
+  auto& items = list_.Items();
+  for (std::uint32_t i = 0; i < items.size(); ++i) {
+    (items[i].material->IsTransparent() ? transparent_ : opaque_).push_back(i);
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [&items](std::uint32_t ia, std::uint32_t ib) {
+    const DrawItem& a = items[ia];
+    const DrawItem& b = items[ib];
+    if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
+    const std::uint64_t ka = a.material->BatchKey(), kb = b.material->BatchKey();
+    if (ka != kb) return ka < kb;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return ia < ib;
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [&items](std::uint32_t ia, std::uint32_t ib) {
+    const DrawItem& a = items[ia];
+    const DrawItem& b = items[ib];
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return ia < ib;
+  });
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  const PixelRect rect = camera.GetPixelRect();
+  if (rect.width <= 0 || rect.height <= 0) return;
+  ++frame_.cameras;
+
+  const Node& node = camera.GetNode();
+  const Mat4 view = camera.WorldToCameraMatrix();
+  const Mat4 projection = camera.ProjectionMatrix();
+  const Mat4 viewProjection = projection * view;
+
+  DrawContext context;
+  context.cameraPosition = node.Position();
+  context.cameraRotation = node.Rotation();
+  context.cameraForward = glm::normalize(node.Forward());
+  Gather(camera, viewProjection, context);
+
+  PassUniforms uniforms;
+  uniforms.viewProjection = viewProjection;
+  uniforms.cameraPosition = context.cameraPosition;
+  uniforms.depthParams = Vec4(camera.NearClipPlane(), std::max(camera.FarClipPlane(), camera.NearClipPlane() + 1e-3f),
+                              camera.Orthographic() ? 1.0f : 0.0f, 0.0f);
+  uniforms.viewportRect = Vec4(rect.x, rect.y, rect.width, rect.height);
+  if (Light* light = MainLight()) {
+    uniforms.lightDirection = light->Direction();
+    const Color c = light->GetColor() * light->Intensity();
+    uniforms.lightColor = Vec3(c.r, c.g, c.b);
+  }
+
+  bool lit = false, softParticles = false;
+  for (const DrawItem& item : list_.Items()) {
+    lit = lit || item.material->Shader() == ShaderKind::Lit;
+    softParticles = softParticles || item.material->Params().invFade > 0.0f;
+  }
+  if (lit) DrawShadowMap(camera, context, uniforms);
+  if (softParticles && camera.DepthTextureEnabled()) DrawDepthTexture(camera, uniforms);
+
+  if (!BindCameraTarget(camera)) return;
+  GlState::ColorWrite(true);
+  GlState::DepthWrite(true);
+  const bool fullTarget = camera.TargetSize() == Vec2i(rect.width, rect.height) && rect.x == 0 && rect.y == 0;
+  // glClear ignores the viewport; a camera drawing part of the target clears only its part.
+  GlState::Scissor(!fullTarget, rect.x, rect.y, rect.width, rect.height);
+  const Color& bg = camera.BackgroundColor();
+  switch (camera.ClearFlags()) {
+    case CameraClearFlags::SolidColor:
+      glClearColor(bg.r, bg.g, bg.b, bg.a);
+      glClearDepthf(1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth:
+      glClearDepthf(1.0f);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+  GlState::Scissor(false);
+  GlState::DepthTest(true);
+
+  uniforms.stamp = NextStamp();
+  DrawSorted(list_, opaque_, uniforms, PassMode::Color);
+  DrawSorted(list_, transparent_, uniforms, PassMode::Color);
+
+  RenderContext rc;
+  rc.camera = &camera;
+  rc.view = view;
+  rc.projection = projection;
+  rc.viewProjection = viewProjection;
+  rc.cameraPosition = context.cameraPosition;
+  rc.cameraForward = context.cameraForward;
+  rc.targetSize = camera.TargetSize();
+  rc.cullingMask = camera.CullingMask();
+  DrawCustomDrawables(camera, rc);
+}
+
+void RenderSystem::DrawShadowMap(Camera& camera, const DrawContext& context, PassUniforms& uniforms) {
+  Light* light = MainLight();
+  if (!light || !light->Shadows() || light->ShadowStrength() <= 0.0f || light->Intensity() <= 0.0f) return;
+  const int resolution = light->ShadowResolution();
+  const ShadowView shadow = FitShadowView(camera, light->Direction(), light->ShadowDistance(), resolution);
+
+  shadowList_.Clear();
+  shadowOrder_.clear();
+  DrawContext casterContext = context;
+  casterContext.shadowCasters = true;
+  const Frustum frustum(shadow.viewProjection);
+  const LayerMask mask = camera.CullingMask();
+  for (Renderer* r : renderers_) {
+    if (!r->CastShadows() || !Layers::Contains(mask, r->GetNode().Layer())) continue;
+    Sphere bounds;
+    if (!r->WorldBounds(bounds) || !frustum.Intersects(bounds)) continue;
+    r->Collect(shadowList_, casterContext);
+  }
+  if (shadowList_.Items().empty()) return;
+  const auto& items = shadowList_.Items();
+  for (std::uint32_t i = 0; i < items.size(); ++i) shadowOrder_.push_back(i);
+  std::sort(shadowOrder_.begin(), shadowOrder_.end(), [&items](std::uint32_t ia, std::uint32_t ib) {
+    const DrawItem& a = items[ia];
+    const DrawItem& b = items[ib];
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    if (a.material->DoubleSided() != b.material->DoubleSided()) return a.material->DoubleSided() < b.material->DoubleSided();
+    return ia < ib;
+  });
+
+  if (!shadowMap_) {
+    shadowMap_ = RenderTexture::Create(resolution, resolution, RenderTexture::Kind::DepthCompare);
+    if (!shadowMap_) return;
+    shadowMap_->SetName("shadow map");
+  }
+  shadowMap_->Resize(resolution, resolution);
+  if (!shadowMap_->BindAsTarget()) return;
+  GlState::Scissor(false);
+  GlState::DepthTest(true);
+  GlState::DepthWrite(true);
+  glClearDepthf(1.0f);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  PassUniforms lightPass;
+  lightPass.stamp = NextStamp();
+  lightPass.viewProjection = shadow.viewProjection;
+  const int before = frame_.drawCalls;
+  DrawSorted(shadowList_, shadowOrder_, lightPass, PassMode::Depth);
+  frame_.shadowDrawCalls += frame_.drawCalls - before;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  uniforms.shadowMatrix = shadow.textureMatrix;
+  uniforms.shadowStrength = light->ShadowStrength();
+  uniforms.shadowTexel = Vec2(shadow.texel, shadow.depthPerTexel);
+}
+
+void RenderSystem::DrawDepthTexture(Camera& camera, PassUniforms& uniforms) {
+  const PixelRect rect = camera.GetPixelRect();
+  RenderTexture* depth = camera.PrepareDepthTexture(rect.width, rect.height);
+  if (!depth || !depth->BindAsTarget()) return;
+  GlState::Scissor(false);
+  GlState::DepthTest(true);
+  GlState::DepthWrite(true);
+  glClearDepthf(1.0f);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  PassUniforms pass = uniforms;
+  pass.stamp = NextStamp();
+  DrawSorted(list_, opaque_, pass, PassMode::Depth);
+  uniforms.cameraDepth = depth->Handle();
+}
+
+void RenderSystem::DrawCustomDrawables(Camera& camera, const RenderContext& context) {
+  custom_.clear();
+  const auto& all = CustomDrawable::EnabledIn(world_);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (Layers::Contains(camera.CullingMask(), all[i]->GetNode().Layer())) custom_.emplace_back(all[i], i);
+  }
+  std::sort(custom_.begin(), custom_.end(), [](const auto& a, const auto& b) {
+    const int oa = a.first->SortingOrder(), ob = b.first->SortingOrder();
+    return oa != ob ? oa < ob : a.second < b.second;
+  });
+  for (const auto& entry : custom_) {
+    if (!BindCameraTarget(camera)) return;
+    GlState::DepthTest(true);
+    GlState::DepthWrite(true);
+    GlState::ColorWrite(true);
+    GlState::Blend(BlendMode::Opaque);
+    GlState::CullBackFaces(false);
+    GlState::Scissor(false);
+    // Leave no vertex array of ours bound for the drawable's own buffer bindings to change.
+    GlState::BindVertexArray(0);
+    GlState::UseProgram(0);
+    entry.first->Draw(context);
+    GlState::Invalidate();
+    GlState::ResetUncachedState();
+  }
+}
+
+void RenderSystem::UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order) {
+  upload_.clear();
+  uploadFirst_.clear();
+  const auto& items = list.Items();
+  const auto& instances = list.Instances();
+  for (std::uint32_t index : order) {
+    const DrawItem& item = items[index];
+    uploadFirst_.push_back(static_cast<std::uint32_t>(upload_.size()));
+    upload_.insert(upload_.end(), instances.begin() + item.firstInstance,
+                   instances.begin() + item.firstInstance + item.instanceCount);
+  }
+  if (instanceGeneration_ != GlState::Generation()) {
+    instanceBuffer_ = 0;
+    instanceGeneration_ = GlState::Generation();
+  }
+  if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
+  GlState::BindArrayBuffer(instanceBuffer_);
+  // A fresh store each pass: the driver need not wait for the draws still reading the last one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(InstanceData)), upload_.data(),
+               GL_STREAM_DRAW);
+}
+
+void RenderSystem::DrawSorted(const DrawList& list, const std::vector<std::uint32_t>& order,
+                              const PassUniforms& uniforms, PassMode mode) {
+  if (order.empty()) return;
+  UploadInstances(list, order);
+  GlState::ColorWrite(mode == PassMode::Color);
+  const auto& items = list.Items();
+  std::size_t i = 0;
+  while (i < order.size()) {
+    const DrawItem& first = items[order[i]];
+    std::uint32_t count = first.instanceCount;
+    std::size_t j = i + 1;
+    while (j < order.size()) {
+      const DrawItem& next = items[order[j]];
+      if (mode == PassMode::Color ? !SameBatch(first, next) : !SameDepthBatch(first, next)) break;
+      count += next.instanceCount;
+      ++j;
+    }
+    DrawBatch(first, uploadFirst_[i], count, uniforms, mode);
+    i = j;
+  }
+}
+
+void RenderSystem::DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count,
+                             const PassUniforms& u, PassMode mode) {
+  const Material& material = *item.material;
+  Shader& shader = ShaderLibrary::Get(mode == PassMode::Depth ? ShaderKind::Depth : material.Shader());
+  if (!shader.Use()) return;
+  if (shader.PassStamp() != u.stamp) {
+    shader.Set(ShaderUniform::ViewProjection, u.viewProjection);
+    shader.Set(ShaderUniform::CameraPosition, u.cameraPosition);
+    shader.Set(ShaderUniform::LightDirection, u.lightDirection);
+    shader.Set(ShaderUniform::LightColor, u.lightColor);
+    shader.Set(ShaderUniform::AmbientSky, Vec3(ambientSky_.r, ambientSky_.g, ambientSky_.b));
+    shader.Set(ShaderUniform::AmbientGround, Vec3(ambientGround_.r, ambientGround_.g, ambientGround_.b));
+    shader.Set(ShaderUniform::ShadowMatrix, u.shadowMatrix);
+    shader.Set(ShaderUniform::ShadowStrength, u.shadowStrength);
+    shader.Set(ShaderUniform::ShadowTexel, u.shadowTexel);
+    shader.Set(ShaderUniform::DepthParams, u.depthParams);
+    shader.Set(ShaderUniform::ViewportRect, u.viewportRect);
+    shader.SetPassStamp(u.stamp);
+  }
+
+  GlState::CullBackFaces(!material.DoubleSided());
+  GlState::FrontFaceMirrored(item.mirrored);
+  GlState::DepthTest(true);
+  if (mode == PassMode::Color) {
+    const MaterialParams& p = material.Params();
+    shader.Set(ShaderUniform::MainTexST, p.mainTexST);
+    shader.Set(ShaderUniform::Emission, p.emission);
+    shader.Set(ShaderUniform::Angle, p.angle);
+    shader.Set(ShaderUniform::InvFade, u.cameraDepth != 0 ? p.invFade : 0.0f);
+    shader.Set(ShaderUniform::HeightMapOn, p.heightMap ? 1.0f : 0.0f);
+    shader.Set(ShaderUniform::HeightMapRect, p.heightMapRect);
+    shader.Set(ShaderUniform::FurrowColor, p.furrowColor);
+    const GLuint main = TextureOrWhite(p.mainTex);
+    const GLuint height = p.heightMap ? TextureOrWhite(p.heightMap) : 0;
+    GlState::BindTexture(texunit::kMain, GL_TEXTURE_2D, main);
+    if (material.Shader() == ShaderKind::Lit) {
+      GlState::BindTexture(texunit::kShadow, GL_TEXTURE_2D,
+                           u.shadowStrength > 0.0f && shadowMap_ ? shadowMap_->Handle() : 0);
+      GlState::BindTexture(texunit::kHeightMap, GL_TEXTURE_2D, height);
+    } else if (material.Shader() == ShaderKind::Unlit && p.invFade > 0.0f) {
+      GlState::BindTexture(texunit::kCameraDepth, GL_TEXTURE_2D, u.cameraDepth);
+    }
+    GlState::Blend(material.Blend());
+    GlState::DepthWrite(!material.IsTransparent());
+  } else {
+    GlState::Blend(BlendMode::Opaque);
+    GlState::DepthWrite(true);
+  }
+
+  const std::uint32_t indexCount = item.mesh->IndexCount(item.submesh);
+  if (indexCount == 0 || !item.mesh->Bind()) return;
+  GlState::BindArrayBuffer(instanceBuffer_);
+  const std::uintptr_t base = static_cast<std::uintptr_t>(firstInstance) * kInstanceStride;
+  for (GLuint c = 0; c < 4; ++c) {
+    glVertexAttribPointer(attrib::kModel0 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          reinterpret_cast<const void*>(base + c * sizeof(Vec4)));
+  }
+  glVertexAttribPointer(attrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                        reinterpret_cast<const void*>(base + sizeof(Mat4)));
+  const std::uintptr_t indexOffset = static_cast<std::uintptr_t>(item.mesh->IndexOffset(item.submesh)) * 4u;
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(indexOffset), static_cast<GLsizei>(count));
+  ++frame_.drawCalls;
+  frame_.triangles += static_cast<std::int64_t>(indexCount / 3) * count;
+  frame_.instances += count;
+}
+
+}  // namespace eng

@@ -1,0 +1,128 @@
+// RenderSystem: the renderer of one World. Made on first use by a camera, renderer or light of
+// that world; it adds a Phase::Render hook that draws every enabled camera, lowest Depth() first,
+// into its target (the window's default framebuffer, sized by world.GetScreen(), or its
+// RenderTexture), and it lives as long as the world.
+//
+// Per camera: the visible renderers on its layers are gathered; draws of the same mesh and material
+// become one instanced draw; the directional light's shadow map is drawn when the camera shows lit
+// surfaces; then opaque draws, transparent draws back to front, and the custom drawables.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/render/custom_drawable.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/shadow_view.h"
+
+namespace eng {
+
+class Camera;
+class Light;
+class Renderer;
+class RenderTexture;
+class World;
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;        // every draw of the frame, shadow and depth passes included
+  int shadowDrawCalls = 0;  // of those, the shadow map's
+  std::int64_t triangles = 0;
+  std::int64_t instances = 0;
+};
+
+class RenderSystem {
+ public:
+  static RenderSystem& Of(World& world);
+  static RenderSystem* Find(const World& world);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // Draws the frame; the render hook calls it. Does nothing without a current GL context.
+  void Render();
+  // Counts of the last Render().
+  const RenderStats& Stats() const { return stats_; }
+
+  // Ambient light from above and from below; lit surfaces blend them by which way they face.
+  const Color& AmbientSky() const { return ambientSky_; }
+  void SetAmbientSky(const Color& c) { ambientSky_ = c; }
+  const Color& AmbientGround() const { return ambientGround_; }
+  void SetAmbientGround(const Color& c) { ambientGround_ = c; }
+
+  Light* MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+  // Enabled cameras, in the order they were enabled.
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+  std::size_t RendererCount() const { return renderers_.size(); }
+
+  // Registration, by the components themselves.
+  void AddRenderer(Renderer* r);
+  void RemoveRenderer(Renderer* r);
+  void AddCamera(Camera* c);
+  void RemoveCamera(Camera* c);
+  void AddLight(Light* l);
+  void RemoveLight(Light* l);
+
+ private:
+  explicit RenderSystem(World& world);
+
+  enum class PassMode { Color, Depth };
+  struct PassUniforms {
+    std::uint64_t stamp = 0;
+    Mat4 viewProjection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    Vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    Vec3 lightColor{0.0f};
+    Mat4 shadowMatrix{1.0f};
+    float shadowStrength = 0.0f;
+    Vec2 shadowTexel{0.0f};
+    Vec4 depthParams{0.3f, 1000.0f, 0.0f, 0.0f};
+    Vec4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};
+    GLuint cameraDepth = 0;  // the camera's depth texture of this frame, when drawn
+  };
+
+  void RenderCamera(Camera& camera);
+  bool BindCameraTarget(Camera& camera);
+  void Gather(const Camera& camera, const Mat4& viewProjection, const DrawContext& context);
+  void DrawShadowMap(Camera& camera, const DrawContext& context, PassUniforms& uniforms);
+  void DrawDepthTexture(Camera& camera, PassUniforms& uniforms);
+  void DrawCustomDrawables(Camera& camera, const RenderContext& context);
+  void DrawSorted(const DrawList& list, const std::vector<std::uint32_t>& order, const PassUniforms& uniforms,
+                  PassMode mode);
+  void DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count,
+                 const PassUniforms& uniforms, PassMode mode);
+  void UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order);
+  std::uint64_t NextStamp() { return ++stampCounter_; }
+
+  World& world_;
+  RenderStats stats_;
+  RenderStats frame_;
+  Color ambientSky_{0.42f, 0.46f, 0.54f, 1.0f};
+  Color ambientGround_{0.34f, 0.31f, 0.28f, 1.0f};
+
+  std::vector<Renderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<std::pair<Camera*, std::size_t>> cameraOrder_;
+  std::vector<Light*> lights_;
+
+  DrawList list_;
+  DrawList shadowList_;
+  std::vector<std::uint32_t> opaque_;
+  std::vector<std::uint32_t> transparent_;
+  std::vector<std::uint32_t> shadowOrder_;
+  std::vector<InstanceData> upload_;
+  std::vector<std::uint32_t> uploadFirst_;
+  std::vector<std::pair<CustomDrawable*, std::size_t>> custom_;
+
+  GLuint instanceBuffer_ = 0;
+  std::uint32_t instanceGeneration_ = 0;
+  std::shared_ptr<RenderTexture> shadowMap_;
+  std::uint64_t stampCounter_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+// A GL program built from GLSL ES 3.00 sources on first use (and again in a new context), with the
+// locations of the uniforms the renderer sets looked up once.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+// Vertex attribute locations shared by every built-in program and by Mesh's vertex arrays.
+namespace attrib {
+inline constexpr GLuint kPosition = 0;
+inline constexpr GLuint kNormal = 1;
+inline constexpr GLuint kUv = 2;
+inline constexpr GLuint kColor = 3;
+inline constexpr GLuint kModel0 = 4;  // per instance: four columns of the model matrix
+inline constexpr GLuint kInstanceColor = 8;
+}  // namespace attrib
+
+// Each sampler of the built-in programs reads one fixed texture unit.
+namespace texunit {
+inline constexpr int kMain = 0;
+inline constexpr int kShadow = 1;
+inline constexpr int kHeightMap = 2;
+inline constexpr int kCameraDepth = 3;
+}  // namespace texunit
+
+enum class ShaderUniform {
+  ViewProjection,
+  CameraPosition,
+  LightDirection,
+  LightColor,
+  AmbientSky,
+  AmbientGround,
+  ShadowMatrix,
+  ShadowMap,
+  ShadowStrength,
+  ShadowTexel,
+  MainTex,
+  MainTexST,
+  Emission,
+  HeightMap,
+  HeightMapOn,
+  HeightMapRect,
+  FurrowColor,
+  Angle,
+  CameraDepth,
+  InvFade,
+  DepthParams,
+  ViewportRect,
+  Count
+};
+
+class Shader {
+ public:
+  Shader(std::string name, std::string vertexSource, std::string fragmentSource);
+  ~Shader();
+  Shader(const Shader&) = delete;
+  Shader& operator=(const Shader&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // Builds the program if this context has none yet and makes it current; false when it does not
+  // compile (logged once per context).
+  bool Use();
+  bool Valid() const { return program_ != 0; }
+  GLint Location(ShaderUniform u) const { return locations_[static_cast<int>(u)]; }
+
+  void Set(ShaderUniform u, const Mat4& m) const;
+  void Set(ShaderUniform u, const Vec4& v) const;
+  void Set(ShaderUniform u, const Vec3& v) const;
+  void Set(ShaderUniform u, const Vec2& v) const;
+  void Set(ShaderUniform u, float v) const;
+
+  // The renderer uploads a camera's values once per program per pass; this remembers which pass.
+  std::uint64_t PassStamp() const { return passStamp_; }
+  void SetPassStamp(std::uint64_t stamp) { passStamp_ = stamp; }
+
+ private:
+  bool Build();
+  void Release();
+
+  std::string name_;
+  std::string vertexSource_;
+  std::string fragmentSource_;
+  GLuint program_ = 0;
+  std::uint32_t generation_ = 0;
+  std::uint32_t failedGeneration_ = 0;
+  GLint locations_[static_cast<int>(ShaderUniform::Count)];
+  std::uint64_t passStamp_ = 0;
+};
+
+}  // namespace eng

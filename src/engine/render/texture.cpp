@@ -1,0 +1,166 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <tuple>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_state.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+namespace eng {
+
+namespace {
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vector<Color32> pixels, std::string name) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    Log::Error("Texture '{}': {} pixels do not make {} x {}", name, pixels.size(), width, height);
+    return nullptr;
+  }
+  std::shared_ptr<Texture2D> t(new Texture2D());
+  t->width_ = width;
+  t->height_ = height;
+  t->pixels_ = std::move(pixels);
+  t->name_ = std::move(name);
+  return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromImageBytes(std::span<const std::uint8_t> bytes, std::string name) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    Log::Error("Texture '{}': no image data", name);
+    return nullptr;
+  }
+  int w = 0, h = 0, channels = 0;
+  // Image files store the top row first; GL wants the bottom row first.
+  stbi_set_flip_vertically_on_load(1);
+  unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!data) {
+    Log::Error("Texture '{}' does not decode: {}", name, stbi_failure_reason());
+    return nullptr;
+  }
+  std::vector<Color32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  std::memcpy(pixels.data(), data, pixels.size() * sizeof(Color32));
+  stbi_image_free(data);
+  return FromPixels(w, h, std::move(pixels), std::move(name));
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("Texture file '{}' cannot be opened", path);
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return FromImageBytes(bytes, path);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Solid(const Color& color) {
+  static std::map<std::tuple<int, int, int, int>, std::shared_ptr<Texture2D>> cache;
+  const Color32 c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  const auto key = std::make_tuple(int{c.r}, int{c.g}, int{c.b}, int{c.a});
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  auto t = FromPixels(1, 1, {c}, "solid");
+  cache.emplace(key, t);
+  return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::SoftCircle() {
+  static std::shared_ptr<Texture2D> circle = [] {
+    constexpr int kSize = 64;
+    std::vector<Color32> pixels(kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+        float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+        float r = std::sqrt(dx * dx + dy * dy);
+        float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+        pixels[static_cast<size_t>(y * kSize + x)] = Color32{255, 255, 255, ToByte(a * a * (3.0f - 2.0f * a))};
+      }
+    }
+    auto t = FromPixels(kSize, kSize, std::move(pixels), "soft circle");
+    t->SetWrap(TextureWrap::Clamp);
+    return t;
+  }();
+  return circle;
+}
+
+Texture2D::~Texture2D() { Release(); }
+
+void Texture2D::Release() {
+  if (texture_ && generation_ == GlState::Generation()) {
+    GlState::ForgetTexture(texture_);
+    glDeleteTextures(1, &texture_);
+  }
+  texture_ = 0;
+}
+
+Color32 Texture2D::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return pixels_[static_cast<size_t>(y * width_ + x)];
+}
+
+void Texture2D::SetPixel(int x, int y, Color32 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y * width_ + x)] = c;
+}
+
+void Texture2D::SetWrap(TextureWrap wrap) {
+  wrap_ = wrap;
+  samplingDirty_ = true;
+}
+
+void Texture2D::SetFilter(TextureFilter filter) {
+  filter_ = filter;
+  samplingDirty_ = true;
+  // Mipmaps are made with the pixels.
+  if (filter == TextureFilter::Trilinear) dirty_ = true;
+}
+
+GLuint Texture2D::Handle() {
+  if (generation_ != GlState::Generation()) {
+    texture_ = 0;
+    generation_ = GlState::Generation();
+  }
+  if (!texture_) {
+    glGenTextures(1, &texture_);
+    dirty_ = samplingDirty_ = true;
+  }
+  if (!dirty_ && !samplingDirty_) return texture_;
+  // Unit 0 is the main texture's; the renderer binds the right texture there right after.
+  GlState::BindTexture(0, GL_TEXTURE_2D, texture_);
+  if (dirty_) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    dirty_ = false;
+  }
+  if (samplingDirty_) {
+    const GLint wrap = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    GLint minFilter = GL_LINEAR_MIPMAP_LINEAR, magFilter = GL_LINEAR;
+    if (filter_ == TextureFilter::Nearest) minFilter = magFilter = GL_NEAREST;
+    if (filter_ == TextureFilter::Bilinear) minFilter = GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    samplingDirty_ = false;
+  }
+  return texture_;
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+// Textures a material can read: Texture2D (pixels from a PNG or from code) and RenderTexture
+// (what a camera drew). Pixels stay on the CPU so a new GL context can be given them again; GL
+// objects are made on first use.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+enum class TextureWrap { Repeat, Clamp };
+enum class TextureFilter { Nearest, Bilinear, Trilinear };
+
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  // For the renderer: the GL texture to sample, made or updated when needed; 0 when there is none.
+  virtual GLuint Handle() = 0;
+
+ protected:
+  int width_ = 0;
+  int height_ = 0;
+  std::string name_;
+};
+
+class Texture2D : public Texture {
+ public:
+  // RGBA8 pixels, rows from the bottom up (GL's order). Null (logged) when the size does not match.
+  static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<Color32> pixels,
+                                               std::string name = {});
+  // A PNG (or any format stb_image reads) from memory or a file; null (logged) when it does not decode.
+  static std::shared_ptr<Texture2D> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
+  static std::shared_ptr<Texture2D> Load(const std::string& path);
+  // 1 x 1 textures of one colour, shared.
+  static std::shared_ptr<Texture2D> Solid(const Color& color);
+  static std::shared_ptr<Texture2D> White() { return Solid(Color::White()); }
+  static std::shared_ptr<Texture2D> Black() { return Solid(Color::Black()); }
+  // A white disc fading to transparent at its rim: the default particle.
+  static std::shared_ptr<Texture2D> SoftCircle();
+
+  ~Texture2D() override;
+
+  const std::vector<Color32>& Pixels() const { return pixels_; }
+  Color32 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color32 c);
+  // Sends changed pixels to GL at next use.
+  void Apply() { dirty_ = true; }
+
+  TextureWrap Wrap() const { return wrap_; }
+  void SetWrap(TextureWrap wrap);
+  TextureFilter Filter() const { return filter_; }
+  void SetFilter(TextureFilter filter);
+
+  GLuint Handle() override;
+
+ private:
+  Texture2D() = default;
+  void Release();
+
+  std::vector<Color32> pixels_;
+  TextureWrap wrap_ = TextureWrap::Repeat;
+  TextureFilter filter_ = TextureFilter::Trilinear;
+  bool dirty_ = true;
+  bool samplingDirty_ = true;
+  GLuint texture_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+// Pages of glyph coverage (one byte per texel) packed in shelves; a new page opens when one is full.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/ui_texture.h"
+
+namespace eng {
+
+class GlyphAtlas {
+ public:
+  static constexpr int kPageSize = 1024;
+
+  struct Slot {
+    UiTexture* page = nullptr;
+    int x = 0, y = 0;  // texel of the lower-left corner
+  };
+  // Room for a w x h bitmap (plus a texel of padding around it); false when it cannot fit any page.
+  bool Allocate(int w, int h, Slot& slot);
+  // Copies a bitmap whose rows run top-down (FreeType's order) into a slot, flipped to GL's order.
+  static void Blit(const Slot& slot, const std::uint8_t* rows, int w, int h, int pitch);
+  size_t PageCount() const { return pages_.size(); }
+
+ private:
+  struct Page {
+    std::unique_ptr<UiTexture> texture;
+    int shelfY = 1;      // bottom of the open shelf
+    int shelfHeight = 0;
+    int cursorX = 1;
+  };
+  bool AllocateIn(Page& page, int w, int h, Slot& slot);
+  std::vector<Page> pages_;
+};
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+// Toggle: an on/off selectable. A click flips it; its graphic (a checkmark) shows while it is on.
+// Listeners hear every change of state, from a click or from SetIsOn.
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_event.h"
+
+namespace eng {
+
+class Toggle : public Selectable {
+ public:
+  bool IsOn() const { return isOn_; }
+  void SetIsOn(bool on);
+  void SetIsOnWithoutNotify(bool on);
+  // Shown while on (its fade alpha); the target graphic is the one that takes the state tint.
+  Graphic* CheckGraphic() const { return graphic_.Get(); }
+  void SetCheckGraphic(Graphic* g);
+  UiEvent<bool>& OnValueChanged() { return onValueChanged_; }
+
+  void OnPointerClick(const PointerEvent&) override;
+  void OnEnable() override;
+
+ private:
+  void ShowGraphic();
+
+  bool isOn_ = true;
+  Ref<Graphic> graphic_;
+  UiEvent<bool> onValueChanged_;
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+// Textures from image files and from pixels.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<eng::Color32>& topDownPixels) {
+  std::vector<std::uint8_t> out;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+      },
+      &out, w, h, 4, topDownPixels.data(), w * 4);
+  return out;
+}
+
+TEST(Texture2D, PngRowsAreTurnedBottomUp) {
+  // A 2 x 2 picture: red and green on top, blue and white below.
+  const std::vector<eng::Color32> topDown = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+  auto t = eng::Texture2D::FromImageBytes(EncodePng(2, 2, topDown), "test.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Width(), 2);
+  EXPECT_EQ(t->Height(), 2);
+  EXPECT_EQ(t->GetPixel(0, 1), (eng::Color32{255, 0, 0, 255}));
+  EXPECT_EQ(t->GetPixel(1, 1), (eng::Color32{0, 255, 0, 255}));
+  EXPECT_EQ(t->GetPixel(0, 0), (eng::Color32{0, 0, 255, 255}));
+  EXPECT_EQ(t->GetPixel(1, 0), (eng::Color32{255, 255, 255, 128}));
+}
+
+TEST(Texture2D, BadInputIsRefusedWithAnError) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<eng::Texture2D> (*make)();
+  };
+  const Case cases[] = {
+      {"not an image",
+       [] {
+         const std::vector<std::uint8_t> junk = {1, 2, 3, 4, 5, 6, 7, 8};
+         return eng::Texture2D::FromImageBytes(junk, "junk");
+       }},
+      {"no bytes", [] { return eng::Texture2D::FromImageBytes({}, "empty"); }},
+      {"missing file", [] { return eng::Texture2D::Load("/nonexistent/ore.png"); }},
+      {"pixels short of the size", [] { return eng::Texture2D::FromPixels(4, 4, std::vector<eng::Color32>(15)); }},
+      {"no size", [] { return eng::Texture2D::FromPixels(0, 3, {}); }},
+  };
+  for (const Case& c : cases) {
+    eng::LogCapture log;
+    EXPECT_EQ(c.make(), nullptr) << c.name;
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1) << c.name;
+  }
+}
+
+TEST(Texture2D, SolidColoursAreSharedAndPixelEditsStayInside) {
+  EXPECT_EQ(eng::Texture2D::Solid(eng::Color::Red()), eng::Texture2D::Solid(eng::Color(1, 0, 0, 1)));
+  EXPECT_NE(eng::Texture2D::Solid(eng::Color::Red()), eng::Texture2D::White());
+  EXPECT_EQ(eng::Texture2D::White()->GetPixel(0, 0), (eng::Color32{255, 255, 255, 255}));
+  auto t = eng::Texture2D::FromPixels(2, 1, {{0, 0, 0, 255}, {0, 0, 0, 255}});
+  t->SetPixel(1, 0, {9, 9, 9, 9});
+  t->SetPixel(5, 5, {1, 1, 1, 1});  // outside: ignored
+  EXPECT_EQ(t->GetPixel(1, 0), (eng::Color32{9, 9, 9, 9}));
+  EXPECT_EQ(t->GetPixel(7, 0), (eng::Color32{9, 9, 9, 9}));  // reads clamp to the edge
+}
+
+}  // namespace
