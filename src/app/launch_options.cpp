@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/platform/host_options.h"
+
 namespace app {
 namespace {
 
@@ -10,13 +12,6 @@ bool ParseInt(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end;
-}
-
-bool ParseSize(const std::string& text, int& w, int& h) {
-  auto x = text.find('x');
-  if (x == std::string::npos) return false;
-  return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 &&
-         h <= 16384;
 }
 
 }  // namespace
@@ -54,10 +49,13 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     } else if (a == "--window") {
       const std::string* v = value("--window");
       if (!v) return r;
-      if (!ParseSize(*v, o.windowWidth, o.windowHeight)) {
+      const std::optional<eng::Vec2i> size = eng::ParseWindowSize(*v);
+      if (!size) {
         r.error = "--window takes WIDTHxHEIGHT, e.g. 540x960";
         return r;
       }
+      o.windowWidth = size->x;
+      o.windowHeight = size->y;
     } else if (a == "--frames") {
       const std::string* v = value("--frames");
       if (!v) return r;

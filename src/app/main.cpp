@@ -1,0 +1,67 @@
+// The desktop launcher: reads the command line, prepares the data folder and runs the host.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/engine_demo.h"
+#include "app/launch_options.h"
+#include "build_settings.h"
+#include "engine/core/log.h"
+#include "engine/platform/app_host.h"
+
+int main(int argc, char** argv) {
+  const app::ParseResult parsed = app::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "orerush: %s\n%s", parsed.error.c_str(), app::UsageText().c_str());
+    return 2;
+  }
+  const app::LaunchOptions& o = parsed.options;
+  if (o.help) {
+    std::fputs(app::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("%s %s\n", build_settings::kProductName, build_settings::kVersion);
+    return 0;
+  }
+
+  const std::string dataDir = o.dataDir.empty() ? app::DefaultDataDir() : o.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "orerush: can not create the data folder '%s': %s\n", dataDir.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  eng::Log::OpenFile(dataDir + "/orerush.log");
+
+  eng::HostOptions hostOptions;
+  hostOptions.width = o.windowWidth;
+  hostOptions.height = o.windowHeight;
+  hostOptions.headless = o.headless;
+  eng::AppHost host(hostOptions);
+  if (!host.Start()) return 1;
+
+  if (!o.engineDemo) eng::Log::Info("The game's scenes are not built yet: showing the engine demo.");
+  app::BuildEngineDemo(host.GetWorld());
+
+  int code = 0;
+  if (o.frames > 0) {
+    if (!o.screenshot.empty()) {
+      // Asked for on the last frame, so the PNG shows the scene after it has run.
+      host.RunFrames(o.frames - 1, 1.0f / 60.0f);
+      bool saved = false;
+      host.RequestScreenshot(o.screenshot, [&saved](bool ok) { saved = ok; });
+      host.RunFrames(1, 1.0f / 60.0f);
+      if (!saved) code = 1;
+    } else {
+      host.RunFrames(o.frames, 1.0f / 60.0f);
+    }
+  } else {
+    code = host.Run();
+  }
+  host.Shutdown();
+  eng::Log::CloseFile();
+  return code;
+}
