@@ -1,0 +1,157 @@
+#include "game/progress/user_data_component.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+#include "engine/core/log.h"
+#include "framework/config/config_manager.h"
+#include "framework/data_node/data_node_manager.h"
+#include "framework/data_table/data_table_manager.h"
+#include "framework/event/event_manager.h"
+#include "framework/event/reference_pool.h"
+#include "framework/setting/setting_manager.h"
+#include "game/data/level_table.h"
+#include "game/entities/utility_ext_valuer.h"
+#include "game/progress/exit_time.h"
+#include "game/progress/user_data_changed_event_args.h"
+#include "game/shell/const.h"
+#include "game/shell/gf.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kAd2MoneyLv = "AD2MONEY_LV";
+constexpr const char* kCompleteLevels = "COMPLETE_LEVELS";
+constexpr const char* kFbAdCount = "UserData.FB_AD_COUNT";
+constexpr const char* kClickFbAdCount = "UserData.CLICK_FB_AD_COUNT";
+
+std::string Key(std::string_view k) { return std::string(k); }
+
+bool IsBlank(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+}  // namespace
+
+int UserDataComponent::MONEY() const {
+  return GF::Setting->GetInt(Key(Const::UserData::MONEY), GF::Config->GetInt("DEFAULT_COINS"));
+}
+
+void UserDataComponent::SetMONEY(int value) {
+  const int old = MONEY();
+  const int stored = std::max(0, value);
+  GF::Setting->SetInt(Key(Const::UserData::MONEY), stored);
+  FireUserDataChanged(UserDataType::MONEY, old, stored);
+}
+
+int UserDataComponent::GAME_LEVEL() const { return GF::Setting->GetInt(Key(Const::UserData::GAME_LEVEL), 1); }
+
+void UserDataComponent::SetGAME_LEVEL(int value) {
+  const int old = GAME_LEVEL();
+  if (!Const::RepeatLevel) {
+    auto* levels = GF::DataTable->GetDataTable<LevelTable>();
+    if (levels && levels->Count() > 0) {
+      value = std::clamp(value, levels->MinIdDataRow()->Id(), levels->MaxIdDataRow()->Id());
+    }
+  }
+  GF::Setting->SetInt(Key(Const::UserData::GAME_LEVEL), value);
+  FireUserDataChanged(UserDataType::GAME_LEVEL, old, value);
+}
+
+int UserDataComponent::GetCurrentLevelId() const {
+  auto* levels = GF::DataTable->GetDataTable<LevelTable>();
+  if (!levels || levels->Count() == 0) {
+    eng::Log::Error("Can not get the current level: the level table is empty.");
+    return 0;
+  }
+  const int last = levels->MaxIdDataRow()->Id();
+  // A positive remainder: a stored level of 0 or below still names a row.
+  const int index = ((GAME_LEVEL() - 1) % last + last) % last;
+  return index + 1;
+}
+
+int UserDataComponent::AD2MONEY_LV() const { return GF::Setting->GetInt(kAd2MoneyLv, 0); }
+
+void UserDataComponent::SetAD2MONEY_LV(int value) {
+  const int old = AD2MONEY_LV();
+  value = std::clamp(value, 0, std::max(0, GF::Config->GetInt("AD2MONEY_LV_MAX")));
+  GF::Setting->SetInt(kAd2MoneyLv, value);
+  FireUserDataChanged(UserDataType::AD2MONEY_LV, old, value);
+}
+
+int UserDataComponent::AD2MONEY() const {
+  const int base = GF::Config->GetInt("AD2MONEY_BASE", 0);
+  const int step = GF::Config->GetInt("AD2MONEY_EXT", 0);
+  const int n = AD2MONEY_LV();
+  return UtilityExt::Valuer::RoundToInt(static_cast<float>(base) + static_cast<float>((n * step + step) * n) * 0.5f);
+}
+
+void UserDataComponent::FireUserDataChanged(UserDataType type, std::any oldValue, std::any value) {
+  auto* e = fw::ReferencePool::Acquire<UserDataChangedEventArgs>();
+  GF::Event->Fire(this, e->Fill(type, std::move(oldValue), std::move(value)));
+}
+
+void UserDataComponent::AddCompleteLevel(int lvId, int starNum) {
+  const std::string key = std::to_string(lvId);
+  std::map<std::string, int> levels = GetCompleteLevels();
+  auto it = levels.find(key);
+  if (it != levels.end() && it->second >= starNum) return;
+  levels[key] = starNum;
+  GF::Setting->SetString(kCompleteLevels, nlohmann::json(levels).dump());
+}
+
+std::map<std::string, int> UserDataComponent::GetCompleteLevels() const {
+  const std::string text = GF::Setting->GetString(kCompleteLevels, "");
+  if (IsBlank(text)) return {};
+  try {
+    return nlohmann::json::parse(text).get<std::map<std::string, int>>();
+  } catch (const nlohmann::json::exception& e) {
+    // A damaged record must not cost the player the game; it is rebuilt by the next completion.
+    eng::Log::Error("Stored completed levels are unreadable: {}", e.what());
+    return {};
+  }
+}
+
+double UserDataComponent::GetLastPlayInterval() const {
+  const std::string text = GF::Setting->GetString(Key(Const::UserData::EXIT_TIME), "");
+  if (text.empty()) return 0.0;
+  const auto exit = ParseExitTime(text);
+  if (!exit) {
+    eng::Log::Error("Stored exit time '{}' is unreadable.", text);
+    return 0.0;
+  }
+  return std::chrono::duration<double, std::ratio<60>>(now() - *exit).count();
+}
+
+bool UserDataComponent::IsNewDay() const {
+  const auto exit = ParseExitTime(GF::Setting->GetString(Key(Const::UserData::EXIT_TIME), ""));
+  if (!exit) return true;
+  // Today's local date against the date of the stored UTC time.
+  const std::time_t today = std::chrono::system_clock::to_time_t(now());
+  const std::time_t last = std::chrono::system_clock::to_time_t(*exit);
+  std::tm local{}, utc{};
+  localtime_r(&today, &local);
+  gmtime_r(&last, &utc);
+  return local.tm_year != utc.tm_year || local.tm_mon != utc.tm_mon || local.tm_mday != utc.tm_mday;
+}
+
+void UserDataComponent::InitUserSetting() {
+  if (!IsNewDay()) return;
+  GF::Setting->SetInt(Key(Const::UserData::SHOW_RATING_COUNT), 0);
+  GF::Setting->SetInt(kFbAdCount, 0);
+  GF::Setting->SetInt(kClickFbAdCount, 0);
+}
+
+void UserDataComponent::SetIntValue(const std::string& key, int value) { GF::DataNode->SetData(key, value); }
+
+int UserDataComponent::GetIntValue(const std::string& key) {
+  GF::DataNode->GetOrAddNode(key);
+  return GF::DataNode->GetData<int>(key, 0);
+}
+
+void UserDataComponent::AddIntValue(const std::string& key, int num) { SetIntValue(key, GetIntValue(key) + num); }
+
+}  // namespace game
