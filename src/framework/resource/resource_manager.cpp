@@ -22,7 +22,18 @@ std::string ResourceManager::FullPath(std::string_view assetName) const {
     eng::Log::Error("{}", error);
     return {};
   }
-  return (std::filesystem::path(assetsRoot_) / relative).string();
+  return ResolvePath(relative);
+}
+
+std::string ResourceManager::ResolvePath(const std::string& relative) const {
+  const std::string primary = (std::filesystem::path(assetsRoot_) / relative).string();
+  std::error_code ec;
+  if (fallbackRoots_.empty() || std::filesystem::is_regular_file(primary, ec)) return primary;
+  for (const std::string& root : fallbackRoots_) {
+    std::string candidate = (std::filesystem::path(root) / relative).string();
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return primary;
 }
 
 void ResourceManager::LoadAsset(std::string assetName, LoadAssetCallbacks callbacks, const void* userData) {
@@ -51,7 +62,7 @@ void ResourceManager::Complete(Pending& p) {
   if (error.empty()) {
     std::string relative;
     AssetRelativePath(p.assetName, relative, error);
-    const std::string path = (std::filesystem::path(assetsRoot_) / relative).string();
+    const std::string path = ResolvePath(relative);
     if (!helper_->ReadFile(path, bytes, error)) {
       if (error.empty()) error = "Can not read file '" + path + "'.";
     } else {

@@ -32,6 +32,9 @@ class ResourceManager {
 
   const std::string& AssetsRoot() const { return assetsRoot_; }
   void SetAssetsRoot(std::string root) { assetsRoot_ = std::move(root); }
+  // Folders searched, in order, for an asset the assets root does not hold (data the build makes,
+  // such as the synthesised sounds).
+  void AddFallbackRoot(std::string root) { fallbackRoots_.push_back(std::move(root)); }
   // Null puts the plain file read back.
   void SetLoadResourceAgentHelper(std::unique_ptr<LoadResourceAgentHelper> helper);
 
@@ -39,7 +42,8 @@ class ResourceManager {
   // still comes on a later Update, like every other outcome.
   void LoadAsset(std::string assetName, LoadAssetCallbacks callbacks, const void* userData = nullptr);
   bool AssetExists(std::string_view assetName) const;
-  // Full path of an asset on disk, or empty (with the error logged) for a refused name.
+  // Full path of an asset on disk (the first root that holds it, else the assets root's), or empty
+  // (with the error logged) for a refused name.
   std::string FullPath(std::string_view assetName) const;
 
   size_t PendingCount() const { return pending_.size(); }
@@ -56,7 +60,10 @@ class ResourceManager {
   };
   void Complete(Pending& p);
 
+  std::string ResolvePath(const std::string& relative) const;
+
   std::string assetsRoot_;
+  std::vector<std::string> fallbackRoots_;
   std::unique_ptr<LoadResourceAgentHelper> helper_;
   std::vector<Pending> pending_;
 };

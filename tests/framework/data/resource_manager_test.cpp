@@ -148,3 +148,27 @@ TEST(ResourceManager, ReadStartedByACallbackWaitsForTheNextUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResourceManager, FallbackRootsServeWhatTheAssetsRootLacks) {
+  data_test::TempAssets folders;
+  folders.Write("source/Audio/click.wav", "source");
+  folders.Write("generated/Audio/click.wav", "generated");
+  folders.Write("generated/Audio/music.wav", "music");
+  const std::string source = folders.Root() + "/source";
+  fw::ResourceManager resources(source);
+  resources.AddFallbackRoot(folders.Root() + "/generated");
+  Outcome click, music, missing;
+  resources.LoadAsset("Assets/MainGame/Audio/click.wav", Record(click));
+  resources.LoadAsset("Assets/MainGame/Audio/music.wav", Record(music));
+  resources.LoadAsset("Assets/MainGame/Audio/none.wav", Record(missing));
+  resources.Update();
+  EXPECT_EQ(click.bytes, "source");  // the assets root wins
+  EXPECT_EQ(music.bytes, "music");
+  EXPECT_EQ(missing.failures, 1);
+  EXPECT_TRUE(resources.AssetExists("Assets/MainGame/Audio/music.wav"));
+  EXPECT_EQ(resources.FullPath("Assets/MainGame/Audio/none.wav"), source + "/Audio/none.wav");
+}
+
+}  // namespace
