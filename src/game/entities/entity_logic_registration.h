@@ -1,0 +1,10 @@
+// Registers the generic entity logics under their class names: "ParticleEntity" and "SampleEntity".
+#pragma once
+
+#include "framework/entity/entity_logic_registry.h"
+
+namespace game {
+
+void RegisterGenericEntityLogics(fw::EntityLogicRegistry& registry);
+
+}  // namespace game

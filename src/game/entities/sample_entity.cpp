@@ -1,0 +1,26 @@
+#include "game/entities/sample_entity.h"
+
+#include "framework/entity/entity.h"
+#include "framework/entity/entity_manager.h"
+
+namespace game {
+
+void SampleEntity::OnShow(const std::any& userData) {
+  EntityBase::OnShow(userData);
+  const EntityParmMap* parms = EntityParms();
+  if (!parms) return;
+  fw::Entity& self = *Entity();
+  if (const auto* onShow = EntityParm::Find<EntityCallback>(*parms, EntityParmKey::OnShow); onShow && *onShow) {
+    // A copy: a callback that hides the entity empties the dictionary that holds it.
+    const EntityCallback callback = *onShow;
+    callback(self);
+  }
+  fw::EntityManager& manager = *self.Manager();
+  // The callback may have hidden the entity already.
+  if (!manager.IsValidEntity(&self)) return;
+  if (fw::Entity* const* parent = EntityParm::Find<fw::Entity*>(*parms, EntityParmKey::AttachTo); parent && *parent) {
+    manager.AttachEntity(self, **parent);
+  }
+}
+
+}  // namespace game
