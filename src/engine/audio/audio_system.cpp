@@ -123,6 +123,16 @@ bool AudioSystem::GroupMute(std::string_view name) const {
 
 bool AudioSystem::Preload(const std::string& path) { return open_ && cache_->Get(path) != nullptr; }
 
+bool AudioSystem::HasSound(const std::string& key) const { return open_ && cache_->Contains(key); }
+
+bool AudioSystem::LoadSound(const std::string& key, std::string_view bytes) {
+  if (!open_) {
+    Log::Error("Sound '{}' not loaded: the audio is off", key);
+    return false;
+  }
+  return cache_->Put(key, bytes.data(), bytes.size());
+}
+
 void AudioSystem::ApplyVolume(const SoundGroup& group, int channel) const {
   if (!open_) return;
   const float v = group.muted ? 0.0f : group.volume * channels_[static_cast<size_t>(channel)].volume;

@@ -55,6 +55,11 @@ class AudioSystem {
   // Loads a file into the cache ahead of its first play (WAV; OGG where the mixer has it).
   bool Preload(const std::string& path);
 
+  // Decodes a sound file read by someone else (the resource manager) and keeps it under `key`, which
+  // Play and Preload take like a path. False (logged) when the audio is off or the bytes are no sound.
+  bool LoadSound(const std::string& key, std::string_view bytes);
+  bool HasSound(const std::string& key) const;
+
   SoundId Play(const std::string& path, std::string_view group, const PlayOptions& options = {});
   // One track at a time: stops what the group plays, then loops the file.
   SoundId PlayMusic(const std::string& path, std::string_view group = "Music", float volume = 1.0f);

@@ -21,6 +21,19 @@ Mix_Chunk* SoundCache::Get(const std::string& path) {
   return chunk;
 }
 
+bool SoundCache::Put(const std::string& key, const void* bytes, std::size_t size) {
+  if (chunks_.contains(key)) return true;
+  SDL_RWops* stream = size > 0 ? SDL_RWFromConstMem(bytes, static_cast<int>(size)) : nullptr;
+  Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+  if (!chunk) {
+    Log::Error("Can not decode sound '{}': {}", key, size > 0 ? Mix_GetError() : "the file is empty");
+    return false;
+  }
+  failed_.erase(key);
+  chunks_.emplace(key, chunk);
+  return true;
+}
+
 void SoundCache::Clear() {
   for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
   chunks_.clear();

@@ -2,6 +2,7 @@
 // format), so the cache lives inside an open AudioSystem and is emptied when it closes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,6 +20,9 @@ class SoundCache {
 
   // Null when the file can not be read; that is logged once per path until Clear().
   Mix_Chunk* Get(const std::string& path);
+  // Decodes a whole file held in memory under `key`, which Get answers from then on; a key that is
+  // present already keeps its sound. False (logged) when the bytes are no sound file.
+  bool Put(const std::string& key, const void* bytes, std::size_t size);
   bool Contains(const std::string& path) const { return chunks_.contains(path); }
   // The caller must have halted every channel that plays one of the chunks.
   void Clear();

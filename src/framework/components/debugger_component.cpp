@@ -1,0 +1,82 @@
+#include "framework/components/debugger_component.h"
+
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "engine/core/world.h"
+#include "engine/platform/app_host.h"
+#include "engine/render/render_system.h"
+#include "framework/base/game_entry.h"
+#include "framework/debugger/debugger_window.h"
+
+namespace fw {
+
+void DebuggerComponent::Awake() {
+  FrameworkComponent::Awake();
+  console_.Open();
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  // Nothing of the window's layout is written next to the game.
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.Fonts->Build();
+  ImGui::StyleColorsDark();
+  eng::AppHost* host = GameEntry::Context().host;
+  if (host && host->Window()) platformBackend_ = ImGui_ImplSDL2_InitForOpenGL(host->Window(), nullptr);
+  ImGui::SetCurrentContext(previous);
+}
+
+void DebuggerComponent::Start() {
+  eng::World& world = GetWorld();
+  // The renderer's hook first, so the window is drawn over the frame rather than under it.
+  eng::RenderSystem::Of(world);
+  renderHook_ = world.AddHook(eng::Phase::Render, [this] { Render(); });
+  if (eng::AppHost* host = GameEntry::Context().host; host && platformBackend_) {
+    eventHook_ = host->AddEventHook([this](const SDL_Event& event) {
+      if (!activeWindow_) return;
+      ImGui::SetCurrentContext(context_);
+      ImGui_ImplSDL2_ProcessEvent(&event);
+    });
+  }
+}
+
+void DebuggerComponent::OnDestroy() {
+  if (renderHook_) GetWorld().RemoveHook(renderHook_);
+  if (eng::AppHost* host = GameEntry::Context().host; host && eventHook_) host->RemoveEventHook(eventHook_);
+  renderHook_ = eventHook_ = 0;
+  console_.Close();
+  if (context_) {
+    ImGui::SetCurrentContext(context_);
+    renderer_.Release();
+    if (platformBackend_) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(context_);
+    context_ = nullptr;
+  }
+  FrameworkComponent::OnDestroy();
+}
+
+void DebuggerComponent::OnFrameworkUpdate(float, float realElapseSeconds) { frames_.Add(realElapseSeconds); }
+
+void DebuggerComponent::Render() {
+  if (!activeWindow_ || !context_) return;
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  if (platformBackend_) {
+    ImGui_ImplSDL2_NewFrame();
+  } else {
+    const eng::Screen& screen = GetWorld().GetScreen();
+    io.DisplaySize = ImVec2(static_cast<float>(screen.Width()), static_cast<float>(screen.Height()));
+  }
+  // A virtual clock may stand still; ImGui needs time to pass.
+  const float delta = GetTime().UnscaledDeltaTime();
+  io.DeltaTime = delta > 0.0f ? delta : 1.0f / 60.0f;
+  io.FontGlobalScale = windowScale_;
+  ImGui::NewFrame();
+  DrawDebuggerWindow(console_, frames_);
+  ImGui::Render();
+  if (renderer_.Render(ImGui::GetDrawData())) ++drawnFrames_;
+}
+
+}  // namespace fw

@@ -1,0 +1,27 @@
+// The event bus as a framework service. It updates last in the frame, so everything fired during the
+// frame's framework update reaches its handlers in the same frame.
+#pragma once
+
+#include "framework/base/framework_component.h"
+#include "framework/event/event_manager.h"
+
+namespace fw {
+
+class EventComponent final : public FrameworkComponent {
+ public:
+  int Priority() const override { return priority::kEvent; }
+  void OnFrameworkUpdate(float elapseSeconds, float realElapseSeconds) override;
+  void OnFrameworkShutdown() override;
+
+  EventManager& Manager() { return manager_; }
+
+  int Subscribe(int eventId, EventManager::Handler handler) { return manager_.Subscribe(eventId, std::move(handler)); }
+  void Unsubscribe(int token) { manager_.Unsubscribe(token); }
+  void Fire(const void* sender, GameEventArgs* e) { manager_.Fire(sender, e); }
+  void FireNow(const void* sender, GameEventArgs* e) { manager_.FireNow(sender, e); }
+
+ private:
+  EventManager manager_;
+};
+
+}  // namespace fw

@@ -1,0 +1,132 @@
+#include "game/progress/sound_extension.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/platform/device.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tween_manager.h"
+#include "framework/base/game_entry.h"
+#include "framework/components/sound_component.h"
+#include "game/data/utility_ext_path.h"
+#include "game/shell/const.h"
+
+namespace game {
+namespace {
+
+constexpr float kShakeSeconds = 0.2f;
+constexpr float kShakeStrength = 0.1f;
+constexpr int kShakeVibrations = 10;
+constexpr float kShakeRandomness = 90.0f;  // degrees each swing may turn away from straight back
+
+std::map<std::string, float, std::less<>>& EffectTimes() {
+  static std::map<std::string, float, std::less<>> times;
+  return times;
+}
+
+eng::World* GameWorld() {
+  if (eng::World* world = fw::GameEntry::Context().world) return world;
+  auto* sound = fw::GameEntry::GetComponent<fw::SoundComponent>();
+  return sound ? &sound->GetWorld() : nullptr;
+}
+
+int Play(fw::SoundManager& sound, std::string_view name, Const::SoundGroup group, bool loop) {
+  fw::PlaySoundParams params;
+  params.loop = loop;
+  return sound.PlaySound(UtilityExt::Path::GetSoundPath(name), std::string(Const::SoundGroupName(group)), 0, params);
+}
+
+// Where the camera stands at each swing of the shake, relative to where it started: every swing turns
+// back from the last by up to the randomness, and the swings fade to nothing.
+std::array<eng::Vec3, kShakeVibrations + 1> ShakePoints() {
+  static std::mt19937 random{std::random_device{}()};
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> turn(-kShakeRandomness, kShakeRandomness);
+  std::array<eng::Vec3, kShakeVibrations + 1> points{};
+  eng::Vec3 direction(unit(random), unit(random), unit(random));
+  if (glm::length(direction) < 1e-3f) direction = eng::Vec3(1.0f, 0.0f, 0.0f);
+  direction = glm::normalize(direction);
+  for (int i = 0; i < kShakeVibrations; ++i) {
+    eng::Vec3 axis(unit(random), unit(random), unit(random));
+    if (glm::length(axis) < 1e-3f) axis = eng::Vec3(0.0f, 0.0f, 1.0f);
+    direction = glm::normalize(glm::angleAxis(glm::radians(turn(random)), glm::normalize(axis)) * -direction);
+    const float fade = 1.0f - static_cast<float>(i) / kShakeVibrations;
+    points[static_cast<size_t>(i)] = direction * (kShakeStrength * fade);
+  }
+  points[kShakeVibrations] = eng::Vec3(0.0f);
+  return points;
+}
+
+void ShakeCamera(eng::World& world, eng::Camera& camera) {
+  eng::Node* node = &camera.GetNode();
+  eng::TweenManager& tweens = eng::TweenManager::Of(world);
+  // A new shake replaces one still running, which would otherwise leave the camera off its place.
+  tweens.Kill(&camera);
+  const eng::Vec3 origin = node->Position();
+  const auto points = ShakePoints();
+  eng::Ref<eng::Node> target(node);
+  auto progress = std::make_shared<float>(0.0f);
+  tweens
+      .To<float>([progress] { return *progress; },
+                 [progress, target, origin, points](float t) {
+                   *progress = t;
+                   eng::Node* n = target.Get();
+                   if (!n) return;
+                   // From the start through every swing, straight lines between them.
+                   const float at = t * static_cast<float>(points.size());
+                   const int i = std::min(static_cast<int>(at), static_cast<int>(points.size()) - 1);
+                   const eng::Vec3 from = i == 0 ? eng::Vec3(0.0f) : points[static_cast<size_t>(i - 1)];
+                   n->SetPosition(origin + glm::mix(from, points[static_cast<size_t>(i)], at - static_cast<float>(i)));
+                 },
+                 1.0f, kShakeSeconds)
+      .SetEase(eng::Ease::Linear)
+      .SetTarget(&camera)
+      .OnComplete([target] {
+        if (eng::Node* n = target.Get()) n->SetPosition(eng::Vec3(0.0f, 0.0f, n->Position().z));
+      });
+}
+
+}  // namespace
+
+int SoundExtension::PlayBGM(fw::SoundManager& sound, std::string_view name) {
+  return Play(sound, name, Const::SoundGroup::Music, true);
+}
+
+int SoundExtension::PlayEffect(fw::SoundManager& sound, std::string_view name, bool isLoop) {
+  return Play(sound, name, Const::SoundGroup::Sound, isLoop);
+}
+
+void SoundExtension::PlayEffect(fw::SoundManager& sound, std::string_view name, float interval) {
+  eng::World* world = GameWorld();
+  const float now = world ? world->GetTime().GameTime() : 0.0f;
+  auto& times = EffectTimes();
+  auto it = times.find(name);
+  // A record from later than now belongs to an older clock, not to this one.
+  if (it != times.end() && now >= it->second && now - it->second < interval) return;
+  Play(sound, name, Const::SoundGroup::Sound, false);
+  if (it != times.end()) {
+    it->second = now;
+  } else {
+    times.emplace(std::string(name), now);
+  }
+}
+
+void SoundExtension::PlayVibrate(fw::SoundManager& sound, bool shakeCamera) {
+  const fw::SoundGroup* vibrate = sound.GetSoundGroup(Const::SoundGroupName(Const::SoundGroup::Vibrate));
+  if (vibrate && vibrate->Mute()) return;
+  eng::Device::Vibrate();
+  if (!shakeCamera) return;
+  eng::World* world = GameWorld();
+  if (!world) return;
+  if (eng::Camera* camera = eng::Camera::Main(*world)) ShakeCamera(*world, *camera);
+}
+
+void SoundExtension::ResetEffectTimes() { EffectTimes().clear(); }
+
+}  // namespace game

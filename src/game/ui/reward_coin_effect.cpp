@@ -1,0 +1,86 @@
+#include "game/ui/reward_coin_effect.h"
+
+#include <memory>
+#include <random>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/tween/tween_manager.h"
+#include "framework/entity/entity.h"
+#include "game/entities/entity_extension.h"
+#include "game/entities/sample_entity.h"
+#include "game/shell/gf.h"
+#include "game/ui/ui_extension.h"
+
+namespace game {
+
+namespace {
+
+RewardCoinSpawner& InstalledSpawner() {
+  static RewardCoinSpawner spawner;
+  return spawner;
+}
+
+eng::Vec2 RandomInsideUnitCircle() {
+  static std::mt19937 random{std::random_device{}()};
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  while (true) {
+    const eng::Vec2 p(unit(random), unit(random));
+    if (glm::dot(p, p) <= 1.0f) return p;
+  }
+}
+
+float PlanarDistance(const eng::Vec3& a, const eng::Vec3& b) { return glm::length(eng::Vec2(a.x - b.x, a.y - b.y)); }
+
+}  // namespace
+
+void RewardCoinEffect::SetSpawner(RewardCoinSpawner spawner) { InstalledSpawner() = std::move(spawner); }
+
+RewardCoinSpawner RewardCoinEffect::EntitySpawner() {
+  RewardCoinSpawner spawner;
+  spawner.show = [](const eng::Vec3& position, std::function<void(int, eng::Node&)> onShown) {
+    if (!GF::Entity) {
+      eng::Log::Error("No entity manager to show the reward coins.");
+      return;
+    }
+    auto parms = NewEntityParms();
+    (*parms)[std::string(EntityParmKey::position)] = position;
+    (*parms)[std::string(EntityParmKey::rotation)] = eng::Vec3(0.0f);
+    (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(1.0f);
+    (*parms)[std::string(EntityParmKey::OnShow)] =
+        EntityCallback([onShown = std::move(onShown)](fw::Entity& e) { onShown(e.Id(), e.GetNode()); });
+    EntityExtension::ShowEntity<SampleEntity>(*GF::Entity, kCoinAsset, Const::EntityGroup::Effect, parms);
+  };
+  spawner.hide = [](int coinId) {
+    if (GF::Entity) EntityExtension::HideEntitySafe(*GF::Entity, coinId);
+  };
+  return spawner;
+}
+
+void RewardCoinEffect::Play(eng::World& world, const eng::Vec3& centerPos, const eng::Vec3& fly2Pos,
+                            std::function<void()> onAnimComplete, int num) {
+  eng::TweenManager& tweens = eng::TweenManager::Of(world);
+  tweens.CreateSequence().AppendInterval(kSoundDelay).AppendCallback([] { UIExtension::PlayEffect(kSound); });
+
+  const RewardCoinSpawner spawner = InstalledSpawner().show ? InstalledSpawner() : EntitySpawner();
+  auto remaining = std::make_shared<int>(num);
+  auto done = std::make_shared<std::function<void()>>(std::move(onAnimComplete));
+  for (int i = 0; i < num; ++i) {
+    spawner.show(centerPos, [&world, centerPos, fly2Pos, remaining, done, hide = spawner.hide](int coinId,
+                                                                                               eng::Node& coin) {
+      const eng::Vec2 offset = RandomInsideUnitCircle() * kScatterRadius;
+      const eng::Vec3 scatter(centerPos.x + offset.x, centerPos.y + offset.y, centerPos.z);
+      eng::TweenManager& tw = eng::TweenManager::Of(world);
+      tw.CreateSequence()
+          .Append(tw.Move(&coin, scatter, PlanarDistance(coin.Position(), scatter) * kSecondsPerUnit))
+          .AppendInterval(kPause)
+          .Append(tw.Move(&coin, fly2Pos, PlanarDistance(scatter, fly2Pos) * kSecondsPerUnit).SetEase(eng::Ease::Linear))
+          .OnComplete([coinId, remaining, done, hide] {
+            if (hide) hide(coinId);
+            if (--*remaining <= 0 && *done) (*done)();
+          });
+    });
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,101 @@
+// A throw-away assets folder with small WAV files, and a recorder of sound play events.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/event/event_manager.h"
+#include "framework/sound/play_sound_events.h"
+
+namespace sound_test {
+
+class TempAssets {
+ public:
+  TempAssets() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            ("orerush_sound_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+  }
+  ~TempAssets() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  TempAssets(const TempAssets&) = delete;
+  TempAssets& operator=(const TempAssets&) = delete;
+
+  std::string Root() const { return root_.string(); }
+  std::filesystem::path PathOf(const std::string& relative) const { return root_ / relative; }
+  void Write(const std::string& relative, const std::string& content) const {
+    const auto path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  // A mono 16-bit tone of `seconds`.
+  void WriteWav(const std::string& relative, float seconds) const {
+    const std::uint32_t rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    std::string out;
+    auto u32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    out += "RIFF";
+    u32(36 + samples * 2);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+      u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.05))));
+    }
+    Write(relative, out);
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+struct PlayOutcome {
+  int serialId;
+  bool success;
+  std::string error;
+  const void* userData;
+};
+
+class PlayRecorder {
+ public:
+  explicit PlayRecorder(fw::EventManager& events) : events_(events) {
+    tokens_[0] = events.Subscribe(fw::PlaySoundSuccessEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
+      auto& s = static_cast<fw::PlaySoundSuccessEventArgs&>(e);
+      outcomes.push_back({s.SerialId(), true, {}, s.UserData()});
+    });
+    tokens_[1] = events.Subscribe(fw::PlaySoundFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
+      auto& f = static_cast<fw::PlaySoundFailureEventArgs&>(e);
+      outcomes.push_back({f.SerialId(), false, f.ErrorMessage(), f.UserData()});
+    });
+  }
+  ~PlayRecorder() {
+    for (int t : tokens_) events_.Unsubscribe(t);
+  }
+
+  std::vector<PlayOutcome> outcomes;
+
+ private:
+  fw::EventManager& events_;
+  int tokens_[2] = {0, 0};
+};
+
+}  // namespace sound_test

@@ -1,0 +1,144 @@
+// Toasts, tips and the flying-coin reward.
+#include <gtest/gtest.h>
+
+#include "engine/core/node.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/text.h"
+#include "framework/ui_form/ui_form.h"
+#include "framework/ui_form/ui_form_events.h"
+#include "game/ui/reward_coin_effect.h"
+#include "ui_base_fixture.h"
+
+namespace ui_base_test {
+namespace {
+
+using game::UIExtension;
+using game::UIViews;
+using Toasts = UIBaseFixture;
+
+TEST_F(Toasts, AnEmptyToastOpensNothing) {
+  UIExtension::ShowToast(ui_, "");
+  EXPECT_TRUE(ui_.GetAllLoadingUIFormSerialIds().empty());
+}
+
+TEST_F(Toasts, AToastShowsItsTextAndClosesAfterItsDurationOfRealTime) {
+  world_.GetTime().SetTimeScale(0.0f);  // the game is paused; the toast still goes
+  UIExtension::ShowToast(ui_, "Saved", 1.0f);
+  Run(0.06f);
+  ASSERT_TRUE(UIExtension::HasUIForm(ui_, UIViews::ToastTips));
+  fw::UIForm* form = ui_.GetUIForm(UIExtension::GetUIFormAssetName(UIViews::ToastTips));
+  auto* toast = dynamic_cast<game::ToastTips*>(form->Logic());
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->ToastText()->GetText(), "Saved");
+  EXPECT_FLOAT_EQ(toast->Duration(), 1.0f);
+  EXPECT_TRUE(toast->ToastElement()->Enabled());
+  Run(0.9f);
+  EXPECT_TRUE(ui_.HasUIForm(form->SerialId()));
+  Run(0.4f);  // the duration, then the 0.2 s close fade
+  EXPECT_FALSE(UIExtension::HasUIForm(ui_, UIViews::ToastTips));
+}
+
+TEST_F(Toasts, DurationIsKeptWhenAbsentAndZeroWhenNotANumber) {
+  struct Case {
+    std::any duration;  // empty: absent
+    float expected;
+  };
+  const Case cases[] = {{std::any(3.0f), 3.0f}, {std::any(), 3.0f}, {std::any(std::string("soon")), 0.0f},
+                        {std::any(std::string("1.5")), 1.5f}};
+  for (const Case& c : cases) {
+    auto parms = game::NewUIParms();
+    (*parms)["content"] = std::string("hi");
+    if (c.duration.has_value()) (*parms)["duration"] = c.duration;
+    const int id = UIExtension::ShowUIForm(ui_, UIViews::ToastTips, parms);
+    Frame();
+    Frame();
+    ASSERT_TRUE(ui_.HasUIForm(id));
+    auto* toast = dynamic_cast<game::ToastTips*>(ui_.GetUIForm(id)->Logic());
+    EXPECT_FLOAT_EQ(toast->Duration(), c.expected);
+    ui_.CloseUIForm(id);  // the same instance serves the next case
+  }
+}
+
+TEST_F(Toasts, AToastWithoutContentClosesInTheFrameItOpens) {
+  std::vector<int> closed;
+  events_.Subscribe(fw::CloseUIFormCompleteEventArgs::EventId(), [&closed](const void*, fw::GameEventArgs& e) {
+    closed.push_back(static_cast<fw::CloseUIFormCompleteEventArgs&>(e).SerialId());
+  });
+  const int id = UIExtension::ShowUIForm(ui_, UIViews::ToastTips);
+  Run(0.1f);
+  EXPECT_FALSE(ui_.HasUIForm(id));
+  EXPECT_EQ(closed, (std::vector<int>{id}));
+}
+
+TEST_F(Toasts, TipsOpenTheTipsViewWithTitleAndContent) {
+  UIExtension::ShowTips(ui_, "Title", "Body");
+  Run(0.06f);
+  fw::UIForm* form = ui_.GetUIForm(UIExtension::GetUIFormAssetName(UIViews::TipsDialog));
+  ASSERT_NE(form, nullptr);
+  auto* tips = dynamic_cast<PlainForm*>(form->Logic());
+  EXPECT_EQ(std::any_cast<std::string>(tips->UIParms()->at("title")), "Title");
+  EXPECT_EQ(std::any_cast<std::string>(tips->UIParms()->at("content")), "Body");
+}
+
+// Coins are plain nodes here, shown on the next frame like entities are.
+class RewardTest : public UIBaseFixture {
+ protected:
+  RewardTest() {
+    game::RewardCoinSpawner spawner;
+    spawner.show = [this](const eng::Vec3& position, std::function<void(int, eng::Node&)> onShown) {
+      eng::Node* coin = world_.CreateNode("Coin");
+      coin->SetPosition(position);
+      const int id = static_cast<int>(coins.size()) + 1;
+      coins.emplace_back(coin);
+      pending.push_back([id, coin, onShown] { onShown(id, *coin); });
+    };
+    spawner.hide = [this](int id) { hidden.push_back(id); };
+    game::RewardCoinEffect::SetSpawner(spawner);
+  }
+  ~RewardTest() override { game::RewardCoinEffect::SetSpawner({}); }
+  void ShowPending() {
+    for (auto& p : pending) p();
+    pending.clear();
+  }
+
+  std::vector<eng::Ref<eng::Node>> coins;
+  std::vector<std::function<void()>> pending;
+  std::vector<int> hidden;
+};
+
+TEST_F(RewardTest, CoinsScatterThenFlyToTheTargetAndReportOnce) {
+  const eng::Vec3 center(0.0f, 0.0f, 5.0f), target(2.0f, 8.0f, 5.0f);
+  int done = 0;
+  UIExtension::ShowRewardEffect(ui_, center, target, [&done] { ++done; }, 3);
+  ASSERT_EQ(coins.size(), 3u);
+  ShowPending();
+  Run(0.3f);
+  for (const auto& coin : coins) {
+    const eng::Vec3 p = coin->Position();
+    EXPECT_LE(glm::length(eng::Vec2(p.x - center.x, p.y - center.y)), 3.0f + 1e-3f);
+    EXPECT_FLOAT_EQ(p.z, 5.0f);
+  }
+  EXPECT_TRUE(sounds.empty());
+  Run(0.3f);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"add_money.wav"}));
+  Run(1.5f);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(hidden.size(), 3u);
+  for (const auto& coin : coins) {
+    EXPECT_NEAR(coin->Position().x, target.x, 1e-3f);
+    EXPECT_NEAR(coin->Position().y, target.y, 1e-3f);
+  }
+}
+
+TEST_F(RewardTest, NoCoinsStillPlaysTheSoundAndNeverReports) {
+  bool done = false;
+  UIExtension::ShowRewardEffect(ui_, eng::Vec3(0.0f), eng::Vec3(1.0f), [&done] { done = true; }, 0);
+  Run(1.0f);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"add_money.wav"}));
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(coins.empty());
+}
+
+}  // namespace
+}  // namespace ui_base_test
