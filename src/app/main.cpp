@@ -5,10 +5,29 @@
 #include <vector>
 
 #include "app/engine_demo.h"
+#include "app/game_launcher.h"
 #include "app/launch_options.h"
 #include "build_settings.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_host.h"
+
+namespace {
+
+// The engine demo on the host's clock, or for a number of frames with the last one saved.
+int RunFrames(eng::AppHost& host, const app::LaunchOptions& o) {
+  if (o.frames <= 0) return host.Run();
+  if (o.screenshot.empty()) {
+    host.RunFrames(o.frames, 1.0f / 60.0f);
+    return 0;
+  }
+  host.RunFrames(o.frames - 1, 1.0f / 60.0f);
+  bool saved = false;
+  host.RequestScreenshot(o.screenshot, [&saved](bool ok) { saved = ok; });
+  host.RunFrames(1, 1.0f / 60.0f);
+  return saved ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const app::ParseResult parsed = app::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -43,23 +62,14 @@ int main(int argc, char** argv) {
   eng::AppHost host(hostOptions);
   if (!host.Start()) return 1;
 
-  if (!o.engineDemo) eng::Log::Info("The game's scenes are not built yet: showing the engine demo.");
-  app::BuildEngineDemo(host.GetWorld());
-
   int code = 0;
-  if (o.frames > 0) {
-    if (!o.screenshot.empty()) {
-      // Asked for on the last frame, so the PNG shows the scene after it has run.
-      host.RunFrames(o.frames - 1, 1.0f / 60.0f);
-      bool saved = false;
-      host.RequestScreenshot(o.screenshot, [&saved](bool ok) { saved = ok; });
-      host.RunFrames(1, 1.0f / 60.0f);
-      if (!saved) code = 1;
-    } else {
-      host.RunFrames(o.frames, 1.0f / 60.0f);
-    }
+  if (o.engineDemo) {
+    app::BuildEngineDemo(host.GetWorld());
+    code = RunFrames(host, o);
   } else {
-    code = host.Run();
+    if (!o.devResources) eng::Log::Info("No resource packs are built yet: reading the assets folder directly.");
+    app::GameLauncher game(host, {dataDir, std::string(build_settings::kSourceDir) + "/assets", o.frames, o.screenshot});
+    code = game.Start() ? game.Run() : 1;
   }
   host.Shutdown();
   eng::Log::CloseFile();

@@ -109,11 +109,12 @@ void AppHost::Shutdown() {
   gHostStarted = false;
 }
 
-int AppHost::Run() {
+int AppHost::Run(const std::function<void()>& betweenFrames) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   float delta = 0.0f;
   while (Frame(delta)) {
+    if (betweenFrames) betweenFrames();
     if (!vsyncWorks_ && options_.targetFrameRate > 0) {
       const double frame = 1.0 / options_.targetFrameRate;
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(frequency);
@@ -126,9 +127,12 @@ int AppHost::Run() {
   return 0;
 }
 
-int AppHost::RunFrames(int frames, float deltaSeconds) {
+int AppHost::RunFrames(int frames, float deltaSeconds, const std::function<void()>& betweenFrames) {
   int ran = 0;
-  while (ran < frames && Frame(deltaSeconds)) ++ran;
+  while (ran < frames && Frame(deltaSeconds)) {
+    ++ran;
+    if (betweenFrames) betweenFrames();
+  }
   return ran;
 }
 

@@ -50,10 +50,11 @@ class AppHost {
   AudioSystem& GetAudio() { return audio_; }
   const HostOptions& Options() const { return options_; }
 
-  // Until a quit request; answers the process exit code.
-  int Run();
+  // Until a quit request; answers the process exit code. `betweenFrames` runs after every frame, when
+  // nothing of the world is running (a launcher tears down or rebuilds scenes there).
+  int Run(const std::function<void()>& betweenFrames = {});
   // Up to `frames` frames of exactly `deltaSeconds`; answers how many ran (fewer when a quit came).
-  int RunFrames(int frames, float deltaSeconds);
+  int RunFrames(int frames, float deltaSeconds, const std::function<void()>& betweenFrames = {});
   // One frame; false (and nothing stepped) once a quit request has been seen.
   bool Frame(float deltaSeconds);
 

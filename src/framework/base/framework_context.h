@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng {
 class AppHost;
@@ -19,6 +20,7 @@ struct FrameworkContext {
   eng::World* world = nullptr;
   std::string dataDir;     // the player's data folder (settings database, analytics, packs, logs)
   std::string assetsRoot;  // assets/ of the source tree (dev resources) or the packs' folder
+  std::vector<std::string> fallbackAssetRoots;  // data the build makes (the synthesised sounds)
   ResourceMode resourceMode = ResourceMode::DevResources;
 };
 

@@ -7,6 +7,7 @@ namespace fw {
 void ResourceComponent::Awake() {
   FrameworkComponent::Awake();
   manager_.SetAssetsRoot(GameEntry::Context().assetsRoot);
+  for (const std::string& root : GameEntry::Context().fallbackAssetRoots) manager_.AddFallbackRoot(root);
 }
 
 void ResourceComponent::OnFrameworkUpdate(float, float) { manager_.Update(); }

@@ -4,6 +4,9 @@
 // managers the game uses (the framework components own them).
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -59,6 +62,31 @@ class GF : public eng::Component {
 
   // Clears every member: the registry of one framework run must not outlive it (a restart builds a new one).
   static void ResetRegistry();
+
+  eng::Canvas* canvasRoot = nullptr;
+  // World position of the UI camera's upper-right view corner, from the canvas fitting.
+  const eng::Vec2& ScreenWorldSize() const { return screenWorldSize_; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // A world point seen by `camera`, on the UI root canvas in canvas units from its centre.
+  static eng::Vec2 World2ScreenPoint(const eng::Camera& camera, const eng::Vec3& worldPoint);
+  static bool IsPointerOverUIObject(const eng::Vec2& screenPosition);
+  static bool CheckNetwork();
+  static void Shutdown(int type);  // 0 none, 1 restart, 2 quit (fw::ShutdownType)
+
+  // The exit event (delivered at once), the stored and saved exit time; on quit and on a phone's pause.
+  void ExitHandling();
+  // Fits the root canvas and the UI camera to the screen's aspect.
+  void FitCanvas();
+
+ private:
+  void LookUpServices();
+
+  eng::Vec2 screenWorldSize_{0.0f};
+  int hostListener_ = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,129 @@
+#include "app/game_launcher.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/assets/component_registry.h"
+#include "engine/assets/prefab.h"
+#include "engine/assets/prefab_cache.h"
+#include "engine/assets/prefab_instantiator.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/app_host.h"
+#include "engine/registry/engine_asset_folder.h"
+#include "engine/registry/project_settings.h"
+#include "engine/render/render_system.h"
+#include "build_settings.h"
+#include "framework/base/game_entry.h"
+#include "framework/components/scene_component.h"
+#include "framework/entity/entity_component.h"
+#include "framework/event/reference_pool.h"
+#include "framework/ui_form/ui_component.h"
+#include "game/shell/game_registration.h"
+#include "game/shell/gf.h"
+
+namespace app {
+
+struct GameLauncher::Impl {
+  explicit Impl(const std::string& assetsRoot) : assetFolder(assetsRoot) {}
+  eng::EngineAssetFolder assetFolder;
+  eng::ComponentRegistry registry;
+  eng::PrefabCache prefabs;
+  std::optional<eng::ProjectSettings> settings;
+};
+
+GameLauncher::GameLauncher(eng::AppHost& host, GameLaunch launch)
+    : host_(host), launch_(std::move(launch)), impl_(std::make_unique<Impl>(launch_.assetsRoot)) {}
+
+GameLauncher::~GameLauncher() { TearDown(); }
+
+bool GameLauncher::Start() {
+  impl_->settings = eng::ProjectSettings::LoadFile(launch_.assetsRoot + "/ProjectSettings.json");
+  if (!impl_->settings) return false;
+
+  const eng::EngineComponentAssets sources = impl_->assetFolder.Sources();
+  game::RegisterGameComponents(impl_->registry, sources);
+  // Entity and form templates are built from the same component types as the scenes.
+  game::RegisterGameComponents(fw::EntityComponent::Registry(), sources);
+  game::RegisterGameComponents(fw::UIComponent::Registry(), sources);
+  game::RegisterGameFactories();
+
+  fw::FrameworkContext context;
+  context.host = &host_;
+  context.world = &host_.GetWorld();
+  context.dataDir = launch_.dataDir;
+  context.assetsRoot = launch_.assetsRoot;
+  context.fallbackAssetRoots = {build_settings::kGeneratedAssetsDir};
+  context.resourceMode = fw::ResourceMode::DevResources;
+  fw::GameEntry::SetContext(context);
+  eng::Log::Info("Resources: read straight from '{}' (dev resources).", launch_.assetsRoot);
+  return BuildStartScene();
+}
+
+bool GameLauncher::BuildStartScene() {
+  eng::World& world = host_.GetWorld();
+  impl_->settings->ApplyCollisionMatrix(eng::PhysicsWorld::Of(world));
+  eng::RenderSystem::Of(world);
+
+  const std::string path = launch_.assetsRoot + "/Scene/Start.scene";
+  std::shared_ptr<const eng::Prefab> scene = impl_->prefabs.Load(path);
+  if (!scene) {
+    eng::Log::Fatal("The start scene '{}' can not be read.", path);
+    return false;
+  }
+  eng::PrefabInstantiator instantiator(impl_->registry,
+                                       impl_->prefabs.ResolverFor(launch_.assetsRoot + "/Prefabs"));
+  if (!instantiator.Instantiate(*scene, world)) {
+    eng::Log::Fatal("The start scene '{}' can not be built.", path);
+    return false;
+  }
+  if (auto* scenes = fw::GameEntry::GetComponent<fw::SceneComponent>()) {
+    scenes->SetComponentRegistry(&impl_->registry);
+    scenes->SetPrefabResolver(impl_->prefabs.ResolverFor(launch_.assetsRoot + "/Prefabs"));
+  }
+  return true;
+}
+
+void GameLauncher::TearDown() {
+  fw::GameEntry::ShutdownComponents();
+  eng::World& world = host_.GetWorld();
+  while (world.RootCount() > 0) world.DestroyImmediate(world.Root(world.RootCount() - 1));
+  fw::ReferencePool::ClearAll();
+  game::GF::ResetRegistry();
+}
+
+void GameLauncher::BetweenFrames() {
+  if (!fw::GameEntry::ShutdownRequested()) return;
+  switch (fw::GameEntry::TakeShutdownRequest()) {
+    case fw::ShutdownType::Restart:
+      ++restarts_;
+      eng::Log::Info("Restarting the game framework.");
+      TearDown();
+      if (!BuildStartScene()) host_.RequestQuit();
+      break;
+    case fw::ShutdownType::Quit:
+      host_.RequestQuit();
+      break;
+    case fw::ShutdownType::None:
+      TearDown();
+      break;
+  }
+}
+
+int GameLauncher::Run() {
+  auto between = [this] { BetweenFrames(); };
+  if (launch_.frames <= 0) return host_.Run(between);
+  if (launch_.screenshot.empty()) {
+    host_.RunFrames(launch_.frames, 1.0f / 60.0f, between);
+    return 0;
+  }
+  // Asked for on the last frame, so the picture shows the game after it has run.
+  host_.RunFrames(launch_.frames - 1, 1.0f / 60.0f, between);
+  bool saved = false;
+  host_.RequestScreenshot(launch_.screenshot, [&saved](bool ok) { saved = ok; });
+  host_.RunFrames(1, 1.0f / 60.0f, between);
+  return saved ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,71 @@
+// The whole start-up on the real host, headless: from the start scene through the procedures to the
+// menu with the game scene loaded and the music playing; then a framework restart and a clean quit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/game_launcher.h"
+#include "build_settings.h"
+#include "engine/platform/app_host.h"
+#include "framework/scene/scene_manager.h"
+#include "framework/setting/setting_manager.h"
+#include "game/shell/fsm_extension.h"
+#include "game/shell/gf.h"
+#include "game/shell/menu_procedure.h"
+
+namespace {
+
+class GameStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir_ = std::filesystem::temp_directory_path() / ("orerush_game_start_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir_); }
+
+  // Frames until the menu procedure runs, at most `limit`.
+  static int FramesToMenu(eng::AppHost& host, app::GameLauncher& launcher, int limit) {
+    for (int i = 1; i <= limit; ++i) {
+      host.RunFrames(1, 1.0f / 60.0f, [&] { launcher.BetweenFrames(); });
+      if (game::GF::Fsm && dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm))) {
+        return i;
+      }
+    }
+    return -1;
+  }
+
+  std::filesystem::path dataDir_;
+};
+
+TEST_F(GameStart, ReachesTheMenuRestartsAndQuitsSavingTheExitTime) {
+  eng::HostOptions options;
+  options.headless = true;
+  eng::AppHost host(options);
+  ASSERT_TRUE(host.Start());
+  {
+    app::GameLauncher launcher(host, {dataDir_.string(), std::string(build_settings::kSourceDir) + "/assets", 0, ""});
+    ASSERT_TRUE(launcher.Start());
+    ASSERT_GT(FramesToMenu(host, launcher, 120), 0);
+    ASSERT_NE(game::GF::Scene, nullptr);
+    EXPECT_TRUE(game::GF::Scene->SceneIsLoaded("Assets/MainGame/Scene/Game.scene"));
+    // The music file is read and started over the next frames.
+    host.RunFrames(5, 1.0f / 60.0f, [&] { launcher.BetweenFrames(); });
+    EXPECT_EQ(host.GetAudio().PlayingCount("Music"), 1);
+
+    game::GF::Shutdown(1);
+    host.RunFrames(1, 1.0f / 60.0f, [&] { launcher.BetweenFrames(); });
+    EXPECT_EQ(launcher.Restarts(), 1);
+    ASSERT_GT(FramesToMenu(host, launcher, 120), 0);
+    host.RunFrames(5, 1.0f / 60.0f, [&] { launcher.BetweenFrames(); });
+    EXPECT_EQ(host.GetAudio().PlayingCount("Music"), 1);
+
+    host.RequestQuit();
+    EXPECT_EQ(host.RunFrames(1, 1.0f / 60.0f, [&] { launcher.BetweenFrames(); }), 0);
+  }
+  host.Shutdown();
+  fw::SettingManager stored((dataDir_ / "settings.db").string());
+  EXPECT_FALSE(stored.GetString("UserData.EXIT_TIME").empty());
+}
+
+}  // namespace
