@@ -12,6 +12,7 @@
 #include "game/shell/fsm_extension.h"
 #include "game/shell/gf.h"
 #include "game/shell/menu_procedure.h"
+#include "game/ui/builtin_view_component.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ TEST_F(GameStart, ReachesTheMenuRestartsAndQuitsSavingTheExitTime) {
     ASSERT_GT(FramesToMenu(host, launcher, 120), 0);
     ASSERT_NE(game::GF::Scene, nullptr);
     EXPECT_TRUE(game::GF::Scene->SceneIsLoaded("Assets/MainGame/Scene/Game.scene"));
+    ASSERT_NE(game::GF::BuiltinView, nullptr);
+    EXPECT_FALSE(game::GF::BuiltinView->tipsDialog->ActiveSelf());  // nothing failed
     // The music file is read and started over the next frames.
     host.RunFrames(5, 1.0f / 60.0f, [&] { launcher.BetweenFrames(); });
     EXPECT_EQ(host.GetAudio().PlayingCount("Music"), 1);
