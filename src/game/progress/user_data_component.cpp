@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <random>
 
 #include "engine/core/log.h"
 #include "framework/config/config_manager.h"
@@ -19,6 +20,8 @@
 #include "game/progress/user_data_changed_event_args.h"
 #include "game/shell/const.h"
 #include "game/shell/gf.h"
+#include "game/ui/ui_extension.h"
+#include "game/ui/ui_views.h"
 
 namespace game {
 namespace {
@@ -143,6 +146,24 @@ void UserDataComponent::InitUserSetting() {
   GF::Setting->SetInt(Key(Const::UserData::SHOW_RATING_COUNT), 0);
   GF::Setting->SetInt(kFbAdCount, 0);
   GF::Setting->SetInt(kClickFbAdCount, 0);
+}
+
+void UserDataComponent::CheckAndShowRating(float ratio) {
+  if (!GF::UI) return;
+  if (UIExtension::HasUIForm(*GF::UI, UIViews::StarRateDialog) || GF::Setting->GetBool("RATED_FIVE", false)) return;
+  const std::string key(Const::UserData::SHOW_RATING_COUNT);
+  const int shown = GF::Setting->GetInt(key, 0);
+  if (shown > 3) return;
+  float u = 0.0f;
+  if (draw) {
+    u = draw();
+  } else {
+    static std::mt19937 random{std::random_device{}()};
+    u = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+  }
+  if (u > ratio) return;
+  GF::Setting->SetInt(key, shown + 1);
+  UIExtension::ShowUIForm(*GF::UI, UIViews::StarRateDialog);
 }
 
 void UserDataComponent::SetIntValue(const std::string& key, int value) { GF::DataNode->SetData(key, value); }

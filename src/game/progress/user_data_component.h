@@ -39,6 +39,9 @@ class UserDataComponent : public fw::FrameworkComponent {
   bool IsNewDay() const;
   // The daily reset of the counters, once at start-up.
   void InitUserSetting();
+  // May open the star-rating dialog: at most four times a day (counts 0 to 3), each call with
+  // probability `ratio`, never while it is open or after the player has rated.
+  void CheckAndShowRating(float ratio);
 
   // Integers of the in-memory data node tree; they live only while the game runs.
   void SetIntValue(const std::string& key, int value);
@@ -52,6 +55,8 @@ class UserDataComponent : public fw::FrameworkComponent {
 
   // The clock the daily reset and the play interval read; tests replace it.
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+  // The uniform draw in [0, 1] of the rating prompt; tests replace it.
+  std::function<float()> draw;
 };
 
 }  // namespace game

@@ -32,10 +32,12 @@
 #include "game/data/json_localization_helper.h"
 #include "game/progress/exit_game_event_args.h"
 #include "game/progress/exit_time.h"
+#include "game/progress/sound_extension.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/const.h"
 #include "game/shell/screen_size_fitter.h"
 #include "game/ui/builtin_view_component.h"
+#include "game/ui/ui_extension.h"
 
 namespace game {
 namespace {
@@ -93,6 +95,10 @@ void GF::LookUpServices() {
   if (Localization && !Localization->GetLocalizationHelper()) {
     Localization->SetLocalizationHelper(std::make_unique<JsonLocalizationHelper>());
   }
+  // Button clicks and reward coins sound through the effect group.
+  UIExtension::SetEffectPlayer([](std::string_view name) {
+    if (Sound) SoundExtension::PlayEffect(*Sound, name, false);
+  });
   // Entities and forms read their templates and announce themselves through these two.
   if (entity) {
     entity->SetResourceManager(Resource);

@@ -11,7 +11,10 @@
 #include "framework/event/event_manager.h"
 #include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
+#include "engine/assets/component_registry.h"
+#include "framework/ui_form/ui_manager.h"
 #include "game/data/level_table.h"
+#include "game/data/ui_table.h"
 #include "game/progress/exit_time.h"
 #include "game/progress/user_data_changed_event_args.h"
 #include "game/progress/user_data_component.h"
@@ -160,6 +163,37 @@ TEST_F(UserData, DataNodeIntegersLiveInMemory) {
   component_->AddIntValue("Stats.Kills", 2);
   component_->AddIntValue("Stats.Kills", 3);
   EXPECT_EQ(component_->GetIntValue("Stats.Kills"), 5);
+}
+
+TEST_F(UserData, RatingPromptAtMostFourTimesADayAndNeverAfterRating) {
+  eng::ComponentRegistry components;
+  fw::UIManager ui(world_, components);
+  ui.SetResourceManager(&resources_);
+  ui.SetEventManager(&events_);
+  ui.AddUIGroup("Dialog", 1);
+  GF::UI = &ui;
+  std::string error;
+  auto* forms = tables_.CreateDataTable<game::UITable>();
+  ASSERT_TRUE(tables_.ParseData(*forms, "\t3\t\t100\tStarRateDialog\ttrue\tDialog\t0\t0\tfalse\n", nullptr, error))
+      << error;
+  float next = 0.5f;
+  component_->draw = [&next] { return next; };
+  auto shown = [&] { return settings_->GetInt("UserData.SHOW_RATING_COUNT", 0); };
+
+  for (int call = 1; call <= 5; ++call) component_->CheckAndShowRating(1.0f);
+  EXPECT_EQ(shown(), 4);  // counts 0 to 3 open it, the fifth call does not
+
+  settings_->SetInt("UserData.SHOW_RATING_COUNT", 0);
+  component_->CheckAndShowRating(0.0f);
+  EXPECT_EQ(shown(), 0);
+  next = 0.0f;
+  component_->CheckAndShowRating(0.0f);
+  EXPECT_EQ(shown(), 1);  // only a draw of exactly 0 passes a ratio of 0
+
+  settings_->SetBool("RATED_FIVE", true);
+  component_->CheckAndShowRating(1.0f);
+  EXPECT_EQ(shown(), 1);
+  GF::UI = nullptr;
 }
 
 TEST(ExitTime, RoundTripsAndRefusesOtherTexts) {
