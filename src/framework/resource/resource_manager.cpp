@@ -15,6 +15,10 @@ void ResourceManager::SetLoadResourceAgentHelper(std::unique_ptr<LoadResourceAge
   helper_ = helper ? std::move(helper) : std::make_unique<DefaultLoadResourceAgentHelper>();
 }
 
+void ResourceManager::UsePacks(std::string packFolder) {
+  packs_ = std::make_unique<PackReader>(std::move(packFolder));
+}
+
 std::string ResourceManager::FullPath(std::string_view assetName) const {
   std::string relative;
   std::string error;
@@ -44,6 +48,15 @@ void ResourceManager::LoadAsset(std::string assetName, LoadAssetCallbacks callba
 }
 
 bool ResourceManager::AssetExists(std::string_view assetName) const {
+  if (packs_) {
+    std::string relative;
+    std::string error;
+    if (!AssetRelativePath(assetName, relative, error)) {
+      eng::Log::Error("{}", error);
+      return false;
+    }
+    return packs_->Contains(relative, *helper_);
+  }
   const std::string path = FullPath(assetName);
   if (path.empty()) return false;
   std::error_code ec;
@@ -62,8 +75,9 @@ void ResourceManager::Complete(Pending& p) {
   if (error.empty()) {
     std::string relative;
     AssetRelativePath(p.assetName, relative, error);
-    const std::string path = ResolvePath(relative);
-    if (!helper_->ReadFile(path, bytes, error)) {
+    if (packs_) {
+      if (packs_->Read(relative, *helper_, bytes, error)) error.clear();
+    } else if (const std::string path = ResolvePath(relative); !helper_->ReadFile(path, bytes, error)) {
       if (error.empty()) error = "Can not read file '" + path + "'.";
     } else {
       error.clear();

@@ -1,7 +1,8 @@
 // Reads assets by name. This is the dev-resources mode: "Assets/MainGame/<rest>" is the file
 // <assets root>/<rest>. A read returns at once and completes on a later Update(), which calls the
 // success or failure callback with the read's user data. Packed modes keep this interface and
-// swap the read step (SetLoadResourceAgentHelper).
+// swap the read step (SetLoadResourceAgentHelper); package mode (UsePacks) reads the same names out
+// of the packs in a folder instead, each pack read through that step.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "framework/resource/load_resource_agent_helper.h"
+#include "framework/resource/pack_reader.h"
 
 namespace fw {
 
@@ -38,9 +40,17 @@ class ResourceManager {
   // Null puts the plain file read back.
   void SetLoadResourceAgentHelper(std::unique_ptr<LoadResourceAgentHelper> helper);
 
+  // Package mode: every asset is read from the packs in `packFolder` (see pack_layout.h), and the
+  // assets root and fallback roots are no longer read. The packs opened so far are dropped.
+  void UsePacks(std::string packFolder);
+  // Back to reading files under the assets root.
+  void UseFiles() { packs_.reset(); }
+  bool ReadsPacks() const { return packs_ != nullptr; }
+
   // A name that leaves the assets folder is refused with an error at once; its failure callback
   // still comes on a later Update, like every other outcome.
   void LoadAsset(std::string assetName, LoadAssetCallbacks callbacks, const void* userData = nullptr);
+  // In package mode: whether the asset's pack holds it (opening the pack if it is not open yet).
   bool AssetExists(std::string_view assetName) const;
   // Full path of an asset on disk (the first root that holds it, else the assets root's), or empty
   // (with the error logged) for a refused name.
@@ -65,6 +75,7 @@ class ResourceManager {
   std::string assetsRoot_;
   std::vector<std::string> fallbackRoots_;
   std::unique_ptr<LoadResourceAgentHelper> helper_;
+  std::unique_ptr<PackReader> packs_;
   std::vector<Pending> pending_;
 };
 

@@ -27,4 +27,12 @@ size_t AdTaskQueue::Count() const {
   return tasks_.size();
 }
 
+void AdTaskQueue::Clear() {
+  std::deque<Task> dropped;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    dropped.swap(tasks_);
+  }
+}
+
 }  // namespace game

@@ -18,6 +18,8 @@ class AdTaskQueue {
   // Takes the oldest task and runs it; false when there was none.
   bool RunOne();
   size_t Count() const;
+  // Drops the queued tasks without running them.
+  void Clear();
 
  private:
   mutable std::mutex lock_;

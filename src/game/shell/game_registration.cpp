@@ -7,6 +7,7 @@
 #include "framework/base/framework_registration.h"
 #include "framework/entity/entity_component.h"
 #include "framework/ui_form/ui_component.h"
+#include "game/ads/ad_component.h"
 #include "game/entities/entity_logic_registration.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/gf.h"
@@ -56,6 +57,7 @@ void RegisterGameComponents(eng::ComponentRegistry& registry, const eng::EngineC
   CustomUIGroupHelper::RegisterComponent(registry);
   ToastTips::RegisterComponent(registry);
   UIFormBase::RegisterComponents(registry);
+  ADComponent::RegisterComponent(registry);
   RegisterShellComponents(registry);
 }
 

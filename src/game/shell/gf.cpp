@@ -30,6 +30,7 @@
 #include "framework/ui_form/ui_component.h"
 #include "framework/localization/localization_manager.h"
 #include "game/data/json_localization_helper.h"
+#include "game/ads/ad_component.h"
 #include "game/progress/exit_game_event_args.h"
 #include "game/progress/exit_time.h"
 #include "game/progress/sound_extension.h"
@@ -76,6 +77,7 @@ void GF::LookUpServices() {
   auto* setting = Find<fw::SettingComponent>("SettingComponent");
   auto* sound = Find<fw::SoundComponent>("SoundComponent");
   auto* ui = Find<fw::UIComponent>("UIComponent");
+  AD = Find<ADComponent>("ADComponent");
   UserData = Find<UserDataComponent>("UserDataComponent");
   BuiltinView = Find<BuiltinViewComponent>("BuiltinViewComponent");
 

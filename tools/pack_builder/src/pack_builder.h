@@ -1,0 +1,30 @@
+// Turns asset folders into the game's resource packs, laid out as the update server serves them:
+//   <out>/<Pack>.pack            the packs (zip archives, first 220 bytes scrambled with the key)
+//   <out>/version_list.json      the version list (fw::PackVersionList)
+//   <out>/version.txt            the version file: InternalResourceVersion and the length and hash
+//                                code of the version list and of its compressed form
+//   <out>/Android/<file>.zip     the compressed forms an update downloads: each pack and the
+//                                version list, each as a one-entry zip archive
+// Which asset goes into which pack is fw::PackNameFor; a pack with no asset is not written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace packs {
+
+struct BuildOptions {
+  std::vector<std::string> sourceRoots;  // searched in order; the first root that holds a path wins
+  std::string outputDir;
+  std::string key;  // the 13 ASCII characters of the build's RES_KEY
+  int32_t internalResourceVersion = 1;
+};
+
+inline constexpr const char* kVersionFileName = "version.txt";
+inline constexpr const char* kUpdateFolderName = "Android";
+
+// Builds every pack; on failure answers false with the reason in `error`.
+bool BuildPacks(const BuildOptions& options, std::string& error);
+
+}  // namespace packs
