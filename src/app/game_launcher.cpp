@@ -19,15 +19,19 @@
 #include "framework/components/scene_component.h"
 #include "framework/entity/entity_component.h"
 #include "framework/event/reference_pool.h"
+#include "framework/resource/pack_reader.h"
 #include "framework/ui_form/ui_component.h"
+#include "game/shell/encrypt_load_resource_agent_helper.h"
 #include "game/shell/game_registration.h"
 #include "game/shell/gf.h"
 
 namespace app {
 
 struct GameLauncher::Impl {
-  explicit Impl(const std::string& assetsRoot) : assetFolder(assetsRoot) {}
+  explicit Impl(const std::string& assetsRoot) : assetFolder(assetsRoot), packs(assetsRoot) {}
   eng::EngineAssetFolder assetFolder;
+  fw::PackReader packs;
+  game::EncryptLoadResourceAgentHelper descramble;
   eng::ComponentRegistry registry;
   eng::PrefabCache prefabs;
   std::optional<eng::ProjectSettings> settings;
@@ -38,8 +42,28 @@ GameLauncher::GameLauncher(eng::AppHost& host, GameLaunch launch)
 
 GameLauncher::~GameLauncher() { TearDown(); }
 
+bool GameLauncher::ReadStartupFile(const std::string& relative, std::string& text) {
+  std::string error;
+  if (launch_.mode == fw::ResourceMode::DevResources) {
+    std::ifstream in(launch_.assetsRoot + "/" + relative, std::ios::binary);
+    if (in) {
+      std::stringstream buffer;
+      buffer << in.rdbuf();
+      text = buffer.str();
+      return true;
+    }
+    error = "no such file";
+  } else if (impl_->packs.Read(relative, impl_->descramble, text, error)) {
+    return true;
+  }
+  eng::Log::Fatal("Can not read '{}' from '{}': {}", relative, launch_.assetsRoot, error);
+  return false;
+}
+
 bool GameLauncher::Start() {
-  impl_->settings = eng::ProjectSettings::LoadFile(launch_.assetsRoot + "/ProjectSettings.json");
+  std::string settingsText;
+  if (!ReadStartupFile("ProjectSettings.json", settingsText)) return false;
+  impl_->settings = eng::ProjectSettings::Load(settingsText);
   if (!impl_->settings) return false;
 
   const eng::EngineComponentAssets sources = impl_->assetFolder.Sources();
@@ -54,10 +78,15 @@ bool GameLauncher::Start() {
   context.world = &host_.GetWorld();
   context.dataDir = launch_.dataDir;
   context.assetsRoot = launch_.assetsRoot;
-  context.fallbackAssetRoots = {build_settings::kGeneratedAssetsDir};
-  context.resourceMode = fw::ResourceMode::DevResources;
+  // The sounds the build synthesises sit beside the source assets; the packs hold them already.
+  if (launch_.mode == fw::ResourceMode::DevResources) context.fallbackAssetRoots = {build_settings::kGeneratedAssetsDir};
+  context.resourceMode = launch_.mode;
   fw::GameEntry::SetContext(context);
-  eng::Log::Info("Resources: read straight from '{}' (dev resources).", launch_.assetsRoot);
+  if (launch_.mode == fw::ResourceMode::DevResources) {
+    eng::Log::Info("Resources: read straight from '{}' (dev resources).", launch_.assetsRoot);
+  } else {
+    eng::Log::Info("Resources: packs in '{}'.", launch_.assetsRoot);
+  }
   return BuildStartScene();
 }
 
@@ -66,16 +95,17 @@ bool GameLauncher::BuildStartScene() {
   impl_->settings->ApplyCollisionMatrix(eng::PhysicsWorld::Of(world));
   eng::RenderSystem::Of(world);
 
-  const std::string path = launch_.assetsRoot + "/Scene/Start.scene";
-  std::shared_ptr<const eng::Prefab> scene = impl_->prefabs.Load(path);
+  std::string text;
+  if (!ReadStartupFile("Scene/Start.scene", text)) return false;
+  std::shared_ptr<const eng::Prefab> scene = eng::Prefab::Parse(text, "Start.scene");
   if (!scene) {
-    eng::Log::Fatal("The start scene '{}' can not be read.", path);
+    eng::Log::Fatal("The start scene can not be read.");
     return false;
   }
   eng::PrefabInstantiator instantiator(impl_->registry,
                                        impl_->prefabs.ResolverFor(launch_.assetsRoot + "/Prefabs"));
   if (!instantiator.Instantiate(*scene, world)) {
-    eng::Log::Fatal("The start scene '{}' can not be built.", path);
+    eng::Log::Fatal("The start scene can not be built.");
     return false;
   }
   if (auto* scenes = fw::GameEntry::GetComponent<fw::SceneComponent>()) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/base/framework_context.h"
+
 namespace eng {
 class AppHost;
 }
@@ -13,7 +15,8 @@ namespace app {
 
 struct GameLaunch {
   std::string dataDir;
-  std::string assetsRoot;  // the assets folder (dev resources)
+  fw::ResourceMode mode = fw::ResourceMode::Package;
+  std::string assetsRoot;  // the assets folder (dev resources) or the packs' folder
   int frames = 0;          // > 0: quit after this many frames of 1/60 s
   std::string screenshot;  // with frames: the last frame as PNG
 };
@@ -35,6 +38,8 @@ class GameLauncher {
 
  private:
   struct Impl;
+  // A start-up file by its path under the assets ("Scene/Start.scene"), from the folder or the packs.
+  bool ReadStartupFile(const std::string& relative, std::string& text);
   bool BuildStartScene();
   void TearDown();
 

@@ -67,8 +67,13 @@ int main(int argc, char** argv) {
     app::BuildEngineDemo(host.GetWorld());
     code = RunFrames(host, o);
   } else {
-    if (!o.devResources) eng::Log::Info("No resource packs are built yet: reading the assets folder directly.");
-    app::GameLauncher game(host, {dataDir, std::string(build_settings::kSourceDir) + "/assets", o.frames, o.screenshot});
+    app::GameLaunch launch;
+    launch.dataDir = dataDir;
+    launch.mode = o.devResources ? fw::ResourceMode::DevResources : fw::ResourceMode::Package;
+    launch.assetsRoot = o.devResources ? std::string(build_settings::kSourceDir) + "/assets" : build_settings::kPacksDir;
+    launch.frames = o.frames;
+    launch.screenshot = o.screenshot;
+    app::GameLauncher game(host, launch);
     code = game.Start() ? game.Run() : 1;
   }
   host.Shutdown();

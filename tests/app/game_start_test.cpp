@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/game_launcher.h"
 #include "build_settings.h"
@@ -45,7 +47,8 @@ TEST_F(GameStart, ReachesTheMenuRestartsAndQuitsSavingTheExitTime) {
   eng::AppHost host(options);
   ASSERT_TRUE(host.Start());
   {
-    app::GameLauncher launcher(host, {dataDir_.string(), std::string(build_settings::kSourceDir) + "/assets", 0, ""});
+    app::GameLauncher launcher(
+        host, {dataDir_.string(), fw::ResourceMode::DevResources, std::string(build_settings::kSourceDir) + "/assets", 0, ""});
     ASSERT_TRUE(launcher.Start());
     ASSERT_GT(FramesToMenu(host, launcher, 120), 0);
     ASSERT_NE(game::GF::Scene, nullptr);
@@ -69,6 +72,26 @@ TEST_F(GameStart, ReachesTheMenuRestartsAndQuitsSavingTheExitTime) {
   host.Shutdown();
   fw::SettingManager stored((dataDir_ / "settings.db").string());
   EXPECT_FALSE(stored.GetString("UserData.EXIT_TIME").empty());
+}
+
+TEST_F(GameStart, PackagedStartReachesTheMenuAndReportsTheLaunch) {
+  eng::HostOptions options;
+  options.headless = true;
+  eng::AppHost host(options);
+  ASSERT_TRUE(host.Start());
+  {
+    app::GameLauncher launcher(host, {dataDir_.string(), fw::ResourceMode::Package, build_settings::kPacksDir, 0, ""});
+    ASSERT_TRUE(launcher.Start());
+    ASSERT_GT(FramesToMenu(host, launcher, 120), 0);
+    EXPECT_TRUE(game::GF::Scene->SceneIsLoaded("Assets/MainGame/Scene/Game.scene"));
+    host.RunFrames(5, 1.0f / 60.0f, [&] { launcher.BetweenFrames(); });
+    EXPECT_EQ(host.GetAudio().PlayingCount("Music"), 1);
+  }
+  host.Shutdown();
+  std::ifstream analytics(dataDir_ / "analytics.jsonl");
+  std::stringstream lines;
+  lines << analytics.rdbuf();
+  EXPECT_NE(lines.str().find("\"name\":\"LaunchGame\""), std::string::npos) << lines.str();
 }
 
 }  // namespace

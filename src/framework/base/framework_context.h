@@ -19,7 +19,7 @@ struct FrameworkContext {
   eng::AppHost* host = nullptr;  // null in tests that run a bare world
   eng::World* world = nullptr;
   std::string dataDir;     // the player's data folder (settings database, analytics, packs, logs)
-  std::string assetsRoot;  // assets/ of the source tree (dev resources) or the packs' folder
+  std::string assetsRoot;  // assets/ of the source tree (dev resources) or the packs' folder (packed modes)
   std::vector<std::string> fallbackAssetRoots;  // data the build makes (the synthesised sounds)
   ResourceMode resourceMode = ResourceMode::DevResources;
 };

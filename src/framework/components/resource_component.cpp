@@ -6,8 +6,11 @@ namespace fw {
 
 void ResourceComponent::Awake() {
   FrameworkComponent::Awake();
-  manager_.SetAssetsRoot(GameEntry::Context().assetsRoot);
-  for (const std::string& root : GameEntry::Context().fallbackAssetRoots) manager_.AddFallbackRoot(root);
+  const FrameworkContext& context = GameEntry::Context();
+  manager_.SetAssetsRoot(context.assetsRoot);
+  for (const std::string& root : context.fallbackAssetRoots) manager_.AddFallbackRoot(root);
+  // The packs' read step (descrambling) is the game's; it sets it before the first read.
+  if (context.resourceMode != ResourceMode::DevResources) manager_.UsePacks(context.assetsRoot);
 }
 
 void ResourceComponent::OnFrameworkUpdate(float, float) { manager_.Update(); }

@@ -29,6 +29,7 @@
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_component.h"
 #include "framework/localization/localization_manager.h"
+#include "framework/resource/resource_manager.h"
 #include "game/data/json_localization_helper.h"
 #include "game/ads/ad_component.h"
 #include "game/progress/exit_game_event_args.h"
@@ -36,6 +37,7 @@
 #include "game/progress/sound_extension.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/const.h"
+#include "game/shell/encrypt_load_resource_agent_helper.h"
 #include "game/shell/screen_size_fitter.h"
 #include "game/ui/builtin_view_component.h"
 #include "game/ui/ui_extension.h"
@@ -93,6 +95,10 @@ void GF::LookUpServices() {
   Sound = sound ? sound->Manager() : nullptr;
   Entity = entity ? entity->Manager() : nullptr;
   UI = ui ? ui->Manager() : nullptr;
+  // Packs are stored scrambled; the key stays with the game.
+  if (Resource && fw::GameEntry::Context().resourceMode != fw::ResourceMode::DevResources) {
+    Resource->SetLoadResourceAgentHelper(std::make_unique<EncryptLoadResourceAgentHelper>());
+  }
   // Dictionaries are JSON objects of strings.
   if (Localization && !Localization->GetLocalizationHelper()) {
     Localization->SetLocalizationHelper(std::make_unique<JsonLocalizationHelper>());
