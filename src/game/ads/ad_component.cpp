@@ -105,7 +105,7 @@ void ADComponent::SetKeys(ServiceKeys keys) {
 
 void ADComponent::Start() {
   const std::filesystem::path dataDir = fw::GameEntry::Context().dataDir;
-  if (!keysSet_) keys_ = ReadServiceKeys(dataDir.empty() ? std::string() : (dataDir / kServiceKeysFile).string());
+  if (!keysSet_) keys_ = LoadServiceKeys(dataDir.empty() ? std::string() : (dataDir / kServiceKeysFile).string());
   if (!analytics_) {
     analytics_ = std::make_unique<AnalyticsFile>(dataDir.empty() ? std::string() : (dataDir / kAnalyticsFile).string());
   }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "build_settings.h"
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -83,6 +85,22 @@ ServiceKeys ReadServiceKeys(const std::string& path) {
     return {};
   }
   return ValidServiceKeys(std::move(keys));
+}
+
+ServiceKeys BuildServiceKeys() {
+  ServiceKeys keys;
+  keys.ATTRIBUTION_KEY = build_settings::kAttributionKey;
+  keys.ATTRIBUTION_KEY_IOS = build_settings::kAttributionKey;
+  keys.interAdUnitId = build_settings::kInterAdUnitId;
+  keys.viedoAdUnitId = build_settings::kVideoAdUnitId;
+  keys.ANALYTICS_KEY = build_settings::kAnalyticsKey;
+  return ValidServiceKeys(std::move(keys));
+}
+
+ServiceKeys LoadServiceKeys(const std::string& path) {
+  std::error_code ec;
+  if (!path.empty() && std::filesystem::exists(path, ec)) return ReadServiceKeys(path);
+  return BuildServiceKeys();
 }
 
 }  // namespace game

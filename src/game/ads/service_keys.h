@@ -1,6 +1,6 @@
-// The keys and ad unit ids of the outside services. They are secrets of the release build, so they are
-// neither in the source nor in the repository: they are read at start-up from a JSON file in the
-// player's data folder that the release packaging puts there,
+// The keys and ad unit ids of the outside services. They are settings, never literals of the code:
+// build settings (CMake cache values) by default, or a JSON file in the player's data folder that a
+// release packaging puts there and that wins over them,
 //   {"ATTRIBUTION_KEY": "...", "interAdUnitId": "...", "viedoAdUnitId": "...", "ANALYTICS_KEY": "..."}
 // Without the file every value is empty and the services run unkeyed. A value of the wrong form is
 // dropped with a warning that names the key, never the value.
@@ -22,6 +22,10 @@ inline constexpr const char* kServiceKeysFile = "service_keys.json";
 
 // An absent file gives empty keys (logged at info); an unreadable one empty keys and an error.
 ServiceKeys ReadServiceKeys(const std::string& path);
+// The keys the build was configured with (CMake settings ORE_ATTRIBUTION_KEY & co.), validated.
+ServiceKeys BuildServiceKeys();
+// The data folder's file when there is one (release packaging), else the build's keys.
+ServiceKeys LoadServiceKeys(const std::string& path);
 // Keeps the values of the right form; a video unit of another publisher than the interstitial is dropped.
 ServiceKeys ValidServiceKeys(ServiceKeys keys);
 

@@ -85,3 +85,16 @@ TEST(ServiceKeys, AMissingOrBrokenFileLeavesTheServicesUnkeyed) {
 
 }  // namespace
 }  // namespace ads_test
+
+namespace {
+
+TEST(BuildServiceKeys, TheBuildsDefaultsHaveTheRightFormAndTheDataFolderFileWins) {
+  const game::ServiceKeys built = game::BuildServiceKeys();
+  EXPECT_EQ(built.ATTRIBUTION_KEY.size(), 22u);  // kept: the defaults pass validation
+  EXPECT_EQ(built.ANALYTICS_KEY.size(), 20u);
+  EXPECT_EQ(built.interAdUnitId.size(), 38u);
+  EXPECT_FALSE(built.viedoAdUnitId.empty());
+  EXPECT_EQ(game::LoadServiceKeys("/nonexistent/service_keys.json").ANALYTICS_KEY, built.ANALYTICS_KEY);
+}
+
+}  // namespace
