@@ -104,6 +104,8 @@ class StartUp : public ::testing::Test {
     GF::Fsm = &Find<fw::FsmComponent>()->Manager();
     GF::Localization = Find<fw::LocalizationComponent>()->Manager();
     GF::Resource = &Find<fw::ResourceComponent>()->Manager();
+    // The chain, not the pack format, is under test: packed modes read this test's plain files.
+    GF::Resource->UseFiles();
     GF::Scene = Find<fw::SceneComponent>()->Manager();
     GF::Setting = &Find<fw::SettingComponent>()->Manager();
     GF::Sound = Find<fw::SoundComponent>()->Manager();
