@@ -9,38 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "framework/event/event_manager.h"
 
 namespace data_test {
 
 // A fresh folder used as the assets root; files are written under it by their asset-relative path.
-class TempAssets {
- public:
-  TempAssets() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() / ("orerush_data_" + std::to_string(::getpid()) + "_" +
-                                                      info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  ~TempAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempAssets(const TempAssets&) = delete;
-  TempAssets& operator=(const TempAssets&) = delete;
-
-  std::string Root() const { return root_.string(); }
-  // `relative` is the part after "Assets/MainGame/".
-  void Write(const std::string& relative, const std::string& content) const {
-    const auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
-
- private:
-  std::filesystem::path root_;
-};
+using TempAssets = testing_support::TempFolder;
 
 // Records the success and failure events of one kind of load. `AssetOf` reads the asset name.
 template <typename Success, typename Failure>

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "engine/core/world.h"
 #include "framework/base/framework_component.h"
 #include "framework/base/game_entry.h"
@@ -23,38 +24,12 @@
 namespace entity_test {
 
 // A fresh folder used as the assets root; files are written by their path after "Assets/MainGame/".
-class TempAssets {
+class TempAssets : public testing_support::TempFolder {
  public:
-  TempAssets() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    root_ = std::filesystem::temp_directory_path() / ("orerush_entity_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  ~TempAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempAssets(const TempAssets&) = delete;
-  TempAssets& operator=(const TempAssets&) = delete;
-
-  std::string Root() const { return root_.string(); }
-  void Write(const std::string& relative, const std::string& content) const {
-    const auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
   // An entity template under "Prefabs/Entity/".
   void WriteEntity(const std::string& name, const std::string& json) const {
     Write("Prefabs/Entity/" + name + ".prefab", json);
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 class ResourceService : public fw::FrameworkComponent {

@@ -11,34 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "framework/event/event_manager.h"
 #include "framework/sound/play_sound_events.h"
 
 namespace sound_test {
 
-class TempAssets {
+class TempAssets : public testing_support::TempFolder {
  public:
-  TempAssets() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("orerush_sound_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  ~TempAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempAssets(const TempAssets&) = delete;
-  TempAssets& operator=(const TempAssets&) = delete;
-
-  std::string Root() const { return root_.string(); }
-  std::filesystem::path PathOf(const std::string& relative) const { return root_ / relative; }
-  void Write(const std::string& relative, const std::string& content) const {
-    const auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
   // A mono 16-bit tone of `seconds`.
   void WriteWav(const std::string& relative, float seconds) const {
     const std::uint32_t rate = 22050;
@@ -63,9 +43,6 @@ class TempAssets {
     }
     Write(relative, out);
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 struct PlayOutcome {
