@@ -16,6 +16,7 @@
 #include "framework/components/scene_component.h"
 #include "framework/components/setting_component.h"
 #include "framework/components/sound_component.h"
+#include "framework/web_request/web_request_component.h"
 
 namespace fw {
 namespace {
@@ -105,6 +106,7 @@ bool RegisterFrameworkComponents(eng::ComponentRegistry& registry) {
   ok &= registry.Register<SoundComponent>("SoundComponent", ReadSound);
   ok &= registry.Register<SceneComponent>("SceneComponent");
   ok &= registry.Register<DebuggerComponent>("DebuggerComponent", ReadDebugger);
+  ok &= registry.Register<WebRequestComponent>("WebRequestComponent");
   return ok;
 }
 

@@ -19,6 +19,25 @@ void ResourceManager::UsePacks(std::string packFolder) {
   packs_ = std::make_unique<PackReader>(std::move(packFolder));
 }
 
+void ResourceManager::UseUpdatedPacks(std::string folder) {
+  updatedPackFolder_ = folder;
+  updatedPacks_ = std::make_unique<PackReader>(std::move(folder));
+}
+
+void ResourceManager::ReloadPacks() {
+  if (packs_) packs_->Clear();
+  if (updatedPacks_) updatedPacks_->Clear();
+}
+
+PackReader* ResourceManager::PackReaderFor(const std::string& relative) const {
+  if (!packs_) return nullptr;
+  std::error_code ec;
+  if (updatedPacks_ && std::filesystem::is_regular_file(updatedPacks_->PackPath(relative), ec)) {
+    return updatedPacks_.get();
+  }
+  return packs_.get();
+}
+
 std::string ResourceManager::FullPath(std::string_view assetName) const {
   std::string relative;
   std::string error;
@@ -55,7 +74,7 @@ bool ResourceManager::AssetExists(std::string_view assetName) const {
       eng::Log::Error("{}", error);
       return false;
     }
-    return packs_->Contains(relative, *helper_);
+    return PackReaderFor(relative)->Contains(relative, *helper_);
   }
   const std::string path = FullPath(assetName);
   if (path.empty()) return false;
@@ -76,7 +95,7 @@ void ResourceManager::Complete(Pending& p) {
     std::string relative;
     AssetRelativePath(p.assetName, relative, error);
     if (packs_) {
-      if (packs_->Read(relative, *helper_, bytes, error)) error.clear();
+      if (PackReaderFor(relative)->Read(relative, *helper_, bytes, error)) error.clear();
     } else if (const std::string path = ResolvePath(relative); !helper_->ReadFile(path, bytes, error)) {
       if (error.empty()) error = "Can not read file '" + path + "'.";
     } else {

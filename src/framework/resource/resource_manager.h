@@ -43,8 +43,17 @@ class ResourceManager {
   // Package mode: every asset is read from the packs in `packFolder` (see pack_layout.h), and the
   // assets root and fallback roots are no longer read. The packs opened so far are dropped.
   void UsePacks(std::string packFolder);
+  // Updatable mode: a pack file in `folder` (where updates are stored) is read in place of the one
+  // in the UsePacks folder, pack by pack. Only used while packs are read.
+  void UseUpdatedPacks(std::string folder);
+  const std::string& UpdatedPackFolder() const { return updatedPackFolder_; }
+  // Forgets the open packs, so that the next reads see pack files an update has replaced.
+  void ReloadPacks();
   // Back to reading files under the assets root.
-  void UseFiles() { packs_.reset(); }
+  void UseFiles() {
+    packs_.reset();
+    updatedPacks_.reset();
+  }
   bool ReadsPacks() const { return packs_ != nullptr; }
 
   // A name that leaves the assets folder is refused with an error at once; its failure callback
@@ -75,7 +84,11 @@ class ResourceManager {
   std::string assetsRoot_;
   std::vector<std::string> fallbackRoots_;
   std::unique_ptr<LoadResourceAgentHelper> helper_;
+  PackReader* PackReaderFor(const std::string& relative) const;
+
   std::unique_ptr<PackReader> packs_;
+  std::unique_ptr<PackReader> updatedPacks_;
+  std::string updatedPackFolder_;
   std::vector<Pending> pending_;
 };
 
