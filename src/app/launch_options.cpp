@@ -36,6 +36,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--dev-resources") {
       o.devResources = true;
+    } else if (a == "--updatable") {
+      o.updatable = true;
     } else if (a == "--engine-demo") {
       o.engineDemo = true;
     } else if (a == "--data-dir") {
@@ -72,6 +74,7 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (o.devResources && o.updatable) r.error = "--dev-resources and --updatable exclude each other";
   return r;
 }
 
@@ -79,6 +82,7 @@ std::string UsageText() {
   return "Usage: orerush [options]\n"
          "  --headless          run without a window (offscreen rendering)\n"
          "  --dev-resources     read assets straight from the assets folder\n"
+         "  --updatable         ask the update server for newer resource packs first\n"
          "  --data-dir DIR      keep the player's data in DIR\n"
          "  --window WxH        window size in pixels (default 540x960)\n"
          "  --engine-demo       show the engine demo scene\n"

@@ -12,6 +12,7 @@ struct LaunchOptions {
   bool version = false;
   bool headless = false;
   bool devResources = false;
+  bool updatable = false;  // ask the update server for newer packs first
   bool engineDemo = false;
   int windowWidth = 540;
   int windowHeight = 960;

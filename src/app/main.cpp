@@ -69,7 +69,9 @@ int main(int argc, char** argv) {
   } else {
     app::GameLaunch launch;
     launch.dataDir = dataDir;
-    launch.mode = o.devResources ? fw::ResourceMode::DevResources : fw::ResourceMode::Package;
+    launch.mode = o.devResources ? fw::ResourceMode::DevResources
+                  : o.updatable  ? fw::ResourceMode::Updatable
+                                 : fw::ResourceMode::Package;
     launch.assetsRoot = o.devResources ? std::string(build_settings::kSourceDir) + "/assets" : build_settings::kPacksDir;
     launch.frames = o.frames;
     launch.screenshot = o.screenshot;

@@ -23,6 +23,7 @@ TEST(LaunchOptions, RejectsBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
       {"--window", "540"}, {"--window", "0x960"}, {"--window", "540x960x3"}, {"--data-dir"},
       {"--data-dir", ""},  {"--frames", "-1"},    {"--frames", "3s"},        {"--bogus"},
+      {"--dev-resources", "--updatable"},
   };
   for (const auto& args : bad) {
     EXPECT_NE(app::ParseLaunchOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");

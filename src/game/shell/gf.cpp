@@ -28,6 +28,7 @@
 #include "framework/event/reference_pool.h"
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_component.h"
+#include "framework/web_request/web_request_component.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/resource/resource_manager.h"
 #include "game/data/json_localization_helper.h"
@@ -41,6 +42,7 @@
 #include "game/shell/screen_size_fitter.h"
 #include "game/ui/builtin_view_component.h"
 #include "game/ui/ui_extension.h"
+#include "game/shell/web_request_load.h"
 
 namespace game {
 namespace {
@@ -79,6 +81,7 @@ void GF::LookUpServices() {
   auto* setting = Find<fw::SettingComponent>("SettingComponent");
   auto* sound = Find<fw::SoundComponent>("SoundComponent");
   auto* ui = Find<fw::UIComponent>("UIComponent");
+  auto* web = Find<fw::WebRequestComponent>("WebRequestComponent");
   AD = Find<ADComponent>("ADComponent");
   UserData = Find<UserDataComponent>("UserDataComponent");
   BuiltinView = Find<BuiltinViewComponent>("BuiltinViewComponent");
@@ -95,6 +98,7 @@ void GF::LookUpServices() {
   Sound = sound ? sound->Manager() : nullptr;
   Entity = entity ? entity->Manager() : nullptr;
   UI = ui ? ui->Manager() : nullptr;
+  WebRequest = web ? &web->Manager() : nullptr;
   // Packs are stored scrambled; the key stays with the game.
   if (Resource && fw::GameEntry::Context().resourceMode != fw::ResourceMode::DevResources) {
     Resource->SetLoadResourceAgentHelper(std::make_unique<EncryptLoadResourceAgentHelper>());
@@ -173,6 +177,10 @@ bool GF::IsPointerOverUIObject(const eng::Vec2& screenPosition) {
 bool GF::CheckNetwork() { return eng::Device::IsInternetReachable(); }
 
 void GF::Shutdown(int type) { fw::GameEntry::Shutdown(static_cast<fw::ShutdownType>(type)); }
+
+void GF::WebRequestLoad(const std::string& fullName, std::function<void(const std::string& bytes)> callback) {
+  game::WebRequestLoad(fullName, std::move(callback));
+}
 
 void GF::ExitHandling() {
   if (Event) Event->FireNow(this, fw::ReferencePool::Acquire<ExitGameEventArgs>());

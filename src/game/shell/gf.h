@@ -30,6 +30,7 @@ class SceneManager;
 class SettingManager;
 class SoundManager;
 class UIManager;
+class WebRequestManager;
 }  // namespace fw
 
 namespace game {
@@ -55,6 +56,7 @@ class GF : public eng::Component {
   static fw::SettingManager* Setting;
   static fw::SoundManager* Sound;
   static fw::UIManager* UI;
+  static fw::WebRequestManager* WebRequest;
   static ADComponent* AD;
   static UserDataComponent* UserData;
   static BuiltinViewComponent* BuiltinView;
@@ -76,6 +78,8 @@ class GF : public eng::Component {
   static bool IsPointerOverUIObject(const eng::Vec2& screenPosition);
   static bool CheckNetwork();
   static void Shutdown(int type);  // 0 none, 1 restart, 2 quit (fw::ShutdownType)
+  // Reads a file (a path or an http address) through a web request; the callback gets its bytes.
+  static void WebRequestLoad(const std::string& fullName, std::function<void(const std::string& bytes)> callback);
 
   // The exit event (delivered at once), the stored and saved exit time; on quit and on a phone's pause.
   void ExitHandling();

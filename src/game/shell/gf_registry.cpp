@@ -17,6 +17,7 @@ fw::SceneManager* GF::Scene = nullptr;
 fw::SettingManager* GF::Setting = nullptr;
 fw::SoundManager* GF::Sound = nullptr;
 fw::UIManager* GF::UI = nullptr;
+fw::WebRequestManager* GF::WebRequest = nullptr;
 ADComponent* GF::AD = nullptr;
 UserDataComponent* GF::UserData = nullptr;
 BuiltinViewComponent* GF::BuiltinView = nullptr;
@@ -38,6 +39,7 @@ void GF::ResetRegistry() {
   Setting = nullptr;
   Sound = nullptr;
   UI = nullptr;
+  WebRequest = nullptr;
   AD = nullptr;
   UserData = nullptr;
   BuiltinView = nullptr;
