@@ -56,16 +56,16 @@ TEST_F(CustomDrawables, DrawnByTheCamerasOfTheirLayersInSortingOrder) {
   eng::Camera* world = MakeCamera({0, 5, -10}, "MainCamera");
   world->SetCullingMask(~eng::Layers::Bit(eng::Layers::kUI));
   world->SetDepth(-1.0f);
-  struct Spec {
+  struct Case {
     const char* name;
     int layer;
     int order;
   };
-  const Spec specs[] = {{"Hud", eng::Layers::kUI, 5}, {"Dialog", eng::Layers::kUI, 10},
+  const Case cases[] = {{"Hud", eng::Layers::kUI, 5}, {"Dialog", eng::Layers::kUI, 10},
                         {"Toast", eng::Layers::kUI, 5}, {"Splash", eng::Layers::kUI, -3},
                         {"LevelText", 0, 0}};
   std::vector<Recorder*> recorders;
-  for (const Spec& s : specs) {
+  for (const Case& s : cases) {
     eng::Node* n = world_.CreateNode(s.name);
     n->SetLayer(s.layer);
     auto* r = n->AddComponent<Recorder>();
