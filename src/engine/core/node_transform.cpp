@@ -1,9 +1,11 @@
 #include "engine/core/node.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
 void Node::MarkTransformDirty() {
   ++transformVersion_;
+  ++world_->transformEpoch_;
   // A dirty node's subtree is dirty already: a child is cleaned only through its parent.
   if (worldDirty_) return;
   worldDirty_ = true;

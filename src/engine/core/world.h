@@ -34,6 +34,9 @@ class World {
   RoutineScheduler& Routines() { return routines_; }
   Input& GetInput() { return input_; }
   const Input& GetInput() const { return input_; }
+  // Grows whenever the world transform of any node changes: a cheap "did anything move" for systems
+  // that mirror transforms (physics queries).
+  unsigned long TransformEpoch() const { return transformEpoch_; }
   Screen& GetScreen() { return screen_; }
   const Screen& GetScreen() const { return screen_; }
 
@@ -82,6 +85,7 @@ class World {
   Time time_;
   Input input_;
   Screen screen_;
+  unsigned long transformEpoch_ = 0;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> live_;

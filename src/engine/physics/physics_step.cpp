@@ -26,7 +26,7 @@ void PhysicsWorld::Impl::Step() {
   // From here on, whatever moves (callbacks included) counts for the next step, and the next query
   // looks at every node again.
   ++step;
-  syncFrame = -1;
+  syncEpoch = kNeverSynced;
   WriteBack();
   CollectOverlaps();
   UpdateSensors();

@@ -70,10 +70,7 @@ void PhysicsWorld::Impl::Sync(bool layers) {
   for (size_t i = 0; i < dirtyBodies.size(); ++i) FinishBody(*dirtyBodies[i]);
   dirtyBodies.clear();
   retired.clear();
-  const Time& time = world.GetTime();
-  syncFrame = time.FrameCount();
-  syncFixedTime = time.FixedTime();
-  syncInFixedStep = time.InFixedStep();
+  syncEpoch = world.TransformEpoch();
 }
 
 void PhysicsWorld::Impl::SyncDirty() {
@@ -87,8 +84,8 @@ void PhysicsWorld::Impl::SyncDirty() {
 }
 
 void PhysicsWorld::Impl::SyncForQuery() {
-  const Time& time = world.GetTime();
-  if (syncFrame != time.FrameCount() || syncFixedTime != time.FixedTime() || syncInFixedStep != time.InFixedStep()) {
+  // A node moved since the last read (anywhere in the world): read them all again.
+  if (syncEpoch != world.TransformEpoch()) {
     Sync(false);
   } else if (!dirtyPoses.empty() || !dirtyColliders.empty() || !dirtyBodies.empty()) {
     SyncDirty();

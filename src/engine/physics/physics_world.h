@@ -21,10 +21,9 @@
 //
 // Queries hit triggers too; the matrix does not apply to them, and their layer masks test the nodes'
 // layers as they are. A query sees the colliders and bodies enabled, disabled or changed (shape, trigger
-// flag, kind, MoveRotation) up to the moment it runs, and node transforms as of the first query of the
-// current fixed step (or of the frame, outside fixed steps): reading every node of a level at every
-// query would cost more than the step. Code that moves nodes and then queries within the same step
-// calls SyncTransforms() in between.
+// flag, kind, MoveRotation) and node transforms up to the moment it runs: the nodes are read again
+// only when one of the world's nodes has moved since they were last read (World::TransformEpoch), so
+// queries between moves cost no scan. SyncTransforms() reads them at once.
 #pragma once
 
 #include <memory>

@@ -140,9 +140,9 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::ColliderProxy*> dirtyColliders;
   std::vector<physics_detail::BodyProxy*> dirtyPoses;
   // When the last sync that looked at every node ran; -1 makes the next query look again.
-  long syncFrame = -1;
-  float syncFixedTime = -1.0f;
-  bool syncInFixedStep = false;
+  // The world's transform epoch when the nodes were last read; kNeverSynced makes the next query read them.
+  static constexpr unsigned long kNeverSynced = ~0ul;
+  unsigned long syncEpoch = kNeverSynced;
 
   // Broadphase results, kept between calls so that steady steps and queries do not allocate.
   std::vector<btCollisionObject*> candidates;

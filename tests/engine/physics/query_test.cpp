@@ -170,12 +170,13 @@ TEST_F(QueryTest, CompoundBodyPartsAreFoundOneByOne) {
   EXPECT_EQ(&found[0]->GetNode(), wing);
   EXPECT_EQ(found[0]->AttachedRigidbody(), root->GetComponent<eng::RigidBody>());
   EXPECT_TRUE(Physics().OverlapSphere(Vec3(0), 0.2f, Layers::Mask({"Frag"})).empty());
-  // The whole body moves with its node, its parts with it; within one step a query sees that move once
-  // the transforms are synced.
+  // The whole body moves with its node, its parts with it; the next query sees the move at once.
   root->SetPosition(Vec3(0, 0, 5));
-  Physics().SyncTransforms();
   EXPECT_EQ(Physics().OverlapSphere(Vec3(3, 0, 5), 0.2f).size(), 1u);
   EXPECT_TRUE(Physics().OverlapSphere(Vec3(3, 0, 0), 0.2f).empty());
+  // And a move after that query, within the same frame, is seen by the one after it.
+  root->SetPosition(Vec3(0, 0, -5));
+  EXPECT_EQ(Physics().SphereCastAll(Vec3(3, 0, -8), 0.2f, Vec3(0, 0, 1), 5.0f).size(), 1u);
 }
 
 }  // namespace
