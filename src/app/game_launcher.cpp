@@ -1,6 +1,7 @@
 #include "app/game_launcher.h"
 
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -27,9 +28,22 @@
 
 namespace app {
 
+namespace {
+
+// Texture readers of one assets folder for the whole process: the entity and form registries that hold
+// them live as long as the process does.
+eng::EngineAssetFolder& AssetFolder(const std::string& root) {
+  static std::map<std::string, std::unique_ptr<eng::EngineAssetFolder>> folders;
+  auto& folder = folders[root];
+  if (!folder) folder = std::make_unique<eng::EngineAssetFolder>(root);
+  return *folder;
+}
+
+}  // namespace
+
 struct GameLauncher::Impl {
-  explicit Impl(const std::string& assetsRoot) : assetFolder(assetsRoot), packs(assetsRoot) {}
-  eng::EngineAssetFolder assetFolder;
+  explicit Impl(const std::string& assetsRoot) : assetFolder(AssetFolder(assetsRoot)), packs(assetsRoot) {}
+  eng::EngineAssetFolder& assetFolder;
   fw::PackReader packs;
   game::EncryptLoadResourceAgentHelper descramble;
   eng::ComponentRegistry registry;
@@ -68,9 +82,11 @@ bool GameLauncher::Start() {
 
   const eng::EngineComponentAssets sources = impl_->assetFolder.Sources();
   game::RegisterGameComponents(impl_->registry, sources);
-  // Entity and form templates are built from the same component types as the scenes.
-  game::RegisterGameComponents(fw::EntityComponent::Registry(), sources);
-  game::RegisterGameComponents(fw::UIComponent::Registry(), sources);
+  // Entity and form templates are built from the same component types as the scenes; their registries
+  // live as long as the process, so a second launch in it finds them filled.
+  for (eng::ComponentRegistry* shared : {&fw::EntityComponent::Registry(), &fw::UIComponent::Registry()}) {
+    if (!shared->Has("GF")) game::RegisterGameComponents(*shared, sources);
+  }
   game::RegisterGameFactories();
 
   fw::FrameworkContext context;
