@@ -1,4 +1,5 @@
 #include "app/game_launcher.h"
+#include "app/run_frames.h"
 
 #include <fstream>
 #include <map>
@@ -158,18 +159,7 @@ void GameLauncher::BetweenFrames() {
 }
 
 int GameLauncher::Run() {
-  auto between = [this] { BetweenFrames(); };
-  if (launch_.frames <= 0) return host_.Run(between);
-  if (launch_.screenshot.empty()) {
-    host_.RunFrames(launch_.frames, 1.0f / 60.0f, between);
-    return 0;
-  }
-  // Asked for on the last frame, so the picture shows the game after it has run.
-  host_.RunFrames(launch_.frames - 1, 1.0f / 60.0f, between);
-  bool saved = false;
-  host_.RequestScreenshot(launch_.screenshot, [&saved](bool ok) { saved = ok; });
-  host_.RunFrames(1, 1.0f / 60.0f, between);
-  return saved ? 0 : 1;
+  return RunHost(host_, launch_.frames, launch_.screenshot, [this] { BetweenFrames(); });
 }
 
 }  // namespace app

@@ -7,27 +7,10 @@
 #include "app/engine_demo.h"
 #include "app/game_launcher.h"
 #include "app/launch_options.h"
+#include "app/run_frames.h"
 #include "build_settings.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_host.h"
-
-namespace {
-
-// The engine demo on the host's clock, or for a number of frames with the last one saved.
-int RunFrames(eng::AppHost& host, const app::LaunchOptions& o) {
-  if (o.frames <= 0) return host.Run();
-  if (o.screenshot.empty()) {
-    host.RunFrames(o.frames, 1.0f / 60.0f);
-    return 0;
-  }
-  host.RunFrames(o.frames - 1, 1.0f / 60.0f);
-  bool saved = false;
-  host.RequestScreenshot(o.screenshot, [&saved](bool ok) { saved = ok; });
-  host.RunFrames(1, 1.0f / 60.0f);
-  return saved ? 0 : 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const app::ParseResult parsed = app::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -65,7 +48,7 @@ int main(int argc, char** argv) {
   int code = 0;
   if (o.engineDemo) {
     app::BuildEngineDemo(host.GetWorld());
-    code = RunFrames(host, o);
+    code = app::RunHost(host, o.frames, o.screenshot);
   } else {
     app::GameLaunch launch;
     launch.dataDir = dataDir;
