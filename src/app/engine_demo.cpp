@@ -31,8 +31,8 @@ std::shared_ptr<eng::Material> Lit(const eng::Color& c) {
   return m;
 }
 
-eng::MeshRenderer* Shape(eng::World& world, const char* name, std::shared_ptr<eng::Mesh> mesh,
-                         const eng::Color& color, const eng::Vec3& position, const eng::Vec3& scale = eng::Vec3(1.0f)) {
+eng::MeshRenderer* Shape(eng::World& world, const char* name, std::shared_ptr<eng::Mesh> mesh, const eng::Color& color,
+                         const eng::Vec3& position, const eng::Vec3& scale = eng::Vec3(1.0f)) {
   eng::Node* node = world.CreateNode(name);
   node->SetPosition(position);
   node->SetLocalScale(scale);
@@ -153,13 +153,11 @@ void BuildEngineDemo(eng::World& world) {
         {-3.0f, 0.6f, 3.0f}, eng::Vec3(1.4f, 1.2f, 1.3f))
       ->GetNode()
       .AddComponent<Spin>();
-  Shape(world, "Cylinder", eng::Primitives::Cylinder(0.5f, 1.4f, 24), {0.25f, 0.55f, 0.95f, 1.0f},
-        {3.0f, 0.7f, 3.0f});
+  Shape(world, "Cylinder", eng::Primitives::Cylinder(0.5f, 1.4f, 24), {0.25f, 0.55f, 0.95f, 1.0f}, {3.0f, 0.7f, 3.0f});
   Shape(world, "Cone", eng::Primitives::Cone(0.6f, 1.4f, 24), {0.95f, 0.35f, 0.3f, 1.0f}, {0.0f, 0.7f, 5.0f});
-  Shape(world, "Capsule", eng::Primitives::Capsule(0.4f, 1.6f, 16), {0.6f, 0.4f, 0.9f, 1.0f},
-        {-3.2f, 0.8f, -1.0f});
-  auto* sphere = Shape(world, "Sphere", eng::Primitives::Sphere(0.6f, 24), {1.0f, 0.8f, 0.15f, 1.0f},
-                       {0.0f, 0.6f, 0.0f});
+  Shape(world, "Capsule", eng::Primitives::Capsule(0.4f, 1.6f, 16), {0.6f, 0.4f, 0.9f, 1.0f}, {-3.2f, 0.8f, -1.0f});
+  auto* sphere =
+      Shape(world, "Sphere", eng::Primitives::Sphere(0.6f, 24), {1.0f, 0.8f, 0.15f, 1.0f}, {0.0f, 0.6f, 0.0f});
   sphere->GetMaterial()->SetColor("_EmissionColor", eng::Color(0.15f, 0.1f, 0.0f));
 
   auto* fountain = world.CreateNode("Fountain")->AddComponent<eng::ParticleSystem>();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "build_settings.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/prefab_cache.h"
@@ -16,7 +17,6 @@
 #include "engine/registry/engine_asset_folder.h"
 #include "engine/registry/project_settings.h"
 #include "engine/render/render_system.h"
-#include "build_settings.h"
 #include "framework/base/game_entry.h"
 #include "framework/components/scene_component.h"
 #include "framework/entity/entity_component.h"
@@ -96,7 +96,8 @@ bool GameLauncher::Start() {
   context.dataDir = launch_.dataDir;
   context.assetsRoot = launch_.assetsRoot;
   // The sounds the build synthesises sit beside the source assets; the packs hold them already.
-  if (launch_.mode == fw::ResourceMode::DevResources) context.fallbackAssetRoots = {build_settings::kGeneratedAssetsDir};
+  if (launch_.mode == fw::ResourceMode::DevResources)
+    context.fallbackAssetRoots = {build_settings::kGeneratedAssetsDir};
   context.resourceMode = launch_.mode;
   fw::GameEntry::SetContext(context);
   if (launch_.mode == fw::ResourceMode::DevResources) {
@@ -119,8 +120,7 @@ bool GameLauncher::BuildStartScene() {
     eng::Log::Fatal("The start scene can not be read.");
     return false;
   }
-  eng::PrefabInstantiator instantiator(impl_->registry,
-                                       impl_->prefabs.ResolverFor(launch_.assetsRoot + "/Prefabs"));
+  eng::PrefabInstantiator instantiator(impl_->registry, impl_->prefabs.ResolverFor(launch_.assetsRoot + "/Prefabs"));
   if (!instantiator.Instantiate(*scene, world)) {
     eng::Log::Fatal("The start scene can not be built.");
     return false;

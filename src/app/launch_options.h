@@ -16,8 +16,8 @@ struct LaunchOptions {
   bool engineDemo = false;
   int windowWidth = 540;
   int windowHeight = 960;
-  std::string dataDir;  // empty: the default data folder
-  int frames = 0;       // > 0: quit after this many frames (headless runs and smoke tests)
+  std::string dataDir;     // empty: the default data folder
+  int frames = 0;          // > 0: quit after this many frames (headless runs and smoke tests)
   std::string screenshot;  // with frames: write the last frame to this PNG
 };
 

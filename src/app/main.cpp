@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    std::fprintf(stderr, "orerush: can not create the data folder '%s': %s\n", dataDir.c_str(),
-                 ec.message().c_str());
+    std::fprintf(stderr, "orerush: can not create the data folder '%s': %s\n", dataDir.c_str(), ec.message().c_str());
     return 1;
   }
   eng::Log::OpenFile(dataDir + "/orerush.log");
@@ -55,7 +54,8 @@ int main(int argc, char** argv) {
     launch.mode = o.devResources ? fw::ResourceMode::DevResources
                   : o.updatable  ? fw::ResourceMode::Updatable
                                  : fw::ResourceMode::Package;
-    launch.assetsRoot = o.devResources ? std::string(build_settings::kSourceDir) + "/assets" : build_settings::kPacksDir;
+    launch.assetsRoot =
+        o.devResources ? std::string(build_settings::kSourceDir) + "/assets" : build_settings::kPacksDir;
     launch.frames = o.frames;
     launch.screenshot = o.screenshot;
     app::GameLauncher game(host, launch);

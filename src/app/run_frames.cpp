@@ -4,8 +4,7 @@
 
 namespace app {
 
-int RunHost(eng::AppHost& host, int frames, const std::string& screenshot,
-            const std::function<void()>& betweenFrames) {
+int RunHost(eng::AppHost& host, int frames, const std::string& screenshot, const std::function<void()>& betweenFrames) {
   constexpr float kFrame = 1.0f / 60.0f;
   if (frames <= 0) return host.Run(betweenFrames);
   if (screenshot.empty()) {

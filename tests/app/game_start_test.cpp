@@ -31,7 +31,8 @@ class GameStart : public ::testing::Test {
   static int FramesToMenu(eng::AppHost& host, app::GameLauncher& launcher, int limit) {
     for (int i = 1; i <= limit; ++i) {
       host.RunFrames(1, 1.0f / 60.0f, [&] { launcher.BetweenFrames(); });
-      if (game::GF::Fsm && dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm))) {
+      if (game::GF::Fsm &&
+          dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm))) {
         return i;
       }
     }
@@ -47,8 +48,8 @@ TEST_F(GameStart, ReachesTheMenuRestartsAndQuitsSavingTheExitTime) {
   eng::AppHost host(options);
   ASSERT_TRUE(host.Start());
   {
-    app::GameLauncher launcher(
-        host, {dataDir_.string(), fw::ResourceMode::DevResources, std::string(build_settings::kSourceDir) + "/assets", 0, ""});
+    app::GameLauncher launcher(host, {dataDir_.string(), fw::ResourceMode::DevResources,
+                                      std::string(build_settings::kSourceDir) + "/assets", 0, ""});
     ASSERT_TRUE(launcher.Start());
     ASSERT_GT(FramesToMenu(host, launcher, 120), 0);
     ASSERT_NE(game::GF::Scene, nullptr);

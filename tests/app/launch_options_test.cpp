@@ -7,8 +7,8 @@
 namespace {
 
 TEST(LaunchOptions, ReadsEveryOption) {
-  auto r = app::ParseLaunchOptions({"--headless", "--dev-resources", "--data-dir", "/tmp/x", "--window",
-                                    "720x1280", "--frames", "30", "--screenshot", "shot.png"});
+  auto r = app::ParseLaunchOptions({"--headless", "--dev-resources", "--data-dir", "/tmp/x", "--window", "720x1280",
+                                    "--frames", "30", "--screenshot", "shot.png"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_TRUE(r.options.devResources);
@@ -21,9 +21,9 @@ TEST(LaunchOptions, ReadsEveryOption) {
 
 TEST(LaunchOptions, RejectsBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--window", "540"}, {"--window", "0x960"}, {"--window", "540x960x3"}, {"--data-dir"},
-      {"--data-dir", ""},  {"--frames", "-1"},    {"--frames", "3s"},        {"--bogus"},
-      {"--dev-resources", "--updatable"},
+      {"--window", "540"}, {"--window", "0x960"}, {"--window", "540x960x3"},
+      {"--data-dir"},      {"--data-dir", ""},    {"--frames", "-1"},
+      {"--frames", "3s"},  {"--bogus"},           {"--dev-resources", "--updatable"},
   };
   for (const auto& args : bad) {
     EXPECT_NE(app::ParseLaunchOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");

@@ -36,7 +36,8 @@ class ComponentRegistry {
     if (reader) {
       typed = [reader = std::move(reader)](Component& c, FieldReader& f) { reader(static_cast<T&>(c), f); };
     }
-    return RegisterFactory(std::move(name), [] { return std::make_unique<T>(); }, std::move(typed));
+    return RegisterFactory(
+        std::move(name), [] { return std::make_unique<T>(); }, std::move(typed));
   }
 
   bool Has(std::string_view name) const { return Find(name) != nullptr; }

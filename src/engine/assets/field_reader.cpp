@@ -11,8 +11,7 @@ namespace eng {
 
 using nlohmann::json;
 
-FieldReader::FieldReader(const json& fields, std::string context, Node* root,
-                         std::vector<PendingReference>* references)
+FieldReader::FieldReader(const json& fields, std::string context, Node* root, std::vector<PendingReference>* references)
     : fields_(fields), context_(std::move(context)), root_(root), references_(references) {}
 
 bool FieldReader::Has(std::string_view key) const {

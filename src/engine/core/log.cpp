@@ -28,11 +28,16 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    case LogLevel::Fatal: return spdlog::level::critical;
+    case LogLevel::Debug:
+      return spdlog::level::debug;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
+    case LogLevel::Fatal:
+      return spdlog::level::critical;
   }
   return spdlog::level::info;
 }
@@ -115,9 +120,8 @@ LogCapture::LogCapture()
 LogCapture::~LogCapture() { Log::RemoveSink(token_); }
 
 bool LogCapture::Contains(std::string_view text, LogLevel level) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.level == level && e.text.find(text) != std::string::npos;
-  });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.level == level && e.text.find(text) != std::string::npos; });
 }
 
 int LogCapture::Count(LogLevel level) const {

@@ -33,14 +33,14 @@ Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 Quat AngleAxis(float degrees, const Vec3& axis);
 // Rotates from `from` towards `to` by at most `maxDegrees`.
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
-float Angle(const Quat& a, const Quat& b);        // degrees
-float Angle(const Vec3& from, const Vec3& to);    // degrees, 0..180
+float Angle(const Quat& a, const Quat& b);      // degrees
+float Angle(const Vec3& from, const Vec3& to);  // degrees, 0..180
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
-float LerpAngle(float a, float b, float t);      // degrees, the short way
-float DeltaAngle(float current, float target);   // degrees in (-180, 180]
+float LerpAngle(float a, float b, float t);     // degrees, the short way
+float DeltaAngle(float current, float target);  // degrees in (-180, 180]
 float Clamp01(float v);
 float InverseLerp(float a, float b, float v);
 Vec3 ClampMagnitude(const Vec3& v, float maxLength);

@@ -75,9 +75,7 @@ void Node::DisableAll() {
   }
 }
 
-Component* Node::AddComponent(std::unique_ptr<Component> component) {
-  return AttachComponent(std::move(component));
-}
+Component* Node::AddComponent(std::unique_ptr<Component> component) { return AttachComponent(std::move(component)); }
 
 Component* Node::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();

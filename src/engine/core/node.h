@@ -59,9 +59,7 @@ class Node : public Object {
   T* AddComponent(Args&&... args);
   Component* AddComponent(std::unique_ptr<Component> component);
   size_t ComponentCount() const { return components_.size(); }
-  Component* ComponentAt(size_t index) const {
-    return index < components_.size() ? components_[index].get() : nullptr;
-  }
+  Component* ComponentAt(size_t index) const { return index < components_.size() ? components_[index].get() : nullptr; }
   template <typename T>
   T* GetComponent() const;
   template <typename T>

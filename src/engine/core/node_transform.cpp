@@ -51,15 +51,11 @@ Mat4 Node::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()
 
 Vec3 Node::Position() const { return Vec3(LocalToWorldMatrix()[3]); }
 
-void Node::SetPosition(const Vec3& p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Node::SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
-void Node::SetRotation(const Quat& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
-}
+void Node::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q); }
 
 void Node::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   if (parent_) {

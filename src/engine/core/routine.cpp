@@ -135,12 +135,23 @@ void RoutineScheduler::RunFrame() {
     }
     bool ready = false;
     switch (e.wait) {
-      case detail::WaitKind::None: ready = true; break;
-      case detail::WaitKind::NextFrame: ready = time_.FrameCount() > e.waitFrame; break;
-      case detail::WaitKind::EndOfFrame: break;
-      case detail::WaitKind::GameSeconds: ready = time_.GameTime() + kTimeEpsilon >= e.until; break;
-      case detail::WaitKind::RealSeconds: ready = time_.UnscaledTime() + kTimeEpsilon >= e.until; break;
-      case detail::WaitKind::Predicate: ready = e.predicate && e.predicate(); break;
+      case detail::WaitKind::None:
+        ready = true;
+        break;
+      case detail::WaitKind::NextFrame:
+        ready = time_.FrameCount() > e.waitFrame;
+        break;
+      case detail::WaitKind::EndOfFrame:
+        break;
+      case detail::WaitKind::GameSeconds:
+        ready = time_.GameTime() + kTimeEpsilon >= e.until;
+        break;
+      case detail::WaitKind::RealSeconds:
+        ready = time_.UnscaledTime() + kTimeEpsilon >= e.until;
+        break;
+      case detail::WaitKind::Predicate:
+        ready = e.predicate && e.predicate();
+        break;
     }
     if (ready) Resume(e);
   }

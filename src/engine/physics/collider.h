@@ -15,7 +15,7 @@ class RigidBody;
 namespace physics_detail {
 struct Access;
 struct ColliderProxy;
-}
+}  // namespace physics_detail
 
 // What a collider kind describes, before the node's scale; the centre is the base class's.
 struct ColliderShape {

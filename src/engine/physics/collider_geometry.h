@@ -14,10 +14,10 @@ namespace eng::physics_detail {
 
 struct Geometry {
   ColliderShape::Kind kind = ColliderShape::Kind::Box;
-  Vec3 halfExtents{0.5f};   // box
-  float radius = 0.5f;      // sphere, capsule
-  float halfSegment = 0.0f; // capsule: half the distance between its cap centres
-  int axis = 1;             // capsule
+  Vec3 halfExtents{0.5f};    // box
+  float radius = 0.5f;       // sphere, capsule
+  float halfSegment = 0.0f;  // capsule: half the distance between its cap centres
+  int axis = 1;              // capsule
 
   static Geometry From(const ColliderShape& shape, const Vec3& scale);
 };

@@ -21,10 +21,10 @@ struct ObjectInfo {
   BodyProxy* body = nullptr;          // the body itself, or the body a collider object is attached to
   ColliderProxy* collider = nullptr;  // the collider of a collider object
   bool trigger = false;
-  bool dynamic = false;               // a simulated body
-  LayerMask layers = 0;               // the layers of the shapes in the object
-  LayerMask collidesWith = 0;         // the layers the matrix lets them meet
-  unsigned movedStep = 0;             // the step in which we last moved or reshaped it
+  bool dynamic = false;        // a simulated body
+  LayerMask layers = 0;        // the layers of the shapes in the object
+  LayerMask collidesWith = 0;  // the layers the matrix lets them meet
+  unsigned movedStep = 0;      // the step in which we last moved or reshaped it
 };
 
 inline ObjectInfo* InfoOf(const btCollisionObject* o) { return static_cast<ObjectInfo*>(o->getUserPointer()); }

@@ -65,10 +65,7 @@ btDiscreteDynamicsWorld* PhysicsWorld::NativeWorld() { return &impl_->dynamics; 
 void PhysicsWorld::Step() { impl_->Step(); }
 
 PhysicsWorld::Impl::Impl(World& w)
-    : world(w),
-      dispatcher(&config),
-      dynamics(&dispatcher, &broadphase, &solver, &config),
-      placeholder(0.05f) {
+    : world(w), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config), placeholder(0.05f) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Objects we move keep their bounds up to date themselves; Bullet refreshes only the awake ones.

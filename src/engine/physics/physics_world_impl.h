@@ -45,9 +45,9 @@ struct ColliderProxy {
   int layer = 0;
   bool trigger = false;
 
-  BodyProxy* body = nullptr;  // attached body
-  bool placed = false;        // in Bullet, as its own object or as a part of the body's shape
-  std::unique_ptr<btCollisionObject> object;  // its own object: a trigger, or static scenery
+  BodyProxy* body = nullptr;                       // attached body
+  bool placed = false;                             // in Bullet, as its own object or as a part of the body's shape
+  std::unique_ptr<btCollisionObject> object;       // its own object: a trigger, or static scenery
   btTransform pose = btTransform::getIdentity();   // the shape's world pose when last synced
   btTransform local = btTransform::getIdentity();  // as a part: the pose in the body's frame
   ObjectInfo info;

@@ -12,11 +12,10 @@
 
 namespace eng {
 
-
 namespace physics_detail {
 struct Access;
 struct BodyProxy;
-}
+}  // namespace physics_detail
 
 // Rotation constraints, about the world axes.
 enum RigidbodyConstraints : std::uint8_t {

@@ -25,7 +25,7 @@ class Node;
 namespace physics_detail {
 struct Access;
 struct SensorProxy;
-}
+}  // namespace physics_detail
 
 class TriggerSensor : public Component {
  public:

@@ -20,7 +20,8 @@ bool gHostStarted = false;
 
 }  // namespace
 
-AppHost::AppHost(HostOptions options) : options_(std::move(options)), translator_(std::make_unique<SdlInputTranslator>()) {
+AppHost::AppHost(HostOptions options)
+    : options_(std::move(options)), translator_(std::make_unique<SdlInputTranslator>()) {
   if (options_.title.empty()) options_.title = std::string(Application::ProductName());
 }
 
@@ -85,9 +86,8 @@ bool AppHost::Start() {
   }
   UpdateScreen();
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  Log::Info("{} {}: {}x{} window, {}x{} pixels, {}", Application::ProductName(), Application::Version(),
-            options_.width, options_.height, world_.GetScreen().Width(), world_.GetScreen().Height(),
-            version ? version : "unknown GL");
+  Log::Info("{} {}: {}x{} window, {}x{} pixels, {}", Application::ProductName(), Application::Version(), options_.width,
+            options_.height, world_.GetScreen().Width(), world_.GetScreen().Height(), version ? version : "unknown GL");
   return true;
 }
 

@@ -14,7 +14,7 @@ struct InterfaceAddress {
   std::string interface;  // "eth0", "wlan0", "rmnet_data0"
   bool up = false;        // up and running
   bool loopback = false;
-  std::string address;    // numeric IPv4 or IPv6 text; empty for an entry without an address
+  std::string address;  // numeric IPv4 or IPv6 text; empty for an entry without an address
 };
 
 NetworkReachability ReachabilityOf(const std::vector<InterfaceAddress>& addresses);

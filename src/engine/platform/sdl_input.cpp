@@ -5,7 +5,8 @@ namespace eng {
 Vec2 SdlInputTranslator::MouseToScreen(int x, int y, const ViewSize& view) {
   const float sx = static_cast<float>(view.drawable.x) / static_cast<float>(view.window.x > 0 ? view.window.x : 1);
   const float sy = static_cast<float>(view.drawable.y) / static_cast<float>(view.window.y > 0 ? view.window.y : 1);
-  return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(view.drawable.y) - (static_cast<float>(y) + 0.5f) * sy};
+  return {(static_cast<float>(x) + 0.5f) * sx,
+          static_cast<float>(view.drawable.y) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
 Vec2 SdlInputTranslator::TouchToScreen(float x, float y, const ViewSize& view) {

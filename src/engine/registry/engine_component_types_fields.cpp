@@ -81,8 +81,8 @@ std::shared_ptr<RenderTexture> ReadRenderTexture(FieldReader& f, std::string_vie
   if (value.size() == 1) return ReadRenderTexture(f, key, *name, assets);
   const json* size = value.contains("size") ? &value["size"] : nullptr;
   const bool sizeOk = size && value.size() == 2 && size->is_array() && size->size() == 2 &&
-                      (*size)[0].is_number_integer() && (*size)[1].is_number_integer() &&
-                      (*size)[0].get<int>() > 0 && (*size)[1].get<int>() > 0;
+                      (*size)[0].is_number_integer() && (*size)[1].is_number_integer() && (*size)[0].get<int>() > 0 &&
+                      (*size)[1].get<int>() > 0;
   if (!sizeOk) {
     f.Fail(key, "a render texture is made with \"size\": [width, height] in whole pixels above 0");
     return nullptr;

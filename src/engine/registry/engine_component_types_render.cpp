@@ -224,8 +224,8 @@ bool RegisterRenderComponents(ComponentRegistry& registry, const EngineComponent
   });
   ok &= registry.Register<SpriteRenderer>("SpriteRenderer",
                                           [assets](SpriteRenderer& c, FieldReader& f) { ReadSprite(c, f, assets); });
-  ok &= registry.Register<ParticleSystem>(
-      "ParticleSystem", [assets](ParticleSystem& c, FieldReader& f) { ReadParticles(c, f, assets); });
+  ok &= registry.Register<ParticleSystem>("ParticleSystem",
+                                          [assets](ParticleSystem& c, FieldReader& f) { ReadParticles(c, f, assets); });
   return ok;
 }
 

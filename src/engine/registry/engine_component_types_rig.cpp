@@ -45,9 +45,8 @@ void ReadAimSolver(AimSolver& c, FieldReader& f) {
 bool RegisterRigComponents(ComponentRegistry& registry) {
   bool ok = true;
   ok &= registry.Register<VirtualCamera>("VirtualCamera", ReadVirtualCamera);
-  ok &= registry.Register<CameraBrain>("CameraBrain", [](CameraBrain& c, FieldReader& f) {
-    c.SetBlendTime(f.Float("blendTime", c.BlendTime()));
-  });
+  ok &= registry.Register<CameraBrain>(
+      "CameraBrain", [](CameraBrain& c, FieldReader& f) { c.SetBlendTime(f.Float("blendTime", c.BlendTime())); });
   ok &= registry.Register<ImpulseSource>("ImpulseSource", ReadImpulseSource);
   ok &= registry.Register<AimSolver>("AimSolver", ReadAimSolver);
   return ok;

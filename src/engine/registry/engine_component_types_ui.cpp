@@ -32,15 +32,16 @@ using registry_detail::ReadEnum;
 using registry_detail::ReadNested;
 
 const EnumNames<TextAnchor> kAnchors = {
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight},
 };
 
-const EnumNames<FitMode> kFitModes = {
-    {"Unconstrained", FitMode::Unconstrained}, {"MinSize", FitMode::MinSize}, {"PreferredSize", FitMode::PreferredSize}};
+const EnumNames<FitMode> kFitModes = {{"Unconstrained", FitMode::Unconstrained},
+                                      {"MinSize", FitMode::MinSize},
+                                      {"PreferredSize", FitMode::PreferredSize}};
 
 void ReadRect(RectTransform& c, FieldReader& f) {
   // Stretching first, so that offsets or a size given beside it adjust the filled rect.
@@ -115,7 +116,8 @@ void ReadImageSprite(Image& c, FieldReader& f, const EngineComponentAssets& asse
     return;
   }
   if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
-    f.Fail("sprite", "expected \"RoundedRect:<radius>\", \"Circle:<diameter>\", \"Ring:<diameter>:<width>\" or a texture path");
+    f.Fail("sprite",
+           "expected \"RoundedRect:<radius>\", \"Circle:<diameter>\", \"Ring:<diameter>:<width>\" or a texture path");
     return;
   }
   const std::string text = v.get<std::string>();
@@ -155,8 +157,9 @@ void ReadImageSprite(Image& c, FieldReader& f, const EngineComponentAssets& asse
 void ReadImage(Image& c, FieldReader& f, const EngineComponentAssets& assets) {
   ReadGraphic(c, f);
   ReadImageSprite(c, f, assets);
-  c.SetType(ReadEnum<ImageType>(f, "imageType", c.Type(),
-                                {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}}));
+  c.SetType(ReadEnum<ImageType>(
+      f, "imageType", c.Type(),
+      {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}}));
   c.SetFillMethod(ReadEnum<FillMethod>(f, "fillMethod", c.Method(),
                                        {{"Horizontal", FillMethod::Horizontal},
                                         {"Vertical", FillMethod::Vertical},
@@ -173,7 +176,8 @@ void ReadImage(Image& c, FieldReader& f, const EngineComponentAssets& assets) {
 TextEffectStyle ReadEffect(FieldReader& f, const TextEffectStyle& now) {
   TextEffectStyle style = now;
   style.effect = ReadEnum<TextEffect>(
-      f, "effect", now.effect, {{"None", TextEffect::None}, {"Outline", TextEffect::Outline}, {"Shadow", TextEffect::Shadow}});
+      f, "effect", now.effect,
+      {{"None", TextEffect::None}, {"Outline", TextEffect::Outline}, {"Shadow", TextEffect::Shadow}});
   style.color = f.Color("effectColor", now.color);
   style.distance = f.Vec2("effectDistance", now.distance);
   return style;
@@ -304,8 +308,8 @@ bool RegisterUiComponents(ComponentRegistry& registry, const EngineComponentAsse
   ok &= registry.Register<Toggle>("Toggle", ReadToggle);
   ok &= registry.Register<Slider>("Slider", ReadSlider);
   ok &= registry.Register<LayoutElement>("LayoutElement", ReadLayoutElement);
-  ok &= registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup",
-                                                 [](HorizontalLayoutGroup& c, FieldReader& f) { ReadLayoutGroup(c, f); });
+  ok &= registry.Register<HorizontalLayoutGroup>(
+      "HorizontalLayoutGroup", [](HorizontalLayoutGroup& c, FieldReader& f) { ReadLayoutGroup(c, f); });
   ok &= registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup",
                                                [](VerticalLayoutGroup& c, FieldReader& f) { ReadLayoutGroup(c, f); });
   ok &= registry.Register<ContentSizeFitter>("ContentSizeFitter", ReadFitter);

@@ -32,7 +32,8 @@ class Reader {
 
   bool Layers(const json& root, std::map<int, std::string>& out) {
     auto it = root.find("layers");
-    if (it == root.end() || !it->is_array()) return Fail("layers", "expected a list of { \"index\": n, \"name\": text }");
+    if (it == root.end() || !it->is_array())
+      return Fail("layers", "expected a list of { \"index\": n, \"name\": text }");
     std::set<std::string> names;
     for (size_t i = 0; i < it->size(); ++i) {
       const json& e = (*it)[i];

@@ -6,8 +6,8 @@ namespace {
 bool Mirrored(const Mat4& m) { return glm::determinant(glm::mat3(m)) < 0.0f; }
 }  // namespace
 
-void DrawList::Add(Mesh* mesh, int submesh, const Material* material, const Mat4& model, const Vec4& color,
-                   float depth, int sortingOrder) {
+void DrawList::Add(Mesh* mesh, int submesh, const Material* material, const Mat4& model, const Vec4& color, float depth,
+                   int sortingOrder) {
   DrawItem item;
   item.mesh = mesh;
   item.submesh = submesh;

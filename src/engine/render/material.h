@@ -72,7 +72,7 @@ class Material {
   bool HasTexture(std::string_view name) const;
   std::shared_ptr<Texture> GetTexture(std::string_view name) const;
   void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
-  Vec2 GetTextureScale(std::string_view name) const;   // (1, 1) when absent
+  Vec2 GetTextureScale(std::string_view name) const;  // (1, 1) when absent
   void SetTextureScale(std::string_view name, const Vec2& scale);
   Vec2 GetTextureOffset(std::string_view name) const;  // (0, 0) when absent
   void SetTextureOffset(std::string_view name, const Vec2& offset);

@@ -141,8 +141,8 @@ void ParticleSystem::EmitNow(int count) {
       velocity = rotation * velocity;
     }
     const float lifetime = std::max(1e-3f, RandomIn(startLifetime_));
-    particles_.push_back(Particle{position, velocity, 0.0f, lifetime, std::max(0.0f, RandomIn(startSize_)),
-                                  startColor_.ToVec4()});
+    particles_.push_back(
+        Particle{position, velocity, 0.0f, lifetime, std::max(0.0f, RandomIn(startSize_)), startColor_.ToVec4()});
   }
 }
 
@@ -225,8 +225,8 @@ void ParticleSystem::Collect(DrawList& list, const DrawContext& context) {
               [this](std::uint32_t a, std::uint32_t b) { return drawDepth_[a] > drawDepth_[b]; });
   }
   const Vec3 centre = Vec3(toWorld * Vec4((boundsMin_ + boundsMax_) * 0.5f, 1.0f));
-  InstanceData* out = list.AddGroup(QuadMesh(), 0, material, static_cast<std::uint32_t>(n),
-                                    ViewDepth(context, centre), SortingOrder());
+  InstanceData* out =
+      list.AddGroup(QuadMesh(), 0, material, static_cast<std::uint32_t>(n), ViewDepth(context, centre), SortingOrder());
   for (size_t k = 0; k < n; ++k) {
     const Particle& p = particles_[drawOrder_[k]];
     const Vec3 world = Vec3(toWorld * Vec4(p.position, 1.0f));

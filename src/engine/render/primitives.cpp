@@ -25,8 +25,8 @@ struct Builder {
     return static_cast<std::uint32_t>(vertices.size() - 1);
   }
   void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    const Vec3 cross = glm::cross(vertices[b].position - vertices[a].position,
-                                  vertices[c].position - vertices[a].position);
+    const Vec3 cross =
+        glm::cross(vertices[b].position - vertices[a].position, vertices[c].position - vertices[a].position);
     if (glm::dot(cross, cross) < 1e-20f) return;  // the degenerate halves of pole quads
     // Every primitive is convex around its normals: wind each triangle to face them.
     const Vec3 n = vertices[a].normal + vertices[b].normal + vertices[c].normal;
@@ -60,7 +60,7 @@ struct Face {
   Vec3 up;
 };
 constexpr Face kFaces[6] = {
-    {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},
+    {{1, 0, 0}, {0, 1, 0}},   {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},
     {{0, -1, 0}, {0, 0, -1}}, {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
 };
 
@@ -195,7 +195,8 @@ std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments, const s
     b.Add(Vec3(0.0f, h, 0.0f), n, Vec2(u, 1.0f));
   }
   for (int s = 0; s < segments; ++s) {
-    b.Triangle(static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(s) + 1, apexFirst + static_cast<std::uint32_t>(s));
+    b.Triangle(static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(s) + 1,
+               apexFirst + static_cast<std::uint32_t>(s));
   }
   Cap(b, radius, -h, -1.0f, segments);
   return b.Finish(name);

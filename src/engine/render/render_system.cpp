@@ -27,8 +27,7 @@ std::unordered_map<const World*, RenderSystem*>& Systems() {
 constexpr GLsizei kInstanceStride = sizeof(InstanceData);
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
-  return a.mesh == b.mesh && a.submesh == b.submesh && a.mirrored == b.mirrored &&
-         a.material->BatchesWith(*b.material);
+  return a.mesh == b.mesh && a.submesh == b.submesh && a.mirrored == b.mirrored && a.material->BatchesWith(*b.material);
 }
 
 bool SameDepthBatch(const DrawItem& a, const DrawItem& b) {
@@ -274,7 +273,8 @@ void RenderSystem::DrawShadowMap(Camera& camera, const DrawContext& context, Pas
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.submesh != b.submesh) return a.submesh < b.submesh;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-    if (a.material->DoubleSided() != b.material->DoubleSided()) return a.material->DoubleSided() < b.material->DoubleSided();
+    if (a.material->DoubleSided() != b.material->DoubleSided())
+      return a.material->DoubleSided() < b.material->DoubleSided();
     return ia < ib;
   });
 

@@ -94,8 +94,8 @@ class RenderSystem {
   void DrawCustomDrawables(Camera& camera, const RenderContext& context);
   void DrawSorted(const DrawList& list, const std::vector<std::uint32_t>& order, const PassUniforms& uniforms,
                   PassMode mode);
-  void DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count,
-                 const PassUniforms& uniforms, PassMode mode);
+  void DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count, const PassUniforms& uniforms,
+                 PassMode mode);
   void UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order);
   std::uint64_t NextStamp() { return ++stampCounter_; }
 

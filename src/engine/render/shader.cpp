@@ -12,11 +12,10 @@ namespace eng {
 namespace {
 
 const char* const kUniformNames[] = {
-    "uViewProjection", "uCameraPosition", "uLightDirection", "uLightColor", "uAmbientSky",
-    "uAmbientGround",  "uShadowMatrix",   "uShadowMap",      "uShadowStrength", "uShadowTexel",
-    "uMainTex",        "uMainTexST",      "uEmission",       "uHeightMap",  "uHeightMapOn",
-    "uHeightMapRect",  "uFurrowColor",    "uAngle",          "uCameraDepth", "uInvFade",
-    "uDepthParams",    "uViewportRect",
+    "uViewProjection", "uCameraPosition", "uLightDirection", "uLightColor",    "uAmbientSky",  "uAmbientGround",
+    "uShadowMatrix",   "uShadowMap",      "uShadowStrength", "uShadowTexel",   "uMainTex",     "uMainTexST",
+    "uEmission",       "uHeightMap",      "uHeightMapOn",    "uHeightMapRect", "uFurrowColor", "uAngle",
+    "uCameraDepth",    "uInvFade",        "uDepthParams",    "uViewportRect",
 };
 static_assert(sizeof(kUniformNames) / sizeof(kUniformNames[0]) == static_cast<size_t>(ShaderUniform::Count));
 
@@ -31,8 +30,7 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& name) 
   if (ok != GL_TRUE) {
     char info[1024] = {};
     glGetShaderInfoLog(shader, sizeof(info) - 1, nullptr, info);
-    Log::Error("Shader '{}' ({}) does not compile: {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-               info);
+    Log::Error("Shader '{}' ({}) does not compile: {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
     glDeleteShader(shader);
     return 0;
   }
@@ -131,6 +129,5 @@ void Shader::Set(ShaderUniform u, const Vec2& v) const {
 void Shader::Set(ShaderUniform u, float v) const {
   if (GLint l = Location(u); l >= 0) glUniform1f(l, v);
 }
-
 
 }  // namespace eng

@@ -189,8 +189,8 @@ std::unique_ptr<Shader> Make(ShaderKind kind) {
 }  // namespace
 
 Shader& ShaderLibrary::Get(ShaderKind kind) {
-  static std::unique_ptr<Shader> shaders[] = {Make(ShaderKind::Lit), Make(ShaderKind::Unlit),
-                                              Make(ShaderKind::Sector), Make(ShaderKind::Depth)};
+  static std::unique_ptr<Shader> shaders[] = {Make(ShaderKind::Lit), Make(ShaderKind::Unlit), Make(ShaderKind::Sector),
+                                              Make(ShaderKind::Depth)};
   return *shaders[static_cast<int>(kind)];
 }
 

@@ -10,9 +10,9 @@ class Camera;
 
 struct ShadowView {
   Mat4 viewProjection{1.0f};
-  Mat4 textureMatrix{1.0f};  // world to shadow-map coordinates (0..1 in x, y and depth)
-  float texel = 0.0f;         // one texel in map coordinates
-  float depthPerTexel = 0.0f; // the depth that one texel's width spans, in map depth units
+  Mat4 textureMatrix{1.0f};    // world to shadow-map coordinates (0..1 in x, y and depth)
+  float texel = 0.0f;          // one texel in map coordinates
+  float depthPerTexel = 0.0f;  // the depth that one texel's width spans, in map depth units
 };
 
 // The view's size depends only on the camera's lens and the distance, and its centre moves in

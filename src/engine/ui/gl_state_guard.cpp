@@ -40,9 +40,18 @@ GlStateGuard::~GlStateGuard() {
   glDepthFunc(static_cast<GLenum>(depthFunc_));
   glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment_);
   glDepthMask(depthMask_);
-  if (blend_) glEnable(GL_BLEND); else glDisable(GL_BLEND);
-  if (depthTest_) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
-  if (cullFace_) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+  if (blend_)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  if (depthTest_)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+  if (cullFace_)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
 }
 
 }  // namespace eng

@@ -27,7 +27,7 @@ class GlyphAtlas {
  private:
   struct Page {
     std::unique_ptr<UiTexture> texture;
-    int shelfY = 1;      // bottom of the open shelf
+    int shelfY = 1;  // bottom of the open shelf
     int shelfHeight = 0;
     int cursorX = 1;
   };

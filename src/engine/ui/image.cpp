@@ -55,13 +55,15 @@ void Image::SetNativeSize() {
 
 float Image::PreferredWidth() const {
   if (!sprite_) return 0.0f;
-  if (type_ == ImageType::Sliced) return (sprite_->Border().left + sprite_->Border().right) / (sprite_->PixelsPerUnit() * ppuMultiplier_);
+  if (type_ == ImageType::Sliced)
+    return (sprite_->Border().left + sprite_->Border().right) / (sprite_->PixelsPerUnit() * ppuMultiplier_);
   return sprite_->Size().x;
 }
 
 float Image::PreferredHeight() const {
   if (!sprite_) return 0.0f;
-  if (type_ == ImageType::Sliced) return (sprite_->Border().bottom + sprite_->Border().top) / (sprite_->PixelsPerUnit() * ppuMultiplier_);
+  if (type_ == ImageType::Sliced)
+    return (sprite_->Border().bottom + sprite_->Border().top) / (sprite_->PixelsPerUnit() * ppuMultiplier_);
   return sprite_->Size().y;
 }
 
@@ -95,9 +97,15 @@ UiRect Image::AspectRect(const UiRect& rect) const {
 void Image::BuildMesh(UiMesh& mesh, const UiRect& rect, float) {
   mesh.SetTexture(sprite_ ? sprite_->Texture() : nullptr);
   switch (type_) {
-    case ImageType::Simple: BuildSimple(mesh, rect); break;
-    case ImageType::Sliced: BuildSliced(mesh, rect); break;
-    case ImageType::Filled: BuildFilled(mesh, rect); break;
+    case ImageType::Simple:
+      BuildSimple(mesh, rect);
+      break;
+    case ImageType::Sliced:
+      BuildSliced(mesh, rect);
+      break;
+    case ImageType::Filled:
+      BuildFilled(mesh, rect);
+      break;
   }
 }
 
@@ -136,8 +144,8 @@ void Image::BuildSliced(UiMesh& mesh, const UiRect& rect) const {
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !fillCenter_) continue;
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-      mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, sprite_->Uv({us[i], vs[j]}), sprite_->Uv({us[i + 1], vs[j + 1]}),
-                   Color());
+      mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, sprite_->Uv({us[i], vs[j]}),
+                   sprite_->Uv({us[i + 1], vs[j + 1]}), Color());
     }
   }
 }
@@ -168,9 +176,7 @@ void Image::BuildRadial(UiMesh& mesh, const UiRect& r, const Vec2& uvLo, const V
   const Vec2 c = r.Center();
   const float hw = r.width * 0.5f, hh = r.height * 0.5f;
   if (hw <= 0.0f || hh <= 0.0f) return;
-  auto uvAt = [&](const Vec2& p) {
-    return uvLo + (uvHi - uvLo) * Vec2((p.x - r.x) / r.width, (p.y - r.y) / r.height);
-  };
+  auto uvAt = [&](const Vec2& p) { return uvLo + (uvHi - uvLo) * Vec2((p.x - r.x) / r.width, (p.y - r.y) / r.height); };
   if (fillAmount_ >= 1.0f) {
     mesh.AddQuad(r.Min(), r.Max(), uvLo, uvHi, Color());
     return;

@@ -75,7 +75,8 @@ std::vector<RectTransform*> LayoutSystem::LayoutChildren(const Node& node) {
     auto* rt = child->GetComponent<RectTransform>();
     if (!rt) continue;
     bool ignored = false;
-    for (LayoutElement* e : child->GetComponents<LayoutElement>()) ignored = ignored || (e->Enabled() && e->IgnoreLayout());
+    for (LayoutElement* e : child->GetComponents<LayoutElement>())
+      ignored = ignored || (e->Enabled() && e->IgnoreLayout());
     if (!ignored) out.push_back(rt);
   }
   return out;

@@ -34,10 +34,14 @@ SelectionState Selectable::State() const {
 
 eng::Color Selectable::StateColor(SelectionState s) const {
   switch (s) {
-    case SelectionState::Highlighted: return colors_.highlighted;
-    case SelectionState::Pressed: return colors_.pressed;
-    case SelectionState::Disabled: return colors_.disabled;
-    case SelectionState::Normal: break;
+    case SelectionState::Highlighted:
+      return colors_.highlighted;
+    case SelectionState::Pressed:
+      return colors_.pressed;
+    case SelectionState::Disabled:
+      return colors_.disabled;
+    case SelectionState::Normal:
+      break;
   }
   return colors_.normal;
 }

@@ -17,8 +17,8 @@ bool IsCjk(char32_t c) {
 
 // Punctuation that must not begin a line.
 bool NoLineStart(char32_t c) {
-  constexpr char32_t kList[] = {U'，', U'。', U'！', U'？', U'、', U'；', U'：', U'）', U'》', U'」', U'』',
-                                U'】', U'〉', U'”', U'’', U'…', U'·', U',', U'.', U'!', U'?', U';', U':', U')'};
+  constexpr char32_t kList[] = {U'，', U'。', U'！', U'？', U'、', U'；', U'：', U'）', U'》', U'」', U'』', U'】',
+                                U'〉', U'”',  U'’',  U'…',  U'·',  U',',  U'.',  U'!',  U'?',  U';',  U':',  U')'};
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
 
@@ -130,7 +130,9 @@ TextLayoutResult LayoutText(const std::string& text, const TextSettings& s, cons
   const std::vector<StyledChar> styled = ParseRichText(text, s.richText, s.fontSize, s.color);
   if (!s.bestFit) return LayoutAt(styled, s, rect, 1.0f);
 
-  auto fits = [&](const TextLayoutResult& r) { return r.width <= rect.width + 1e-3f && r.height <= rect.height + 1e-3f; };
+  auto fits = [&](const TextLayoutResult& r) {
+    return r.width <= rect.width + 1e-3f && r.height <= rect.height + 1e-3f;
+  };
   int lo = static_cast<int>(std::ceil(std::max(1.0f, s.minSize)));
   int hi = static_cast<int>(std::floor(std::max(s.maxSize, static_cast<float>(lo))));
   TextLayoutResult best = LayoutAt(styled, s, rect, static_cast<float>(lo) / s.fontSize);

@@ -132,7 +132,8 @@ void UiRenderer::Add(const UiMesh& mesh, const Mat4& model, const Color& tint) {
   for (const UiMeshVertex& v : src) {
     const Vec4 p = model * Vec4(v.position, 0.0f, 1.0f);
     const Color c = v.color * tint;
-    vertices_.push_back({{p.x, p.y, p.z}, {v.uv.x, v.uv.y}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, 0.0f});
+    vertices_.push_back(
+        {{p.x, p.y, p.z}, {v.uv.x, v.uv.y}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, 0.0f});
   }
   const auto& idx = mesh.Indices();
   for (const UiMeshBatch& b : mesh.Batches()) {

@@ -6,7 +6,9 @@ namespace eng {
 
 UiSprite::UiSprite(std::shared_ptr<UiTexture> texture, const UiRect& texelRect, const UiBorder& border,
                    float pixelsPerUnit)
-    : texture_(std::move(texture)), rect_(texelRect), border_(border),
+    : texture_(std::move(texture)),
+      rect_(texelRect),
+      border_(border),
       pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {}
 
 std::shared_ptr<UiSprite> UiSprite::FromTexture(std::shared_ptr<UiTexture> texture, const UiBorder& border) {

@@ -27,10 +27,9 @@ void GameEntry::Register(FrameworkComponent& component) {
   auto& list = State().components;
   if (std::find(list.begin(), list.end(), &component) != list.end()) return;
   // Kept sorted by priority (stable for equal ones) so Update walks it as it is.
-  auto at = std::upper_bound(list.begin(), list.end(), &component,
-                             [](const FrameworkComponent* a, const FrameworkComponent* b) {
-                               return a->Priority() > b->Priority();
-                             });
+  auto at = std::upper_bound(
+      list.begin(), list.end(), &component,
+      [](const FrameworkComponent* a, const FrameworkComponent* b) { return a->Priority() > b->Priority(); });
   list.insert(at, &component);
 }
 

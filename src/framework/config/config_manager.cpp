@@ -26,8 +26,7 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 
 }  // namespace
 
-ConfigManager::ConfigManager(EventManager& events, ResourceManager& resources)
-    : events_(events), reads_(resources) {}
+ConfigManager::ConfigManager(EventManager& events, ResourceManager& resources) : events_(events), reads_(resources) {}
 
 void ConfigManager::ReadData(std::string configAssetName, const void* userData) {
   reads_.Read(std::move(configAssetName), userData);
@@ -48,11 +47,10 @@ bool ConfigManager::ParseData(std::string_view text, std::string& error) {
     const std::vector<std::string_view> fields = SplitTabs(line.text);
     std::string warning;
     if (fields.size() != 4) {
-      warning =
-          "Can not parse config line string '" + std::string(line.text) + "' which column count is invalid.";
+      warning = "Can not parse config line string '" + std::string(line.text) + "' which column count is invalid.";
     } else if (fields[1].empty() || HasConfig(fields[1]) || added.count(fields[1]) != 0) {
-      warning = "Can not add config with config name '" + std::string(fields[1]) +
-                "' which may be invalid or duplicate.";
+      warning =
+          "Can not add config with config name '" + std::string(fields[1]) + "' which may be invalid or duplicate.";
     }
     if (!warning.empty()) {
       eng::Log::Warning("{}", warning);

@@ -14,8 +14,7 @@ class LoadConfigSuccessEventArgs final : public GameEventArgs {
   static int EventId() { return EventIdOf<LoadConfigSuccessEventArgs>(); }
   int Id() const override { return EventId(); }
 
-  static LoadConfigSuccessEventArgs* Create(std::string configAssetName, float duration,
-                                            const void* userData) {
+  static LoadConfigSuccessEventArgs* Create(std::string configAssetName, float duration, const void* userData) {
     auto* e = ReferencePool::Acquire<LoadConfigSuccessEventArgs>();
     e->configAssetName_ = std::move(configAssetName);
     e->duration_ = duration;

@@ -14,9 +14,7 @@ std::string DataNode::FullName() const {
   return above.empty() ? name_ : above + "." + name_;
 }
 
-DataNode* DataNode::GetChild(size_t index) const {
-  return index < children_.size() ? children_[index].get() : nullptr;
-}
+DataNode* DataNode::GetChild(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
 
 DataNode* DataNode::GetChild(std::string_view name) const {
   for (const auto& child : children_) {

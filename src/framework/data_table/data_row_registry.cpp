@@ -34,8 +34,7 @@ bool DataRowRegistry::Add(DataRowType type) {
   const DataRowType* byType = Find(type.type);
   if (byName && byName == byType) return true;
   if (type.name.empty() || byName || byType) {
-    eng::Log::Error("Can not register data row type '{}': the name or the class is already registered.",
-                    type.name);
+    eng::Log::Error("Can not register data row type '{}': the name or the class is already registered.", type.name);
     return false;
   }
   Types().push_back(std::move(type));

@@ -19,8 +19,7 @@ class DataTable final : public DataTableBase {
   static_assert(std::is_default_constructible_v<T>, "a data row class is default constructible");
 
  public:
-  DataTable(std::string typeName, std::string name)
-      : DataTableBase(typeid(T), std::move(typeName), std::move(name)) {}
+  DataTable(std::string typeName, std::string name) : DataTableBase(typeid(T), std::move(typeName), std::move(name)) {}
 
   // Null when the id is not in the table.
   const T* GetDataRow(int id) const {

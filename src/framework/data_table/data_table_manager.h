@@ -65,8 +65,7 @@ template <typename T>
 DataTable<T>* DataTableManager::CreateDataTable(std::string name) {
   const DataRowType* registered = DataRowRegistry::Find(typeid(T));
   std::string typeName = registered ? registered->name : typeid(T).name();
-  return static_cast<DataTable<T>*>(
-      Insert(std::make_unique<DataTable<T>>(std::move(typeName), std::move(name))));
+  return static_cast<DataTable<T>*>(Insert(std::make_unique<DataTable<T>>(std::move(typeName), std::move(name))));
 }
 
 }  // namespace fw

@@ -14,8 +14,7 @@ class LoadDataTableSuccessEventArgs final : public GameEventArgs {
   static int EventId() { return EventIdOf<LoadDataTableSuccessEventArgs>(); }
   int Id() const override { return EventId(); }
 
-  static LoadDataTableSuccessEventArgs* Create(std::string dataTableAssetName, float duration,
-                                               const void* userData) {
+  static LoadDataTableSuccessEventArgs* Create(std::string dataTableAssetName, float duration, const void* userData) {
     auto* e = ReferencePool::Acquire<LoadDataTableSuccessEventArgs>();
     e->dataTableAssetName_ = std::move(dataTableAssetName);
     e->duration_ = duration;

@@ -13,11 +13,15 @@ constexpr const char* kLevelNames[] = {"Debug", "Info", "Warning", "Error", "Fat
 
 ImVec4 LevelColor(eng::LogLevel level) {
   switch (level) {
-    case eng::LogLevel::Debug: return {0.6f, 0.6f, 0.6f, 1.0f};
-    case eng::LogLevel::Info: return {1.0f, 1.0f, 1.0f, 1.0f};
-    case eng::LogLevel::Warning: return {1.0f, 0.85f, 0.2f, 1.0f};
+    case eng::LogLevel::Debug:
+      return {0.6f, 0.6f, 0.6f, 1.0f};
+    case eng::LogLevel::Info:
+      return {1.0f, 1.0f, 1.0f, 1.0f};
+    case eng::LogLevel::Warning:
+      return {1.0f, 0.85f, 0.2f, 1.0f};
     case eng::LogLevel::Error:
-    case eng::LogLevel::Fatal: return {1.0f, 0.35f, 0.3f, 1.0f};
+    case eng::LogLevel::Fatal:
+      return {1.0f, 0.35f, 0.3f, 1.0f};
   }
   return {1.0f, 1.0f, 1.0f, 1.0f};
 }

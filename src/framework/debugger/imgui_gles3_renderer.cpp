@@ -167,8 +167,8 @@ bool ImGuiGles3Renderer::Render(ImDrawData* drawData) {
   const float r = l + drawData->DisplaySize.x;
   const float t = drawData->DisplayPos.y;
   const float b = t + drawData->DisplaySize.y;
-  const float ortho[16] = {2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0,
-                           (r + l) / (l - r), (t + b) / (b - t), 0, 1.0f};
+  const float ortho[16] = {2.0f / (r - l),    0, 0,   0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r),
+                           (t + b) / (b - t), 0, 1.0f};
   glUseProgram(program_);
   glUniformMatrix4fv(projLocation_, 1, GL_FALSE, ortho);
   glUniform1i(texLocation_, 0);

@@ -60,8 +60,7 @@ class ShowEntityFailureEventArgs final : public GameEventArgs {
   int Id() const override { return EventId(); }
 
   static ShowEntityFailureEventArgs* Create(int entityId, std::string entityLogicType, std::string entityAssetName,
-                                            std::string entityGroupName, std::string errorMessage,
-                                            std::any userData) {
+                                            std::string entityGroupName, std::string errorMessage, std::any userData) {
     auto* e = ReferencePool::Acquire<ShowEntityFailureEventArgs>();
     e->entityId_ = entityId;
     e->entityLogicType_ = std::move(entityLogicType);

@@ -107,8 +107,7 @@ void EntityManager::ReadAsset(ShowTask& task) {
   resources_->LoadAsset(task.assetName, std::move(callbacks));
 }
 
-void EntityManager::OnAssetRead(int entityId, unsigned order, const std::string& assetName,
-                                const std::string& bytes) {
+void EntityManager::OnAssetRead(int entityId, unsigned order, const std::string& assetName, const std::string& bytes) {
   std::string error;
   if (!prefabs_.contains(assetName)) {
     if (auto prefab = eng::Prefab::Parse(bytes, assetName)) {
@@ -258,8 +257,8 @@ void EntityManager::FailTask(const ShowTask& task, const std::string& error) {
   eng::Log::Error("Show entity failure, entity id '{}', asset '{}', logic '{}', group '{}': {}", task.entityId,
                   task.assetName, task.logicType, task.groupName, error);
   if (!events_) return;
-  events_->Fire(this, ShowEntityFailureEventArgs::Create(task.entityId, task.logicType, task.assetName,
-                                                         task.groupName, error, task.userData));
+  events_->Fire(this, ShowEntityFailureEventArgs::Create(task.entityId, task.logicType, task.assetName, task.groupName,
+                                                         error, task.userData));
 }
 
 Entity* EntityManager::TakePooled(EntityGroup& group, const std::string& assetName) {
@@ -324,7 +323,8 @@ bool EntityManager::PrepareLogic(Entity& entity, const std::string& logicType, s
 }
 
 void EntityManager::HideEntity(int entityId, const std::any& userData) {
-  auto task = std::find_if(tasks_.begin(), tasks_.end(), [entityId](const ShowTask& t) { return t.entityId == entityId; });
+  auto task =
+      std::find_if(tasks_.begin(), tasks_.end(), [entityId](const ShowTask& t) { return t.entityId == entityId; });
   if (task != tasks_.end()) {
     tasks_.erase(task);
     return;

@@ -85,8 +85,7 @@ class EntityManager {
   // attached subtree is refused.
   void AttachEntity(int childEntityId, int parentEntityId, std::string_view parentNodePath = {},
                     const std::any& userData = {});
-  void AttachEntity(Entity& child, Entity& parent, std::string_view parentNodePath = {},
-                    const std::any& userData = {});
+  void AttachEntity(Entity& child, Entity& parent, std::string_view parentNodePath = {}, const std::any& userData = {});
   void AttachEntity(Entity& child, Entity& parent, eng::Node* parentNode, const std::any& userData = {});
   // Back under its group's node, keeping its world pose; nothing for an entity that is not attached.
   void DetachEntity(int childEntityId, const std::any& userData = {});

@@ -9,7 +9,6 @@
 
 #include "framework/event/game_event_args.h"
 
-
 namespace fw {
 
 class EventManager {

@@ -14,8 +14,7 @@ class LoadDictionarySuccessEventArgs final : public GameEventArgs {
   static int EventId() { return EventIdOf<LoadDictionarySuccessEventArgs>(); }
   int Id() const override { return EventId(); }
 
-  static LoadDictionarySuccessEventArgs* Create(std::string dictionaryAssetName, float duration,
-                                                const void* userData) {
+  static LoadDictionarySuccessEventArgs* Create(std::string dictionaryAssetName, float duration, const void* userData) {
     auto* e = ReferencePool::Acquire<LoadDictionarySuccessEventArgs>();
     e->dictionaryAssetName_ = std::move(dictionaryAssetName);
     e->duration_ = duration;

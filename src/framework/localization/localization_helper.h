@@ -12,8 +12,7 @@ class LocalizationHelper {
  public:
   virtual ~LocalizationHelper() = default;
   // Adds the dictionary's strings to `manager`; false when the text is no valid dictionary.
-  virtual bool ParseData(LocalizationManager& manager, std::string_view dictionaryString,
-                         const void* userData) = 0;
+  virtual bool ParseData(LocalizationManager& manager, std::string_view dictionaryString, const void* userData) = 0;
 };
 
 }  // namespace fw

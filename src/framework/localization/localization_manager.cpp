@@ -27,8 +27,7 @@ void LocalizationManager::ReadData(std::string dictionaryAssetName, const void* 
   reads_.Read(std::move(dictionaryAssetName), userData);
 }
 
-bool LocalizationManager::ParseData(std::string_view dictionaryString, const void* userData,
-                                    std::string& error) {
+bool LocalizationManager::ParseData(std::string_view dictionaryString, const void* userData, std::string& error) {
   if (!helper_) {
     error = "You must set localization helper first.";
   } else {
@@ -49,9 +48,7 @@ bool LocalizationManager::AddRawString(std::string key, std::string value) {
   return strings_.emplace(std::move(key), std::move(value)).second;
 }
 
-bool LocalizationManager::HasRawString(std::string_view key) const {
-  return strings_.find(key) != strings_.end();
-}
+bool LocalizationManager::HasRawString(std::string_view key) const { return strings_.find(key) != strings_.end(); }
 
 const std::string& LocalizationManager::GetRawString(std::string_view key) const {
   static const std::string kEmpty;

@@ -18,8 +18,7 @@ int AssetReadQueue::Read(std::string assetName, const void* userData) {
                                               const void* user) {
     if (auto out = sink.lock()) out->push_back({serial, name, true, bytes, user, started});
   };
-  callbacks.failure = [sink, serial, started](const std::string& name, const std::string& error,
-                                              const void* user) {
+  callbacks.failure = [sink, serial, started](const std::string& name, const std::string& error, const void* user) {
     if (auto out = sink.lock()) out->push_back({serial, name, false, error, user, started});
   };
   resources_.LoadAsset(std::move(assetName), std::move(callbacks), userData);

@@ -7,8 +7,7 @@
 
 namespace fw {
 
-bool DefaultLoadResourceAgentHelper::ReadFile(const std::string& fullPath, std::string& bytes,
-                                              std::string& error) {
+bool DefaultLoadResourceAgentHelper::ReadFile(const std::string& fullPath, std::string& bytes, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fullPath, ec)) {
     error = "File '" + fullPath + "' does not exist.";

@@ -14,9 +14,7 @@ std::string_view PackNameFor(std::string_view relative) {
   return "Base";
 }
 
-std::string PackFileName(std::string_view packName) {
-  return std::string(packName) + std::string(kPackExtension);
-}
+std::string PackFileName(std::string_view packName) { return std::string(packName) + std::string(kPackExtension); }
 
 std::string PackEntryName(std::string_view relative) {
   std::string name(relative);

@@ -31,8 +31,8 @@ class PackReader {
   void Clear() { packs_.clear(); }
 
  private:
-  const ZipMemoryArchive* OpenPack(const std::string& relative, LoadResourceAgentHelper& helper,
-                                   std::string& packName, std::string& error);
+  const ZipMemoryArchive* OpenPack(const std::string& relative, LoadResourceAgentHelper& helper, std::string& packName,
+                                   std::string& error);
 
   std::string folder_;
   std::map<std::string, std::unique_ptr<ZipMemoryArchive>, std::less<>> packs_;

@@ -15,9 +15,7 @@ void ResourceManager::SetLoadResourceAgentHelper(std::unique_ptr<LoadResourceAge
   helper_ = helper ? std::move(helper) : std::make_unique<DefaultLoadResourceAgentHelper>();
 }
 
-void ResourceManager::UsePacks(std::string packFolder) {
-  packs_ = std::make_unique<PackReader>(std::move(packFolder));
-}
+void ResourceManager::UsePacks(std::string packFolder) { packs_ = std::make_unique<PackReader>(std::move(packFolder)); }
 
 void ResourceManager::UseUpdatedPacks(std::string folder) {
   updatedPackFolder_ = folder;

@@ -19,11 +19,9 @@ namespace fw {
 
 struct LoadAssetCallbacks {
   // `bytes` is the asset's whole content (text assets are UTF-8); `duration` in seconds since the call.
-  std::function<void(const std::string& assetName, const std::string& bytes, float duration,
-                     const void* userData)>
+  std::function<void(const std::string& assetName, const std::string& bytes, float duration, const void* userData)>
       success;
-  std::function<void(const std::string& assetName, const std::string& errorMessage, const void* userData)>
-      failure;
+  std::function<void(const std::string& assetName, const std::string& errorMessage, const void* userData)> failure;
 };
 
 class ResourceManager {

@@ -38,7 +38,8 @@ std::optional<PackVersionList> ReadVersionList(const fs::path& path) {
   std::string error;
   PackVersionList list;
   if (!ReadWholeFile(path, text) || !PackVersionList::Parse(text, list, error)) {
-    eng::Log::Warning("The version list '{}' can not be read: {}", path.string(), error.empty() ? "read failed" : error);
+    eng::Log::Warning("The version list '{}' can not be read: {}", path.string(),
+                      error.empty() ? "read failed" : error);
     return std::nullopt;
   }
   for (const PackVersionInfo& pack : list.packs) {
@@ -112,7 +113,8 @@ void UpdateManager::InitResources(std::function<void()> complete) {
         const std::string path = (fs::path(readOnlyPath_) / PackFileName(pack.name)).string();
         const FileState state = Inspect(path, pack);
         if (!state.current) {
-          eng::Log::Error("The pack '{}' is {}.", path, state.exists ? "damaged (length or hash code differ)" : "missing");
+          eng::Log::Error("The pack '{}' is {}.", path,
+                          state.exists ? "damaged (length or hash code differ)" : "missing");
         }
       }
     }
@@ -123,7 +125,7 @@ void UpdateManager::InitResources(std::function<void()> complete) {
 CheckVersionListResult UpdateManager::CheckVersionList(int32_t latestInternalResourceVersion) const {
   const std::optional<PackVersionList> local = LocalVersionList();
   return local && local->internalResourceVersion == latestInternalResourceVersion ? CheckVersionListResult::Updated
-                                                                                   : CheckVersionListResult::NeedUpdate;
+                                                                                  : CheckVersionListResult::NeedUpdate;
 }
 
 void UpdateManager::UpdateVersionList(const VersionInfo& info, std::function<void()> success,
@@ -197,8 +199,7 @@ void UpdateManager::RunCheckResources(const std::function<void(const CheckResour
     result.updateTotalZipLength += pack.zipLength;
   }
   // Packs the list no longer has, and what an interrupted update left behind.
-  for (auto it = fs::directory_iterator(readWritePath_, ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::directory_iterator(readWritePath_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string file = it->path().filename().string();
     const bool unlistedPack = file.ends_with(kPackExtension) && !listed.contains(file);
     if ((unlistedPack || file.ends_with(kDownloadSuffix)) && it->is_regular_file()) {

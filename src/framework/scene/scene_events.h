@@ -58,8 +58,7 @@ class LoadSceneFailureEventArgs final : public detail::SceneEventBase {
  public:
   static int EventId() { return EventIdOf<LoadSceneFailureEventArgs>(); }
   int Id() const override { return EventId(); }
-  static LoadSceneFailureEventArgs* Create(std::string sceneAssetName, std::string errorMessage,
-                                           const void* userData) {
+  static LoadSceneFailureEventArgs* Create(std::string sceneAssetName, std::string errorMessage, const void* userData) {
     auto* e = ReferencePool::Acquire<LoadSceneFailureEventArgs>();
     e->Set(std::move(sceneAssetName), userData);
     e->errorMessage_ = std::move(errorMessage);

@@ -40,7 +40,8 @@ void SceneManager::LoadScene(std::string sceneAssetName, int /*priority*/, const
 
 void SceneManager::UnloadScene(std::string sceneAssetName, const void* userData) {
   DropVanished();
-  auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Loaded& s) { return s.assetName == sceneAssetName; });
+  auto it =
+      std::find_if(loaded_.begin(), loaded_.end(), [&](const Loaded& s) { return s.assetName == sceneAssetName; });
   std::string error;
   if (SceneIsLoading(sceneAssetName)) {
     error = "Scene asset '" + sceneAssetName + "' is being loaded.";
@@ -119,7 +120,8 @@ void SceneManager::Update() {
   }
 
   for (AssetReadQueue::Result& result : reads_.TakeCompleted()) {
-    auto it = std::find_if(loading_.begin(), loading_.end(), [&](const Loading& l) { return l.readSerial == result.serial; });
+    auto it =
+        std::find_if(loading_.begin(), loading_.end(), [&](const Loading& l) { return l.readSerial == result.serial; });
     if (it == loading_.end()) continue;
     Loading load = std::move(*it);
     loading_.erase(it);

@@ -10,10 +10,14 @@ namespace {
 
 const char* TypeName(SettingType t) {
   switch (t) {
-    case SettingType::Bool: return "bool";
-    case SettingType::Int: return "int";
-    case SettingType::Float: return "float";
-    case SettingType::String: return "string";
+    case SettingType::Bool:
+      return "bool";
+    case SettingType::Int:
+      return "int";
+    case SettingType::Float:
+      return "float";
+    case SettingType::String:
+      return "string";
   }
   return "?";
 }
@@ -69,9 +73,10 @@ bool SettingManager::Connect() {
     if (s == DbStatus::Ok) return true;
 
     if (s == DbStatus::Busy) {
-      eng::Log::Error("Settings database '{}' is locked by another program ({}); settings stay in memory until a "
-                      "save gets through.",
-                      path_, db_.LastError());
+      eng::Log::Error(
+          "Settings database '{}' is locked by another program ({}); settings stay in memory until a "
+          "save gets through.",
+          path_, db_.LastError());
       return false;
     }
     if (s != DbStatus::Corrupt || attempt > 0) {

@@ -91,8 +91,8 @@ void SoundManager::Update() {
   // The reads completed since the last update, then the plays that needed none. A play stopped while
   // it was loading is no longer in the list, and its read's result is dropped here.
   for (AssetReadQueue::Result& result : reads_.TakeCompleted()) {
-    auto it = std::find_if(loading_.begin(), loading_.end(),
-                           [&](const Request& r) { return r.readSerial == result.serial; });
+    auto it =
+        std::find_if(loading_.begin(), loading_.end(), [&](const Request& r) { return r.readSerial == result.serial; });
     if (it == loading_.end()) continue;
     Request request = std::move(*it);
     loading_.erase(it);
@@ -154,17 +154,16 @@ void SoundManager::Start(const Request& request) {
     audio_->Stop(victim->soundId);
     playing_.erase(victim);
   }
-  const int soundId =
-      audio_->Play(request.assetName, request.groupName,
-                   {.loop = request.params.loop, .volume = request.params.volumeInSoundGroup});
+  const int soundId = audio_->Play(request.assetName, request.groupName,
+                                   {.loop = request.params.loop, .volume = request.params.volumeInSoundGroup});
   if (soundId == 0) {
     Fail(request, "Sound '" + request.assetName + "' can not be played.");
     return;
   }
   playing_.push_back({request.serialId, soundId, request.groupName, request.priority});
-  const float duration =
-      std::chrono::duration<float>(std::chrono::steady_clock::now() - request.started).count();
-  events_.Fire(this, PlaySoundSuccessEventArgs::Create(request.serialId, request.assetName, duration, request.userData));
+  const float duration = std::chrono::duration<float>(std::chrono::steady_clock::now() - request.started).count();
+  events_.Fire(this,
+               PlaySoundSuccessEventArgs::Create(request.serialId, request.assetName, duration, request.userData));
 }
 
 void SoundManager::FailAudioOff(const Request& request) {

@@ -28,8 +28,8 @@ bool UIManager::AddUIGroup(std::string_view groupName, int depth) {
   eng::Node* node = world_.CreateNode("UI Group - " + std::string(groupName), instanceRoot_.Get());
   if (eng::Node* root = instanceRoot_.Get()) node->SetLayer(root->Layer());
   std::unique_ptr<UIGroupHelper> made = helperFactory_ ? helperFactory_() : nullptr;
-  UIGroupHelper* helper = made ? static_cast<UIGroupHelper*>(node->AddComponent(std::move(made)))
-                               : node->AddComponent<UIGroupHelper>();
+  UIGroupHelper* helper =
+      made ? static_cast<UIGroupHelper*>(node->AddComponent(std::move(made))) : node->AddComponent<UIGroupHelper>();
   groups_.push_back(std::make_unique<UIGroup>(std::string(groupName), depth, *node, *helper));
   return true;
 }
@@ -134,10 +134,12 @@ void UIManager::CompleteDueTasks() {
   for (const OpenTask& t : tasks_) {
     if (t.state != TaskState::Reading && t.requestFrame < frame) due.push_back(t.serialId);
   }
-  std::stable_sort(due.begin(), due.end(), [this](int a, int b) { return FindTask(a)->priority > FindTask(b)->priority; });
+  std::stable_sort(due.begin(), due.end(),
+                   [this](int a, int b) { return FindTask(a)->priority > FindTask(b)->priority; });
   for (int serialId : due) {
     // An earlier opening's OnOpen may have cancelled this one.
-    auto it = std::find_if(tasks_.begin(), tasks_.end(), [serialId](const OpenTask& t) { return t.serialId == serialId; });
+    auto it =
+        std::find_if(tasks_.begin(), tasks_.end(), [serialId](const OpenTask& t) { return t.serialId == serialId; });
     if (it == tasks_.end()) continue;
     OpenTask task = std::move(*it);
     tasks_.erase(it);
@@ -150,8 +152,9 @@ void UIManager::CompleteDueTasks() {
 }
 
 void UIManager::FailTask(const OpenTask& task, const std::string& error) {
-  eng::Log::Error("Open UI form failure, asset name '{}', UI group name '{}', pause covered UI form '{}', error message '{}'.",
-                  task.assetName, task.groupName, task.pauseCoveredUIForm, error);
+  eng::Log::Error(
+      "Open UI form failure, asset name '{}', UI group name '{}', pause covered UI form '{}', error message '{}'.",
+      task.assetName, task.groupName, task.pauseCoveredUIForm, error);
   if (events_) {
     events_->Fire(this, OpenUIFormFailureEventArgs::Create(task.serialId, task.assetName, task.groupName,
                                                            task.pauseCoveredUIForm, error, task.userData));
@@ -230,8 +233,7 @@ void UIManager::CompleteTask(OpenTask task) {
   }
   open_[task.serialId] = eng::Ref<UIForm>(form);
   group->Add(*form);
-  const float duration =
-      std::chrono::duration<float>(std::chrono::steady_clock::now() - task.started).count();
+  const float duration = std::chrono::duration<float>(std::chrono::steady_clock::now() - task.started).count();
   // Queued ahead of OnOpen, so a form that closes itself while opening reports its opening first.
   if (events_) events_->Fire(this, OpenUIFormSuccessEventArgs::Create(*form, duration, task.userData));
   logic->OnOpen(task.userData);
@@ -294,7 +296,8 @@ size_t UIManager::PooledCount(std::string_view uiFormAssetName) const {
 }
 
 void UIManager::CloseUIForm(int serialId, const std::any& userData) {
-  auto task = std::find_if(tasks_.begin(), tasks_.end(), [serialId](const OpenTask& t) { return t.serialId == serialId; });
+  auto task =
+      std::find_if(tasks_.begin(), tasks_.end(), [serialId](const OpenTask& t) { return t.serialId == serialId; });
   if (task != tasks_.end()) {
     tasks_.erase(task);
     return;
@@ -348,7 +351,8 @@ void UIManager::RefocusUIForm(UIForm& form, const std::any& userData) {
 
 void UIManager::UpdateForms(float elapseSeconds, float realElapseSeconds) {
   std::vector<UIGroup*> groups = GetAllUIGroups();
-  std::stable_sort(groups.begin(), groups.end(), [](const UIGroup* a, const UIGroup* b) { return a->Depth() < b->Depth(); });
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const UIGroup* a, const UIGroup* b) { return a->Depth() < b->Depth(); });
   for (UIGroup* group : groups) {
     std::vector<eng::Ref<UIForm>> forms;
     for (UIForm* f : group->GetAllUIForms()) forms.emplace_back(f);

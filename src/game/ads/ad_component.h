@@ -128,8 +128,7 @@ class ADComponent : public fw::FrameworkComponent, public ConversionListener {
   float forceLoadAdCd = 5.0f;
 
  private:
-  eng::Routine OrganicStateWait(float outTime, std::function<void(float)> onProgress,
-                                std::function<void()> onComplete);
+  eng::Routine OrganicStateWait(float outTime, std::function<void(float)> onProgress, std::function<void()> onComplete);
   eng::Routine DelayedLoad(ADType adTp, float delay);
   float Now() const;
 

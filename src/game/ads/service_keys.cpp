@@ -6,8 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "build_settings.h"
 #include <sstream>
+#include "build_settings.h"
 
 #include "engine/core/log.h"
 
@@ -43,13 +43,15 @@ void Keep(std::string& value, bool valid, const char* name) {
 }  // namespace
 
 ServiceKeys ValidServiceKeys(ServiceKeys k) {
-  Keep(k.ATTRIBUTION_KEY, k.ATTRIBUTION_KEY.size() == kAttributionKeyLength &&
-                              AllOf(k.ATTRIBUTION_KEY, 0, k.ATTRIBUTION_KEY.size(), IsAlnum),
+  Keep(k.ATTRIBUTION_KEY,
+       k.ATTRIBUTION_KEY.size() == kAttributionKeyLength &&
+           AllOf(k.ATTRIBUTION_KEY, 0, k.ATTRIBUTION_KEY.size(), IsAlnum),
        "ATTRIBUTION_KEY");
   if (k.ATTRIBUTION_KEY_IOS.empty()) k.ATTRIBUTION_KEY_IOS = k.ATTRIBUTION_KEY;
   Keep(k.ATTRIBUTION_KEY_IOS, k.ATTRIBUTION_KEY_IOS == k.ATTRIBUTION_KEY, "ATTRIBUTION_KEY_IOS");
   Keep(k.ANALYTICS_KEY,
-       k.ANALYTICS_KEY.size() == kAnalyticsKeyLength && AllOf(k.ANALYTICS_KEY, 0, k.ANALYTICS_KEY.size(), IsUpperOrDigit),
+       k.ANALYTICS_KEY.size() == kAnalyticsKeyLength &&
+           AllOf(k.ANALYTICS_KEY, 0, k.ANALYTICS_KEY.size(), IsUpperOrDigit),
        "ANALYTICS_KEY");
   Keep(k.interAdUnitId, IsUnitId(k.interAdUnitId), "interAdUnitId");
   Keep(k.viedoAdUnitId,

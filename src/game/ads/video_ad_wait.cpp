@@ -12,8 +12,8 @@ void VideoAdWait::WaitAndShowVideoAd(eng::Node* adLoadingMask, std::function<boo
   routine_ = host_.StartRoutine(Wait(adLoadingMask, std::move(isReady), std::move(onAdReady), std::move(onFailed)));
 }
 
-eng::Routine VideoAdWait::Wait(eng::Ref<eng::Node> mask, std::function<bool()> isReady,
-                               std::function<void()> onAdReady, std::function<void()> onFailed) {
+eng::Routine VideoAdWait::Wait(eng::Ref<eng::Node> mask, std::function<bool()> isReady, std::function<void()> onAdReady,
+                               std::function<void()> onFailed) {
   adLoadCd_ = 0.0f;
   while (true) {
     if (isReady && isReady()) {

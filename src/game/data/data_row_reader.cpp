@@ -19,8 +19,7 @@ bool DataRowReader::ReadId(int& id) {
 
 const std::string* DataRowReader::Next(std::string_view typeName) {
   if (next_ >= fields_.size()) {
-    eng::Log::Error("{} row has no field {} ({}); it has {} fields.", rowClass_, next_, typeName,
-                    fields_.size());
+    eng::Log::Error("{} row has no field {} ({}); it has {} fields.", rowClass_, next_, typeName, fields_.size());
     return nullptr;
   }
   return &fields_[next_++];

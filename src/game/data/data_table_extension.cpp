@@ -36,8 +36,7 @@ void DataTableExtension::LoadDataTable(fw::DataTableManager& dataTable, std::str
     return;
   }
   const size_t underscore = dataTableName.find('_');
-  if (underscore != std::string_view::npos &&
-      dataTableName.find('_', underscore + 1) != std::string_view::npos) {
+  if (underscore != std::string_view::npos && dataTableName.find('_', underscore + 1) != std::string_view::npos) {
     eng::Log::Warning("Data table name is invalid.");
     return;
   }
@@ -186,8 +185,7 @@ eng::Color DataTableExtension::GetRandomColor(const fw::DataTableManager& dataTa
 
 eng::Color DataTableExtension::GetRandomColor(const fw::DataTableManager& dataTable, std::mt19937& random) {
   const fw::DataTable<ColorTable>* colors = dataTable.GetDataTable<ColorTable>();
-  const std::vector<const ColorTable*> rows =
-      colors ? colors->GetAllDataRows() : std::vector<const ColorTable*>();
+  const std::vector<const ColorTable*> rows = colors ? colors->GetAllDataRows() : std::vector<const ColorTable*>();
   if (rows.empty()) {
     eng::Log::Error("There is no ColorTable row to pick a colour from.");
     return eng::Color::White();

@@ -26,8 +26,7 @@ struct DataTableExtension {
   // Creates the table named "RowClass" or "RowClass_Suffix" and starts reading its file
   // (UtilityExt::Path::GetDataTablePath of the whole name). A name that is empty, has more than one
   // '_' or names no registered row class is logged as a warning and nothing is loaded.
-  static void LoadDataTable(fw::DataTableManager& dataTable, std::string_view dataTableName,
-                            const void* userData);
+  static void LoadDataTable(fw::DataTableManager& dataTable, std::string_view dataTableName, const void* userData);
 
   // A row's line split at DataSplitSeparators, every field without leading and trailing
   // DataTrimSeparators.

@@ -10,8 +10,7 @@ class JsonLocalizationHelper final : public fw::LocalizationHelper {
  public:
   // False (logged) for text that is no JSON, the JSON value null, or anything but an object of
   // strings; then nothing is added.
-  bool ParseData(fw::LocalizationManager& manager, std::string_view dictionaryString,
-                 const void* userData) override;
+  bool ParseData(fw::LocalizationManager& manager, std::string_view dictionaryString, const void* userData) override;
 };
 
 }  // namespace game

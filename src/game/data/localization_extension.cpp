@@ -2,8 +2,7 @@
 
 namespace game {
 
-std::string LocalizationExtension::GetLocalString(const fw::LocalizationManager& localization,
-                                                  std::string_view key) {
+std::string LocalizationExtension::GetLocalString(const fw::LocalizationManager& localization, std::string_view key) {
   if (localization.HasRawString(key)) return localization.GetRawString(key);
   return std::string(key);
 }

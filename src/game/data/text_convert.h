@@ -25,13 +25,11 @@ bool ConvertText(std::string_view text, T& out, std::string& error) {
     ok = fw::TryParseBool(text, out);
   } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
     std::int64_t v = 0;
-    ok = fw::TryParseInt64(text, v) && v >= std::numeric_limits<T>::min() &&
-         v <= std::numeric_limits<T>::max();
+    ok = fw::TryParseInt64(text, v) && v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
     if (ok) out = static_cast<T>(v);
   } else if constexpr (std::is_integral_v<T>) {
     std::int64_t v = 0;
-    ok = fw::TryParseInt64(text, v) && v >= 0 &&
-         static_cast<std::uint64_t>(v) <= std::numeric_limits<T>::max();
+    ok = fw::TryParseInt64(text, v) && v >= 0 && static_cast<std::uint64_t>(v) <= std::numeric_limits<T>::max();
     if (ok) out = static_cast<T>(v);
   } else if constexpr (std::is_same_v<T, float>) {
     ok = fw::TryParseFloat(text, out);

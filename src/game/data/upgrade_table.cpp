@@ -6,8 +6,8 @@ namespace game {
 
 bool UpgradeTable::ParseDataRow(std::string_view dataRowString, const void*) {
   DataRowReader r("UpgradeTable", dataRowString);
-  return r.ReadId(id_) && r.Read(playerId_) && r.Read(atk_) && r.Read(aiAtk_) && r.Read(aiFreq_) &&
-         r.Read(freq_) && r.Read(powerRatio_) && r.Read(moveSpeed_) && r.Read(costNum_);
+  return r.ReadId(id_) && r.Read(playerId_) && r.Read(atk_) && r.Read(aiAtk_) && r.Read(aiFreq_) && r.Read(freq_) &&
+         r.Read(powerRatio_) && r.Read(moveSpeed_) && r.Read(costNum_);
 }
 
 }  // namespace game

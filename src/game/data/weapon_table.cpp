@@ -6,9 +6,8 @@ namespace game {
 
 bool WeaponTable::ParseDataRow(std::string_view dataRowString, const void*) {
   DataRowReader r("WeaponTable", dataRowString);
-  return r.ReadId(id_) && r.Read(weaponPfb_) && r.Read(weaponLogic_) && r.Read(firePfb_) &&
-         r.Read(expFxPfb_) && r.Read(fireMoveSpeed_) && r.Read(shootSound_) && r.Read(expSound_) &&
-         r.Read(weaponHeight_);
+  return r.ReadId(id_) && r.Read(weaponPfb_) && r.Read(weaponLogic_) && r.Read(firePfb_) && r.Read(expFxPfb_) &&
+         r.Read(fireMoveSpeed_) && r.Read(shootSound_) && r.Read(expSound_) && r.Read(weaponHeight_);
 }
 
 }  // namespace game

@@ -68,8 +68,8 @@ int EntityExtension::ShowPopEmoji(fw::EntityManager& eCom, std::string_view emoj
   (*parms)[std::string(EntityParmKey::position)] = startPos;
   (*parms)[std::string(EntityParmKey::rotation)] = eng::Vec3(0.0f);
   (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(1.0f);
-  (*parms)[std::string(EntityParmKey::OnShow)] = EntityLogicCallback(
-      [endPos, duration](EntityBase& logic) { PopAnimation::PlayEmoji(logic, endPos, duration); });
+  (*parms)[std::string(EntityParmKey::OnShow)] =
+      EntityLogicCallback([endPos, duration](EntityBase& logic) { PopAnimation::PlayEmoji(logic, endPos, duration); });
   return ShowEntity<ParticleEntity>(eCom, "Effect/" + std::string(emojiName), Const::EntityGroup::Effect,
                                     std::move(parms));
 }

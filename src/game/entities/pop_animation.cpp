@@ -27,8 +27,7 @@ eng::TweenManager& FreshTweens(eng::Node& node) {
 
 }  // namespace
 
-void PopAnimation::PlayText(fw::Entity& entity, const std::string& content, const eng::Vec3& endPos,
-                            float duration) {
+void PopAnimation::PlayText(fw::Entity& entity, const std::string& content, const eng::Vec3& endPos, float duration) {
   eng::Node& node = entity.GetNode();
   eng::TextMesh* text = node.GetComponentInChildren<eng::TextMesh>(true);
   if (!text) {

@@ -63,8 +63,7 @@ void ChangeSceneProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   GF::Scene->LoadScene(UtilityExt::Path::GetScenePath(nextScene), 0, this);
 }
 
-void ChangeSceneProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float elapseSeconds,
-                                    float realElapseSeconds) {
+void ChangeSceneProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds) {
   ProcedureBase::OnUpdate(procedureOwner, elapseSeconds, realElapseSeconds);
   if (!loadSceneOver || nextScene != kGameScene) return;
   ChangeState<MenuProcedure>(procedureOwner);

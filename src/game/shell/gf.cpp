@@ -26,13 +26,13 @@
 #include "framework/components/sound_component.h"
 #include "framework/entity/entity_component.h"
 #include "framework/event/reference_pool.h"
+#include "framework/localization/localization_manager.h"
+#include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_component.h"
 #include "framework/web_request/web_request_component.h"
-#include "framework/localization/localization_manager.h"
-#include "framework/resource/resource_manager.h"
-#include "game/data/json_localization_helper.h"
 #include "game/ads/ad_component.h"
+#include "game/data/json_localization_helper.h"
 #include "game/progress/exit_game_event_args.h"
 #include "game/progress/exit_time.h"
 #include "game/progress/sound_extension.h"
@@ -40,9 +40,9 @@
 #include "game/shell/const.h"
 #include "game/shell/encrypt_load_resource_agent_helper.h"
 #include "game/shell/screen_size_fitter.h"
+#include "game/shell/web_request_load.h"
 #include "game/ui/builtin_view_component.h"
 #include "game/ui/ui_extension.h"
-#include "game/shell/web_request_load.h"
 
 namespace game {
 namespace {

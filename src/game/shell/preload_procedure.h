@@ -17,9 +17,9 @@ namespace game {
 class PreloadProcedure : public fw::ProcedureBase {
  public:
   // In load order.
-  static constexpr std::array<std::string_view, 8> dataTables = {
-      "UITable", "LevelTable", "ColorTable", "CameraViewTable", "UpgradeTable", "WeaponTable", "StoneTable",
-      "PlayerTable"};
+  static constexpr std::array<std::string_view, 8> dataTables = {"UITable",         "LevelTable",   "ColorTable",
+                                                                 "CameraViewTable", "UpgradeTable", "WeaponTable",
+                                                                 "StoneTable",      "PlayerTable"};
   static constexpr std::array<std::string_view, 1> configs = {"GameConfig"};
 
   void OnEnter(fw::ProcedureOwner& procedureOwner) override;

@@ -18,8 +18,8 @@ void ScreenSizeFitter::SetFilterMode(ScreenFitMode fitNode) {
       camera->SetOrthographicSize(designHeight * 0.5f);
       break;
     case ScreenFitMode::Width:
-      camera->SetOrthographicSize(designWidth / (2.0f * static_cast<float>(screen.Width()) /
-                                                 static_cast<float>(screen.Height())));
+      camera->SetOrthographicSize(designWidth /
+                                  (2.0f * static_cast<float>(screen.Width()) / static_cast<float>(screen.Height())));
       break;
     default:
       // An unknown mode would give a size of 0, which no projection survives: the camera keeps its size.

@@ -74,7 +74,8 @@ void RewardCoinEffect::Play(eng::World& world, const eng::Vec3& centerPos, const
       tw.CreateSequence()
           .Append(tw.Move(&coin, scatter, PlanarDistance(coin.Position(), scatter) * kSecondsPerUnit))
           .AppendInterval(kPause)
-          .Append(tw.Move(&coin, fly2Pos, PlanarDistance(scatter, fly2Pos) * kSecondsPerUnit).SetEase(eng::Ease::Linear))
+          .Append(
+              tw.Move(&coin, fly2Pos, PlanarDistance(scatter, fly2Pos) * kSecondsPerUnit).SetEase(eng::Ease::Linear))
           .OnComplete([coinId, remaining, done, hide] {
             if (hide) hide(coinId);
             if (--*remaining <= 0 && *done) (*done)();

@@ -28,8 +28,7 @@ void UIFormBase::ReadFields(UIFormBase& form, eng::FieldReader& fields) {
 }
 
 void UIFormBase::RegisterComponents(eng::ComponentRegistry& registry) {
-  registry.Register<UIStringKey>("UIStringKey",
-                                 [](UIStringKey& c, eng::FieldReader& f) { c.SetKey(f.String("key")); });
+  registry.Register<UIStringKey>("UIStringKey", [](UIStringKey& c, eng::FieldReader& f) { c.SetKey(f.String("key")); });
 }
 
 eng::RectTransform* UIFormBase::TopBar() const { return topBar_.Get(); }

@@ -49,10 +49,10 @@ TEST_F(NestedPrefab, NestedTreeStandsInPlaceWithTheNodesOverridesAndAdditions) {
 
   Node* weapon = root->Find("Weapon");
   ASSERT_NE(weapon, nullptr);
-  EXPECT_EQ(weapon->Tag(), "Shooter");                                  // kept from the nested file
-  EXPECT_EQ(weapon->LocalPosition(), eng::Vec3(0, 2, 0));               // put over it by the outer node
-  EXPECT_NE(weapon->GetComponent<BoxCollider>(), nullptr);              // added by the outer node
-  ASSERT_EQ(weapon->ChildCount(), 2u);                                  // Barrel, then the added Sight
+  EXPECT_EQ(weapon->Tag(), "Shooter");                      // kept from the nested file
+  EXPECT_EQ(weapon->LocalPosition(), eng::Vec3(0, 2, 0));   // put over it by the outer node
+  EXPECT_NE(weapon->GetComponent<BoxCollider>(), nullptr);  // added by the outer node
+  ASSERT_EQ(weapon->ChildCount(), 2u);                      // Barrel, then the added Sight
   EXPECT_EQ(weapon->GetComponent<Linker>()->target.Get(), weapon->Find("Barrel/FirePoint"));  // nested root
 
   auto* outer = root->GetComponent<Linker>();
@@ -73,7 +73,8 @@ TEST_F(NestedPrefab, ErrorInsideANestedFileNamesThatFileAndDropsTheOuterTree) {
   Add("Vehicle", R"({ "name": "Vehicle", "children": [ { "name": "Weapon", "prefab": "Turret" } ] })");
   eng::LogCapture log;
   EXPECT_EQ(Build("Vehicle"), nullptr);
-  EXPECT_TRUE(log.Contains("Turret.prefab: node 'Turret/Barrel', field 'scale': expected 3 numbers", eng::LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Turret.prefab: node 'Turret/Barrel', field 'scale': expected 3 numbers", eng::LogLevel::Error));
   EXPECT_EQ(world.RootCount(), 0u);
 }
 

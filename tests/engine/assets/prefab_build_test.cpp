@@ -138,7 +138,8 @@ TEST_F(PrefabBuild, InactiveRootOrNoActivationRunsNoHooks) {
   EXPECT_FALSE(fileInactive->ActiveSelf());
   EXPECT_EQ(fileInactive->GetComponent<Linker>()->awakes, 0);
 
-  Node* held = Build(R"({ "name": "Root", "components": [ { "type": "Linker" } ] })", {.parent = nullptr, .activate = false});
+  Node* held =
+      Build(R"({ "name": "Root", "components": [ { "type": "Linker" } ] })", {.parent = nullptr, .activate = false});
   ASSERT_NE(held, nullptr);
   auto* linker = held->GetComponent<Linker>();
   EXPECT_EQ(linker->awakes, 0);

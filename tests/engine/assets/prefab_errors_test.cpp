@@ -36,8 +36,8 @@ TEST_P(PrefabErrors, NamesFileNodeComponentAndFieldAndLeavesNothingBuilt) {
   eng::PrefabInstantiator instantiator(registry);
   eng::LogCapture log;
   EXPECT_EQ(instantiator.Instantiate(*prefab, world, {.parent = level}), nullptr);
-  EXPECT_TRUE(log.Contains(c.message, eng::LogLevel::Error)) << c.what << "\nlogged: "
-                                                             << (log.Entries().empty() ? "" : log.Entries().back().text);
+  EXPECT_TRUE(log.Contains(c.message, eng::LogLevel::Error))
+      << c.what << "\nlogged: " << (log.Entries().empty() ? "" : log.Entries().back().text);
   EXPECT_EQ(level->ChildCount(), 0u);
   EXPECT_EQ(world.RootCount(), 1u);
 }
@@ -45,9 +45,11 @@ TEST_P(PrefabErrors, NamesFileNodeComponentAndFieldAndLeavesNothingBuilt) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, PrefabErrors,
     ::testing::Values(
-        BadFile{"vector too short", R"({ "name": "Drum", "components": [ { "type": "BoxCollider", "size": [1, 2] } ] })",
+        BadFile{"vector too short",
+                R"({ "name": "Drum", "components": [ { "type": "BoxCollider", "size": [1, 2] } ] })",
                 "Vehicle.prefab: node 'Root/Drum', component BoxCollider, field 'size': expected 3 numbers"},
-        BadFile{"vector of text", R"({ "name": "Drum", "components": [ { "type": "BoxCollider", "size": [1, "2", 3] } ] })",
+        BadFile{"vector of text",
+                R"({ "name": "Drum", "components": [ { "type": "BoxCollider", "size": [1, "2", 3] } ] })",
                 "Vehicle.prefab: node 'Root/Drum', component BoxCollider, field 'size': expected 3 numbers"},
         BadFile{"node transform", R"({ "name": "Drum", "position": "up" })",
                 "Vehicle.prefab: node 'Root/Drum', field 'position': expected 3 numbers"},
@@ -57,13 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "component Everything, field 'speed': expected a number"},
         BadFile{"fractional int", R"({ "name": "Drum", "components": [ { "type": "Everything", "count": 2.5 } ] })",
                 "component Everything, field 'count': expected a 32-bit integer"},
-        BadFile{"int out of range", R"({ "name": "Drum", "components": [ { "type": "Everything", "count": 4294967296 } ] })",
+        BadFile{"int out of range",
+                R"({ "name": "Drum", "components": [ { "type": "Everything", "count": 4294967296 } ] })",
                 "component Everything, field 'count': expected a 32-bit integer"},
         BadFile{"bool as number", R"({ "name": "Drum", "components": [ { "type": "Everything", "flag": 1 } ] })",
                 "component Everything, field 'flag': expected true or false"},
         BadFile{"bad colour", R"({ "name": "Drum", "components": [ { "type": "Everything", "tint": "#GG0000" } ] })",
                 "component Everything, field 'tint': expected 3 or 4 numbers"},
-        BadFile{"list with a number", R"({ "name": "Drum", "components": [ { "type": "Everything", "names": ["a", 1] } ] })",
+        BadFile{"list with a number",
+                R"({ "name": "Drum", "components": [ { "type": "Everything", "names": ["a", 1] } ] })",
                 "component Everything, field 'names': expected a list of strings"},
         BadFile{"disabled flag", R"({ "name": "Drum", "components": [ { "type": "BoxCollider", "enabled": "no" } ] })",
                 "component BoxCollider, field 'enabled': expected true or false"},
@@ -75,13 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "Vehicle.prefab: node 'Root/Drum': unknown component type 'Wheel'"},
         BadFile{"component without type", R"({ "name": "Drum", "components": [ { "size": [1, 2, 3] } ] })",
                 "Vehicle.prefab: node 'Root/Drum': a component without a \"type\""},
-        BadFile{"missing reference", R"({ "name": "Drum", "components": [ { "type": "Linker", "target": "Trails/Missing" } ] })",
+        BadFile{"missing reference",
+                R"({ "name": "Drum", "components": [ { "type": "Linker", "target": "Trails/Missing" } ] })",
                 "Vehicle.prefab: node 'Root/Drum', component Linker, field 'target': node 'Trails/Missing' not found"},
-        BadFile{"missing reference in a list", R"({ "name": "Drum", "components": [ { "type": "Linker", "points": ["Body", "Nope"] } ] })",
+        BadFile{"missing reference in a list",
+                R"({ "name": "Drum", "components": [ { "type": "Linker", "points": ["Body", "Nope"] } ] })",
                 "component Linker, field 'points': node 'Nope' not found"},
         BadFile{"empty reference", R"({ "name": "Drum", "components": [ { "type": "Linker", "target": "" } ] })",
                 "component Linker, field 'target': an empty node path"},
-        BadFile{"reference to a node without the component", R"({ "name": "Drum", "components": [ { "type": "Linker", "box": "Cargo" } ] })",
+        BadFile{"reference to a node without the component",
+                R"({ "name": "Drum", "components": [ { "type": "Linker", "box": "Cargo" } ] })",
                 "component Linker, field 'box': node 'Cargo' has no component of the type this field needs"},
         BadFile{"node without a name", R"({ "position": [0, 0, 0] })",
                 "Vehicle.prefab: the node under 'Root' has no 'name'"},

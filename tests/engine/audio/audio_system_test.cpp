@@ -36,7 +36,8 @@ void WriteWav(const fs::path& path, float seconds) {
   u16(16);
   out.write("data", 4);
   u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.05))));
+  for (std::uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000 * std::sin(i * 0.05))));
 }
 
 // Tests never play through real speakers, whoever runs them.

@@ -41,8 +41,9 @@ TEST(Lifecycle, FrameRunsHooksInOrder) {
   world.AddHook(eng::Phase::PostLateUpdate, [&] { j.push_back("rig"); });
   world.AddHook(eng::Phase::Render, [&] { j.push_back("render"); });
   world.Step(0.02f);
-  const std::vector<std::string> expected = {"r.Awake", "r.OnEnable", "input", "r.Start", "r.FixedUpdate",
-                                             "physics", "r.Update", "tween", "r.LateUpdate", "rig", "render"};
+  const std::vector<std::string> expected = {"r.Awake",       "r.OnEnable", "input",    "r.Start",
+                                             "r.FixedUpdate", "physics",    "r.Update", "tween",
+                                             "r.LateUpdate",  "rig",        "render"};
   EXPECT_EQ(j, expected);
 }
 

@@ -37,11 +37,16 @@ TEST(Color, HtmlForms) {
     eng::Color expected;
   };
   const Case cases[] = {
-      {"#FF0000", true, {1, 0, 0, 1}},   {"#00ff0080", true, {0, 1, 0, 128.0f / 255}},
-      {"#F00", true, {1, 0, 0, 1}},      {"#0F08", true, {0, 1, 0, 136.0f / 255}},
-      {"red", true, {1, 0, 0, 1}},       {"White", true, {1, 1, 1, 1}},
-      {"#GG0000", false, {}},            {"#12345", false, {}},
-      {"", false, {}},                   {"notacolour", false, {}},
+      {"#FF0000", true, {1, 0, 0, 1}},
+      {"#00ff0080", true, {0, 1, 0, 128.0f / 255}},
+      {"#F00", true, {1, 0, 0, 1}},
+      {"#0F08", true, {0, 1, 0, 136.0f / 255}},
+      {"red", true, {1, 0, 0, 1}},
+      {"White", true, {1, 1, 1, 1}},
+      {"#GG0000", false, {}},
+      {"#12345", false, {}},
+      {"", false, {}},
+      {"notacolour", false, {}},
   };
   for (const Case& c : cases) {
     eng::Color out;

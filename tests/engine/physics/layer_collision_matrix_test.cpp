@@ -6,8 +6,8 @@
 
 namespace {
 
-using eng::Layers;
 using eng::LayerCollisionMatrix;
+using eng::Layers;
 
 class LayerCollisionMatrixTest : public ::testing::Test {
  protected:

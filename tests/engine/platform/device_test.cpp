@@ -76,16 +76,21 @@ TEST(Reachability, RoutableAddressOnAnInterfaceThatIsUp) {
     NetworkReachability expected;
   } cases[] = {
       {"nothing", {}, NetworkReachability::NotReachable},
-      {"loopback only", {{"lo", true, true, "127.0.0.1"}, {"lo", true, true, "::1"}}, NetworkReachability::NotReachable},
-      {"wifi", {{"lo", true, true, "127.0.0.1"}, {"wlan0", true, false, "192.168.1.20"}},
+      {"loopback only",
+       {{"lo", true, true, "127.0.0.1"}, {"lo", true, true, "::1"}},
+       NetworkReachability::NotReachable},
+      {"wifi",
+       {{"lo", true, true, "127.0.0.1"}, {"wlan0", true, false, "192.168.1.20"}},
        NetworkReachability::ViaLocalNetwork},
       {"ethernet down", {{"eth0", false, false, "10.0.0.2"}}, NetworkReachability::NotReachable},
       {"up without an address", {{"eth0", true, false, ""}}, NetworkReachability::NotReachable},
-      {"link-local only", {{"eth0", true, false, "fe80::1"}, {"eth0", true, false, "169.254.3.4"}},
+      {"link-local only",
+       {{"eth0", true, false, "fe80::1"}, {"eth0", true, false, "169.254.3.4"}},
        NetworkReachability::NotReachable},
       {"global IPv6", {{"eth0", true, false, "2001:db8::5"}}, NetworkReachability::ViaLocalNetwork},
       {"mobile data", {{"rmnet_data0", true, false, "10.12.0.7"}}, NetworkReachability::ViaCarrierData},
-      {"mobile data and wifi", {{"rmnet0", true, false, "10.12.0.7"}, {"wlan0", true, false, "192.168.1.20"}},
+      {"mobile data and wifi",
+       {{"rmnet0", true, false, "10.12.0.7"}, {"wlan0", true, false, "192.168.1.20"}},
        NetworkReachability::ViaLocalNetwork},
   };
   for (const auto& c : cases) EXPECT_EQ(eng::ReachabilityOf(c.addresses), c.expected) << c.what;

@@ -58,10 +58,10 @@ TEST(SdlInput, TopLeftPointsBecomeLowerLeftPixelCentres) {
     int x, y;
     Vec2 screen;
   } cases[] = {
-      {{{540, 960}, {540, 960}}, 0, 0, {0.5f, 959.5f}},        // top-left pixel
-      {{{540, 960}, {540, 960}}, 539, 959, {539.5f, 0.5f}},    // bottom-right pixel
+      {{{540, 960}, {540, 960}}, 0, 0, {0.5f, 959.5f}},      // top-left pixel
+      {{{540, 960}, {540, 960}}, 539, 959, {539.5f, 0.5f}},  // bottom-right pixel
       {{{540, 960}, {540, 960}}, 100, 200, {100.5f, 759.5f}},
-      {{{540, 960}, {1080, 1920}}, 0, 0, {1.0f, 1919.0f}},     // high-DPI: two pixels per point
+      {{{540, 960}, {1080, 1920}}, 0, 0, {1.0f, 1919.0f}},  // high-DPI: two pixels per point
       {{{540, 960}, {1080, 1920}}, 270, 480, {541.0f, 959.0f}},
   };
   for (const auto& c : cases) {

@@ -15,9 +15,9 @@ class BadFields : public RegistryTest, public ::testing::WithParamInterface<BadF
 TEST_P(BadFields, FailTheFileNamingTheField) {
   const BadField& c = GetParam();
   eng::LogCapture log;
-  eng::Node* root = Build(std::string(R"({ "name": "Root", "children": [ { "name": "Part", "components": [ )") +
-                              c.component + " ] } ] }",
-                          "Vehicle.prefab");
+  eng::Node* root = Build(
+      std::string(R"({ "name": "Root", "children": [ { "name": "Part", "components": [ )") + c.component + " ] } ] }",
+      "Vehicle.prefab");
   EXPECT_EQ(root, nullptr);
   EXPECT_TRUE(log.Contains(c.message, eng::LogLevel::Error))
       << c.what << "\nlogged: " << (log.Entries().empty() ? "" : log.Entries().back().text);
@@ -36,19 +36,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "component MeshRenderer, field 'materials[0].colour': unknown field"},
         BadField{"material not an object", R"({ "type": "MeshRenderer", "materials": [ "Lit" ] })",
                  "field 'materials[0]': expected an object"},
-        BadField{"bad named colour", R"({ "type": "MeshRenderer", "materials": [ { "colors": { "_Tint": "pink-ish" } } ] })",
+        BadField{"bad named colour",
+                 R"({ "type": "MeshRenderer", "materials": [ { "colors": { "_Tint": "pink-ish" } } ] })",
                  "field 'materials[0].colors._Tint': expected 3 or 4 numbers"},
         BadField{"bad named float", R"({ "type": "MeshRenderer", "materials": [ { "floats": { "Angle": "wide" } } ] })",
                  "field 'materials[0].floats.Angle': expected a number"},
-        BadField{"missing texture", R"({ "type": "MeshRenderer", "materials": [ { "texture": "Textures/None.png" } ] })",
+        BadField{"missing texture",
+                 R"({ "type": "MeshRenderer", "materials": [ { "texture": "Textures/None.png" } ] })",
                  "field 'materials[0].texture': texture 'Textures/None.png' not found"},
-        BadField{"render texture of no size", R"({ "type": "Camera", "targetTexture": { "renderTexture": "Map", "size": [0, 4] } })",
+        BadField{"render texture of no size",
+                 R"({ "type": "Camera", "targetTexture": { "renderTexture": "Map", "size": [0, 4] } })",
                  "component Camera, field 'targetTexture': a render texture is made with \"size\""},
         BadField{"unknown primitive", R"({ "type": "MeshRenderer", "mesh": "torus" })",
                  "component MeshRenderer, field 'mesh.primitive': unknown primitive 'torus'"},
-        BadField{"parameter of another primitive", R"({ "type": "MeshRenderer", "mesh": { "primitive": "box", "radius": 1 } })",
+        BadField{"parameter of another primitive",
+                 R"({ "type": "MeshRenderer", "mesh": { "primitive": "box", "radius": 1 } })",
                  "field 'mesh.radius': unknown field"},
-        BadField{"primitive size too short", R"({ "type": "MeshRenderer", "mesh": { "primitive": "box", "size": [1, 2] } })",
+        BadField{"primitive size too short",
+                 R"({ "type": "MeshRenderer", "mesh": { "primitive": "box", "size": [1, 2] } })",
                  "field 'mesh.size': expected 3 numbers"},
         BadField{"unknown layer in a mask", R"({ "type": "Camera", "cullingMask": ["Default", "Clouds"] })",
                  "component Camera, field 'cullingMask': unknown layer 'Clouds'"},
@@ -76,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "field 'sprite': 'Ring:64': a built-in sprite takes whole numbers"},
         BadField{"sprite texture missing", R"({ "type": "Image", "sprite": "UI/Panel.png" })",
                  "field 'sprite': texture 'UI/Panel.png' not found"},
-        BadField{"border on a built-in", R"({ "type": "Image", "sprite": "RoundedRect:20", "spriteBorder": [1, 1, 1, 1] })",
+        BadField{"border on a built-in",
+                 R"({ "type": "Image", "sprite": "RoundedRect:20", "spriteBorder": [1, 1, 1, 1] })",
                  "field 'spriteBorder': a built-in sprite has its own border"},
         BadField{"unknown alignment", R"({ "type": "Text", "alignment": "Centre" })",
                  "component Text, field 'alignment': unknown value 'Centre'"},

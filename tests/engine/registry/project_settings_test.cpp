@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "build_settings.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/layer_collision_matrix.h"
-#include "build_settings.h"
 #include "engine/physics/physics_world.h"
 #include "engine/registry/project_settings.h"
 
@@ -50,14 +50,14 @@ TEST_F(ProjectSettingsTest, ShippedMatrixSeparatesWhatMustNotTouchAndKeepsWhatPl
     bool collides;
   } pairs[] = {
       // Play needs these.
-      {"Player", "Ground", true},     // vehicles drive on the ground
-      {"Player", "Player", true},     // vehicles bump into each other
-      {"Player", "Stone", true},      // an unbroken stone is in the way
-      {"Frag", "Ground", true},       // loose ore lands
-      {"Grind", "Frag", true},        // the drum wakes waiting fragments
-      {"Grind", "Default", true},     // sell and upgrade points see the drum
-      {"Player", "Default", true},    // the level's out-of-play zone catches vehicles
-      {"Frag", "Default", true},      // ... and loose ore
+      {"Player", "Ground", true},   // vehicles drive on the ground
+      {"Player", "Player", true},   // vehicles bump into each other
+      {"Player", "Stone", true},    // an unbroken stone is in the way
+      {"Frag", "Ground", true},     // loose ore lands
+      {"Grind", "Frag", true},      // the drum wakes waiting fragments
+      {"Grind", "Default", true},   // sell and upgrade points see the drum
+      {"Player", "Default", true},  // the level's out-of-play zone catches vehicles
+      {"Frag", "Default", true},    // ... and loose ore
       {"SeekViewSensor", "Player", true},
       // These must never meet.
       {"Frag", "SeekViewSensor", false},
@@ -83,7 +83,8 @@ TEST_F(ProjectSettingsTest, ShippedMatrixSeparatesWhatMustNotTouchAndKeepsWhatPl
   eng::World world;
   eng::PhysicsWorld& physics = eng::PhysicsWorld::Of(world);
   ASSERT_TRUE(settings->ApplyCollisionMatrix(physics));
-  EXPECT_FALSE(physics.CollisionMatrix().Collides(eng::Layers::NameToLayer("Frag"), eng::Layers::NameToLayer("Player")));
+  EXPECT_FALSE(
+      physics.CollisionMatrix().Collides(eng::Layers::NameToLayer("Frag"), eng::Layers::NameToLayer("Player")));
   EXPECT_TRUE(physics.CollisionMatrix().Collides(eng::Layers::NameToLayer("Frag"), eng::Layers::NameToLayer("Ground")));
 }
 
@@ -109,7 +110,8 @@ TEST_F(ProjectSettingsTest, WrongFilesAreRefusedNamingTheFieldAndChangeNoLayer) 
       {"unknown layer field", R"({ "layers": [ { "index": 9, "name": "A", "colour": 1 } ] })",
        "field 'layers[0].colour': unknown field"},
       {"unknown top field", R"({ "layers": [], "physics": {} })", "Game.json: field 'physics': unknown field"},
-      {"tag twice", R"({ "layers": [], "tags": ["Grind", "Grind"] })", "field 'tags[1]': the tag 'Grind' is listed twice"},
+      {"tag twice", R"({ "layers": [], "tags": ["Grind", "Grind"] })",
+       "field 'tags[1]': the tag 'Grind' is listed twice"},
       {"matrix names an unknown layer",
        R"({ "layers": [ { "index": 9, "name": "A" } ], "layerCollisionMatrix": { "ignore": [ ["A", "UI"], ["A", "Sky"] ] } })",
        "Game.json: field 'layerCollisionMatrix.ignore[1]': unknown layer 'Sky'"},
@@ -131,7 +133,8 @@ TEST_F(ProjectSettingsTest, WrongFilesAreRefusedNamingTheFieldAndChangeNoLayer) 
 TEST_F(ProjectSettingsTest, TheFileIsTheWholeLayerTable) {
   eng::Layers::Define(9, "Player");
   eng::Layers::Define(20, "Old");
-  auto settings = eng::ProjectSettings::Load(R"({ "layers": [ { "index": 0, "name": "Default" }, { "index": 8, "name": "Player" } ],
+  auto settings =
+      eng::ProjectSettings::Load(R"({ "layers": [ { "index": 0, "name": "Default" }, { "index": 8, "name": "Player" } ],
                                                  "layerCollisionMatrix": { "ignore": [ ["Player", "UI"] ] } })");
   ASSERT_TRUE(settings.has_value());
   EXPECT_EQ(eng::Layers::NameToLayer("Player"), 8);
@@ -145,7 +148,8 @@ TEST_F(ProjectSettingsTest, TheFileIsTheWholeLayerTable) {
 TEST_F(ProjectSettingsTest, MissingFileIsLogged) {
   eng::LogCapture log;
   EXPECT_FALSE(eng::ProjectSettings::LoadFile("/nonexistent/ProjectSettings.json").has_value());
-  EXPECT_TRUE(log.Contains("Project settings '/nonexistent/ProjectSettings.json' can not be read", eng::LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Project settings '/nonexistent/ProjectSettings.json' can not be read", eng::LogLevel::Error));
 }
 
 }  // namespace

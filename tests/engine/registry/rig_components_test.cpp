@@ -52,12 +52,37 @@ TEST_F(RegistryTest, RigComponentsGetTheirFieldsAndTargetsFromTheFile) {
 }
 
 TEST_F(RegistryTest, EveryEngineComponentTypeIsRegisteredByItsClassName) {
-  for (const char* name :
-       {"Camera", "Light", "MeshRenderer", "SpriteRenderer", "ParticleSystem", "RigidBody", "BoxCollider",
-        "SphereCollider", "CapsuleCollider", "TriggerSensor", "RectTransform", "Canvas", "CanvasScaler", "CanvasGroup",
-        "Image", "Text", "Button", "Toggle", "Slider", "LayoutElement", "HorizontalLayoutGroup", "VerticalLayoutGroup",
-        "ContentSizeFitter", "TextMesh", "Joystick", "EventSystem", "PointerListener", "VirtualCamera", "CameraBrain",
-        "ImpulseSource", "AimSolver"}) {
+  for (const char* name : {"Camera",
+                           "Light",
+                           "MeshRenderer",
+                           "SpriteRenderer",
+                           "ParticleSystem",
+                           "RigidBody",
+                           "BoxCollider",
+                           "SphereCollider",
+                           "CapsuleCollider",
+                           "TriggerSensor",
+                           "RectTransform",
+                           "Canvas",
+                           "CanvasScaler",
+                           "CanvasGroup",
+                           "Image",
+                           "Text",
+                           "Button",
+                           "Toggle",
+                           "Slider",
+                           "LayoutElement",
+                           "HorizontalLayoutGroup",
+                           "VerticalLayoutGroup",
+                           "ContentSizeFitter",
+                           "TextMesh",
+                           "Joystick",
+                           "EventSystem",
+                           "PointerListener",
+                           "VirtualCamera",
+                           "CameraBrain",
+                           "ImpulseSource",
+                           "AimSolver"}) {
     EXPECT_TRUE(registry.Has(name)) << name;
   }
   eng::ComponentRegistry again;

@@ -87,8 +87,8 @@ TEST_F(Conversions, ScreenPointRaysStartOnTheNearPlane) {
   eng::Camera* persp = MakeCamera(false, {0, 10, -10}, {45, 0, 0});
   const eng::Ray centre = persp->ScreenPointToRay({540, 960});
   ExpectNear(centre.direction, persp->GetNode().Forward(), 1e-4f, "centre ray");
-  EXPECT_NEAR(glm::dot(centre.origin - persp->GetNode().Position(), persp->GetNode().Forward()),
-              persp->NearClipPlane(), 1e-4f);
+  EXPECT_NEAR(glm::dot(centre.origin - persp->GetNode().Position(), persp->GetNode().Forward()), persp->NearClipPlane(),
+              1e-4f);
   // A ray through a pixel passes through the world points drawn at that pixel.
   const eng::Vec3 target(2, 0, 3);
   const eng::Vec3 s = persp->WorldToScreenPoint(target);

@@ -61,8 +61,10 @@ TEST_F(CustomDrawables, DrawnByTheCamerasOfTheirLayersInSortingOrder) {
     int layer;
     int order;
   };
-  const Case cases[] = {{"Hud", eng::Layers::kUI, 5}, {"Dialog", eng::Layers::kUI, 10},
-                        {"Toast", eng::Layers::kUI, 5}, {"Splash", eng::Layers::kUI, -3},
+  const Case cases[] = {{"Hud", eng::Layers::kUI, 5},
+                        {"Dialog", eng::Layers::kUI, 10},
+                        {"Toast", eng::Layers::kUI, 5},
+                        {"Splash", eng::Layers::kUI, -3},
                         {"LevelText", 0, 0}};
   std::vector<Recorder*> recorders;
   for (const Case& s : cases) {

@@ -58,13 +58,15 @@ TEST_F(Instancing, WhatSplitsABatch) {
   };
   const Case cases[] = {
       {"same material", [](eng::MeshRenderer&) {}, 1},
-      {"own copy with another colour",
-       [](eng::MeshRenderer& r) { r.GetMaterial()->SetColor(eng::Color::Blue()); }, 1},
+      {"own copy with another colour", [](eng::MeshRenderer& r) { r.GetMaterial()->SetColor(eng::Color::Blue()); }, 1},
       {"own copy with another emission",
        [](eng::MeshRenderer& r) { r.GetMaterial()->SetColor("_EmissionColor", eng::Color::Red()); }, 2},
       {"another mesh", [](eng::MeshRenderer& r) { r.SetMesh(eng::Primitives::Sphere()); }, 2},
       {"mirrored by a negative scale",
-       [](eng::MeshRenderer& r) { r.GetNode().SetLocalScale({-1, 1, 1}); }, 2},
+       [](eng::MeshRenderer& r) {
+         r.GetNode().SetLocalScale({-1, 1, 1});
+       },
+       2},
       {"another texture",
        [](eng::MeshRenderer& r) { r.GetMaterial()->SetTexture("_MainTex", eng::Texture2D::Black()); }, 2},
   };

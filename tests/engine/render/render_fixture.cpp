@@ -63,7 +63,9 @@ eng::Color32 RenderTest::Pixel(int x, int y) const {
 void RenderTest::Shot(const std::string& name) const { SaveShot(name, Width(), Height(), Frame()); }
 
 bool NearColor(eng::Color32 a, eng::Color e, int tolerance) {
-  auto near = [tolerance](int v, float f) { return std::abs(v - static_cast<int>(std::lround(f * 255.0f))) <= tolerance; };
+  auto near = [tolerance](int v, float f) {
+    return std::abs(v - static_cast<int>(std::lround(f * 255.0f))) <= tolerance;
+  };
   return near(a.r, e.r) && near(a.g, e.g) && near(a.b, e.b);
 }
 

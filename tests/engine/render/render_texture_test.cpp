@@ -39,8 +39,7 @@ TEST_F(RenderTextures, ACameraThatClearsNothingAccumulatesFrames) {
   auto pixels = target->ReadPixels();
   render_test::SaveShot("accumulated", 32, 32, pixels);
   EXPECT_TRUE(NearColor(TexturePixel(*target, 8, 16), eng::Color::Red())) << Describe(TexturePixel(*target, 8, 16));
-  EXPECT_TRUE(NearColor(TexturePixel(*target, 24, 16), eng::Color::Green()))
-      << Describe(TexturePixel(*target, 24, 16));
+  EXPECT_TRUE(NearColor(TexturePixel(*target, 24, 16), eng::Color::Green())) << Describe(TexturePixel(*target, 24, 16));
   // Never drawn: still the transparent black a new render texture starts with.
   EXPECT_EQ(TexturePixel(*target, 16, 2), (eng::Color32{0, 0, 0, 0}));
 }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/light.h"
-#include "engine/render/render_system.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "render_fixture.h"
 

@@ -76,9 +76,12 @@ TEST_F(Sprites, SectorShowsTheConeOfItsAngle) {
     bool inside;
   };
   const Probe probes[] = {
-      {"ahead", 0.0f, 0.6f, true},          {"30 degrees right", 0.35f, 0.6f, true},
-      {"60 degrees left", -0.7f, 0.4f, false}, {"behind", 0.0f, -0.6f, false},
-      {"ahead past the radius", 0.0f, 1.2f, false}, {"beside", 0.9f, 0.0f, false},
+      {"ahead", 0.0f, 0.6f, true},
+      {"30 degrees right", 0.35f, 0.6f, true},
+      {"60 degrees left", -0.7f, 0.4f, false},
+      {"behind", 0.0f, -0.6f, false},
+      {"ahead past the radius", 0.0f, 1.2f, false},
+      {"beside", 0.9f, 0.0f, false},
   };
   for (const Probe& p : probes) {
     EXPECT_EQ(NearColor(at(p.x, p.z), eng::Color::White(), 40), p.inside) << p.name << " " << Describe(at(p.x, p.z));

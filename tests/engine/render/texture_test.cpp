@@ -24,7 +24,8 @@ std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<eng::Color32
 
 TEST(Texture2D, PngRowsAreTurnedBottomUp) {
   // A 2 x 2 picture: red and green on top, blue and white below.
-  const std::vector<eng::Color32> topDown = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+  const std::vector<eng::Color32> topDown = {
+      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
   auto t = eng::Texture2D::FromImageBytes(EncodePng(2, 2, topDown), "test.png");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->Width(), 2);

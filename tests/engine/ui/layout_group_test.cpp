@@ -87,7 +87,8 @@ TEST_F(LayoutGroupTest, ToastSizesToItsTextUpToAMaximumWidth) {
     const char* content;
     bool capped;
   };
-  for (const Case c : {Case{"Insufficient Ore.", false}, Case{"A much longer message that cannot fit on one line of the toast", true}}) {
+  for (const Case c : {Case{"Insufficient Ore.", false},
+                       Case{"A much longer message that cannot fit on one line of the toast", true}}) {
     SCOPED_TRACE(c.content);
     text->SetText(c.content);
     element->SetPreferredWidth(std::min(500.0f, text->PreferredWidth()));

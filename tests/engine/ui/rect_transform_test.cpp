@@ -27,16 +27,37 @@ struct ParentFixture : ::testing::Test {
 struct AnchorCase {
   const char* name;
   Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-  UiRect rect;      // expected rect in the child's own space
-  Vec2 position;    // expected local position (pivot in the parent's space)
+  UiRect rect;    // expected rect in the child's own space
+  Vec2 position;  // expected local position (pivot in the parent's space)
 };
 
 TEST_F(ParentFixture, AnchorsPivotAndSizeGiveRectAndPosition) {
   const AnchorCase cases[] = {
       {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}, {0, 0}},
-      {"moved from centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -10}, {100, 50}, {-50, -25, 100, 50}, {30, -10}},
-      {"lower-left corner, pivot lower-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {0, 0, 100, 50}, {-190, -80}},
-      {"upper-right corner, pivot upper-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {60, 40}, {-60, -40, 60, 40}, {190, 90}},
+      {"moved from centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {30, -10},
+       {100, 50},
+       {-50, -25, 100, 50},
+       {30, -10}},
+      {"lower-left corner, pivot lower-left",
+       {0, 0},
+       {0, 0},
+       {0, 0},
+       {10, 20},
+       {100, 50},
+       {0, 0, 100, 50},
+       {-190, -80}},
+      {"upper-right corner, pivot upper-right",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {60, 40},
+       {-60, -40, 60, 40},
+       {190, 90}},
       {"stretch all", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-200, -100, 400, 200}, {0, 0}},
       {"stretch with 20 margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {-180, -80, 360, 160}, {0, 0}},
       {"top bar: stretch width, 80 tall", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {-200, -80, 400, 80}, {0, 100}},

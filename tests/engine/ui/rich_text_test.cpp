@@ -18,7 +18,8 @@ std::u32string Codes(const std::vector<StyledChar>& chars) {
 
 TEST(RichText, SizeAndColorTagsNestAndClose) {
   const Color white = Color::White();
-  const auto chars = ParseRichText("a<size=30>b<color=#FF0000>c<color=blue>d</color>e</color></size>f", true, 20, white);
+  const auto chars =
+      ParseRichText("a<size=30>b<color=#FF0000>c<color=blue>d</color>e</color></size>f", true, 20, white);
   ASSERT_EQ(Codes(chars), U"abcdef");
   const struct {
     float size;
@@ -41,7 +42,7 @@ TEST(RichText, TagsThatDoNotParseStayAsText) {
       {"<size=-4>x", U"<size=-4>x"},
       {"<color=#GG0000>x", U"<color=#GG0000>x"},
       {"<color=nosuch>x", U"<color=nosuch>x"},
-      {"x</size>", U"x</size>"},        // closes nothing
+      {"x</size>", U"x</size>"},  // closes nothing
       {"<unknown>x", U"<unknown>x"},
       {"a < b > c", U"a < b > c"},
       {"open <size=3", U"open <size=3"},  // never closed
@@ -76,11 +77,11 @@ TEST(Utf8, DecodesAndReplacesBadBytes) {
       {"\xE7\x9F\xBF\xE7\x9F\xB3", U"矿石"},
       {"\xC3\xA9", U"é"},
       {"\xF0\x9F\x92\xB0", U"\U0001F4B0"},
-      {"a\xFFz", U"a\uFFFDz"},                // not a lead byte
-      {"\xE7\x9Fz", U"\uFFFD\uFFFDz"},          // cut short: the lead and the orphan both replaced
-      {"\xC0\xAF", U"\uFFFD"},                 // overlong '/'
-      {"\xED\xA0\x80", U"\uFFFD"},              // a surrogate
-      {"\xE7\x9F", U"\uFFFD\uFFFD"},            // ends inside a character
+      {"a\xFFz", U"a\uFFFDz"},          // not a lead byte
+      {"\xE7\x9Fz", U"\uFFFD\uFFFDz"},  // cut short: the lead and the orphan both replaced
+      {"\xC0\xAF", U"\uFFFD"},          // overlong '/'
+      {"\xED\xA0\x80", U"\uFFFD"},      // a surrogate
+      {"\xE7\x9F", U"\uFFFD\uFFFD"},    // ends inside a character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);

@@ -51,9 +51,9 @@ TEST_F(TextLayoutFixture, AlignmentPlacesTheBlockInTheRect) {
     float topFraction;   // where the block starts in the spare height, from the top
   };
   const Case cases[] = {
-      {TextAnchor::UpperLeft, 0.0f, 0.0f},   {TextAnchor::MiddleCenter, 0.5f, 0.5f},
-      {TextAnchor::LowerRight, 1.0f, 1.0f},  {TextAnchor::UpperRight, 1.0f, 0.0f},
-      {TextAnchor::LowerLeft, 0.0f, 1.0f},   {TextAnchor::MiddleLeft, 0.0f, 0.5f},
+      {TextAnchor::UpperLeft, 0.0f, 0.0f},  {TextAnchor::MiddleCenter, 0.5f, 0.5f},
+      {TextAnchor::LowerRight, 1.0f, 1.0f}, {TextAnchor::UpperRight, 1.0f, 0.0f},
+      {TextAnchor::LowerLeft, 0.0f, 1.0f},  {TextAnchor::MiddleLeft, 0.0f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.anchor));

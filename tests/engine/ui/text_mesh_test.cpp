@@ -73,7 +73,8 @@ TEST_F(TextMeshTest, AlphaFadesWithoutRelayoutAndZeroDrawsNothing) {
   EXPECT_EQ(Render(ctx).Count(0, 0, kWidth, kHeight, [](int r, int g, int) { return r > 10 || g > 10; }), 0);
   text->SetColor({1, 0.85f, 0.1f, 0.5f});
   const ui_test::Pixels px = Render(ctx);
-  EXPECT_GT(px.Count(0, 0, kWidth, kHeight, [](int r, int g, int b) { return r > 100 && r < 140 && g > 90 && b < 30; }), 300);
+  EXPECT_GT(px.Count(0, 0, kWidth, kHeight, [](int r, int g, int b) { return r > 100 && r < 140 && g > 90 && b < 30; }),
+            300);
 }
 
 TEST_F(TextMeshTest, CulledLayerIsNotDrawn) {

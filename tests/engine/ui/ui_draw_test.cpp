@@ -1,8 +1,8 @@
 // Real pixels of canvases drawn into the offscreen context.
 #include <GLES3/gl3.h>
-#include <cmath>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "engine/ui/builtin_sprites.h"
 #include "engine/ui/canvas.h"
@@ -69,8 +69,7 @@ TEST_F(UiDraw, TextGlyphsLandInsideTheirRect) {
     const int around = px.Count(box.x0 - 60, box.y0 - 60, box.x1 + 60, box.y1 + 60, Bright);
     EXPECT_EQ(around, inside);
   }
-  EXPECT_EQ(px.Count(0, 0, kWidth, kHeight, Bright),
-            px.Count(0, kHeight / 2 - 250, kWidth, kHeight / 2 + 250, Bright));
+  EXPECT_EQ(px.Count(0, 0, kWidth, kHeight, Bright), px.Count(0, kHeight / 2 - 250, kWidth, kHeight / 2 + 250, Bright));
 }
 
 TEST_F(UiDraw, OutlineDrawsTheEffectColourAroundTheText) {
@@ -109,9 +108,21 @@ TEST_F(UiDraw, FilledImageCoversItsFillAmount) {
     ScreenBox filled, empty;
   };
   const Case cases[] = {
-      {"horizontal from left", eng::FillMethod::Horizontal, 0, {box.x0, box.y0, cx, box.y1}, {cx, box.y0, box.x1, box.y1}},
-      {"horizontal from right", eng::FillMethod::Horizontal, 1, {cx, box.y0, box.x1, box.y1}, {box.x0, box.y0, cx, box.y1}},
-      {"vertical from bottom", eng::FillMethod::Vertical, 0, {box.x0, box.y0, box.x1, cy}, {box.x0, cy, box.x1, box.y1}},
+      {"horizontal from left",
+       eng::FillMethod::Horizontal,
+       0,
+       {box.x0, box.y0, cx, box.y1},
+       {cx, box.y0, box.x1, box.y1}},
+      {"horizontal from right",
+       eng::FillMethod::Horizontal,
+       1,
+       {cx, box.y0, box.x1, box.y1},
+       {box.x0, box.y0, cx, box.y1}},
+      {"vertical from bottom",
+       eng::FillMethod::Vertical,
+       0,
+       {box.x0, box.y0, box.x1, cy},
+       {box.x0, cy, box.x1, box.y1}},
       // Clockwise from the bottom: down, left, up, so half a turn is the left half.
       {"radial from bottom", eng::FillMethod::Radial360, 0, {box.x0, box.y0, cx, box.y1}, {cx, box.y0, box.x1, box.y1}},
       {"radial from top", eng::FillMethod::Radial360, 2, {cx, box.y0, box.x1, box.y1}, {box.x0, box.y0, cx, box.y1}},
@@ -158,9 +169,9 @@ TEST_F(UiDraw, SlicedRoundedPanelKeepsItsCornersRound) {
   } probes[] = {
       {box.x0 + 1, box.y0 + 1, false}, {box.x1 - 2, box.y1 - 2, false},  // corners cut off
       {box.x0 + 2, box.y1 - 2, false}, {box.x1 - 2, box.y0 + 1, false},
-      {kWidth / 2, kHeight / 2, true},  // centre stretched
-      {box.x0 + 2, kHeight / 2, true},  {kWidth / 2, box.y1 - 2, true},  // edges straight
-      {box.x0 + 8, box.y0 + 8, true},  // inside the corner arc
+      {kWidth / 2, kHeight / 2, true},                                  // centre stretched
+      {box.x0 + 2, kHeight / 2, true}, {kWidth / 2, box.y1 - 2, true},  // edges straight
+      {box.x0 + 8, box.y0 + 8, true},                                   // inside the corner arc
   };
   for (const auto& p : probes) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
@@ -218,7 +229,10 @@ TEST_F(UiDraw, CameraCanvasFillsTheViewAndNearerDepthCoversIt) {
   Canvas* later = ui_test::MakeCanvas(world, CanvasRenderMode::ScreenSpaceCamera, "Later");
   later->SetPlaneDistance(100.0f);
   later->SetSortingOrder(1);
-  MakeRect(later->GetNode(), "Cover", {0, 0}, {1, 1}, {0, 0}, {0, 0})->GetNode().AddComponent<Image>()->SetColor(eng::Color::Blue());
+  MakeRect(later->GetNode(), "Cover", {0, 0}, {1, 1}, {0, 0}, {0, 0})
+      ->GetNode()
+      .AddComponent<Image>()
+      ->SetColor(eng::Color::Blue());
   canvas->Draw(ctx);
   later->Draw(ctx);
   auto blue = [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; };
@@ -230,8 +244,14 @@ TEST_F(UiDraw, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
   Canvas* bottom = ui_test::MakeCanvas(world, CanvasRenderMode::ScreenSpaceOverlay, "Hud");
   top->SetSortingOrder(100);
   bottom->SetSortingOrder(0);
-  MakeRect(top->GetNode(), "Red", {0, 0}, {1, 1}, {0, 0}, {0, 0})->GetNode().AddComponent<Image>()->SetColor(eng::Color::Red());
-  MakeRect(bottom->GetNode(), "Blue", {0, 0}, {1, 1}, {0, 0}, {0, 0})->GetNode().AddComponent<Image>()->SetColor(eng::Color::Blue());
+  MakeRect(top->GetNode(), "Red", {0, 0}, {1, 1}, {0, 0}, {0, 0})
+      ->GetNode()
+      .AddComponent<Image>()
+      ->SetColor(eng::Color::Red());
+  MakeRect(bottom->GetNode(), "Blue", {0, 0}, {1, 1}, {0, 0}, {0, 0})
+      ->GetNode()
+      .AddComponent<Image>()
+      ->SetColor(eng::Color::Blue());
   // A nested canvas that overrides sorting draws at its own order, above both.
   eng::RectTransform* nested = MakeRect(bottom->GetNode(), "Popup", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
   auto* nestedCanvas = nested->GetNode().AddComponent<Canvas>();
@@ -266,7 +286,9 @@ TEST_F(UiDraw, CanvasGroupAlphaFadesEverythingBelowIt) {
 TEST_F(UiDraw, OneDrawCallForManyWidgetsOfOneTexture) {
   Canvas* canvas = ui_test::MakeCanvas(world, CanvasRenderMode::ScreenSpaceOverlay);
   for (int i = 0; i < 50; ++i) {
-    MakeRect(canvas->GetNode(), "Tile", {0, 0}, {0, 0}, {20.0f * i + 10, 100}, {16, 16})->GetNode().AddComponent<Image>();
+    MakeRect(canvas->GetNode(), "Tile", {0, 0}, {0, 0}, {20.0f * i + 10, 100}, {16, 16})
+        ->GetNode()
+        .AddComponent<Image>();
   }
   ui_test::DrawWorld(world, {});
   EXPECT_EQ(eng::UiRenderer::Instance().LastDrawCalls(), 1);
@@ -313,7 +335,12 @@ TEST_F(UiDraw, SpriteTexelsKeepTheirPlaceFromCpuPixelsAndExternalTextures) {
     std::shared_ptr<eng::UiTexture> texture;
   } cases[] = {
       {"cpu pixels", eng::UiTexture::FromPixels(2, 2, texels)},
-      {"external", eng::UiTexture::FromExternal([&] { ++asked; return external; }, 2, 2)},
+      {"external", eng::UiTexture::FromExternal(
+                       [&] {
+                         ++asked;
+                         return external;
+                       },
+                       2, 2)},
   };
   Canvas* canvas = ui_test::MakeCanvas(world, CanvasRenderMode::ScreenSpaceOverlay);
   auto* rt = MakeRect(canvas->GetNode(), "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
@@ -330,7 +357,7 @@ TEST_F(UiDraw, SpriteTexelsKeepTheirPlaceFromCpuPixelsAndExternalTextures) {
     EXPECT_GT(px.At(r, b)[1], 200);
     EXPECT_LT(px.At(r, b)[0], 60);  // lower-right green
     EXPECT_GT(px.At(l, t)[2], 200);
-    EXPECT_LT(px.At(l, t)[0], 60);  // upper-left blue
+    EXPECT_LT(px.At(l, t)[0], 60);                                     // upper-left blue
     EXPECT_GT(px.At(r, t)[0] + px.At(r, t)[1] + px.At(r, t)[2], 600);  // upper-right white
   }
   EXPECT_GT(asked, 0);
@@ -344,7 +371,10 @@ TEST_F(UiDraw, WorldSpaceCanvasDrawsWhereItsNodeIs) {
   badge->GetNode().SetLocalScale({0.01f, 0.01f, 0.01f});
   auto* rt = badge->GetNode().GetComponent<eng::RectTransform>();
   rt->SetSizeDelta({200, 100});  // 2 x 1 m
-  MakeRect(badge->GetNode(), "Frame", {0, 0}, {1, 1}, {0, 0}, {0, 0})->GetNode().AddComponent<Image>()->SetColor(eng::Color::Red());
+  MakeRect(badge->GetNode(), "Frame", {0, 0}, {1, 1}, {0, 0}, {0, 0})
+      ->GetNode()
+      .AddComponent<Image>()
+      ->SetColor(eng::Color::Red());
   EXPECT_EQ(badge->Size(), Vec2(200, 100));
   ui_test::DrawWorld(world, ui_test::PerspectiveContext());
   const ui_test::Pixels px = ui_test::ReadPixels();
@@ -353,7 +383,8 @@ TEST_F(UiDraw, WorldSpaceCanvasDrawsWhereItsNodeIs) {
   const int cx = kWidth / 2 + static_cast<int>(2 * perMetre), cy = kHeight / 2;
   const int w = static_cast<int>(2 * perMetre), h = static_cast<int>(perMetre);
   EXPECT_NEAR(px.Count(0, 0, kWidth, kHeight, Reddish), w * h, w * h * 0.05f);
-  EXPECT_EQ(px.Count(cx - w / 2 - 2, cy - h / 2 - 2, cx + w / 2 + 2, cy + h / 2 + 2, Reddish), px.Count(0, 0, kWidth, kHeight, Reddish));
+  EXPECT_EQ(px.Count(cx - w / 2 - 2, cy - h / 2 - 2, cx + w / 2 + 2, cy + h / 2 + 2, Reddish),
+            px.Count(0, 0, kWidth, kHeight, Reddish));
 }
 
 }  // namespace

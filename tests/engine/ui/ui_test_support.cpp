@@ -59,8 +59,7 @@ void DrawWorld(eng::World& world, const eng::RenderContext& context, eng::Vec4 c
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   std::vector<eng::CustomDrawable*> list = eng::CustomDrawable::EnabledIn(world);
-  std::stable_sort(list.begin(), list.end(),
-                   [](auto* a, auto* b) { return a->SortingOrder() < b->SortingOrder(); });
+  std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->SortingOrder() < b->SortingOrder(); });
   for (eng::CustomDrawable* d : list) d->Draw(context);
 }
 
@@ -89,7 +88,8 @@ std::string SavePng(const Pixels& p, const std::string& name) {
   std::filesystem::create_directories("ui_shots");
   const std::string path = "ui_shots/" + name + ".png";
   const int stride = p.width * 4;
-  stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data() + static_cast<size_t>(p.height - 1) * stride, -stride);
+  stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data() + static_cast<size_t>(p.height - 1) * stride,
+                 -stride);
   return path;
 }
 

@@ -108,8 +108,8 @@ TEST_F(GameSpeed, EditorResourceModeFollowsTheLaunchersMode) {
   const struct {
     fw::ResourceMode mode;
     bool editor;
-  } cases[] = {{fw::ResourceMode::DevResources, true}, {fw::ResourceMode::Package, false},
-               {fw::ResourceMode::Updatable, false}};
+  } cases[] = {
+      {fw::ResourceMode::DevResources, true}, {fw::ResourceMode::Package, false}, {fw::ResourceMode::Updatable, false}};
   for (const auto& c : cases) {
     NewWorld(c.mode);
     auto* base = world->CreateNode("GameFramework")->AddComponent<fw::BaseComponent>();

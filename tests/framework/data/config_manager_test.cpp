@@ -78,8 +78,7 @@ TEST_F(ConfigManagerTest, AbsentKeyWithAndWithoutDefault) {
 
 TEST_F(ConfigManagerTest, CommentsBlankLinesAndLineEnds) {
   std::string error;
-  ASSERT_TRUE(
-      config.ParseData("#\tName\tRemark\tValue\r\n\tA\t\t1\r\n\r\n# note\n\n\tB\t\t2\rX\tC\t\t3", error))
+  ASSERT_TRUE(config.ParseData("#\tName\tRemark\tValue\r\n\tA\t\t1\r\n\r\n# note\n\n\tB\t\t2\rX\tC\t\t3", error))
       << error;
   EXPECT_EQ(config.Count(), 3);
   EXPECT_EQ(config.GetInt("A"), 1);
@@ -95,16 +94,15 @@ TEST_F(ConfigManagerTest, BadLineStopsTheReadAndKeepsNothingOfIt) {
     int line;
   };
   const Case cases[] = {
-      {"three fields", "\tA\t\t1\n\tB\t2\n",
-       "Can not parse config line string '\tB\t2' which column count is invalid.", 2},
-      {"five fields", "\tA\t\t1\t\n",
-       "Can not parse config line string '\tA\t\t1\t' which column count is invalid.", 1},
+      {"three fields", "\tA\t\t1\n\tB\t2\n", "Can not parse config line string '\tB\t2' which column count is invalid.",
+       2},
+      {"five fields", "\tA\t\t1\t\n", "Can not parse config line string '\tA\t\t1\t' which column count is invalid.",
+       1},
       {"repeated key", "\tA\t\t1\n\n\tA\t\t2\n",
        "Can not add config with config name 'A' which may be invalid or duplicate.", 3},
       {"key loaded before", "\tOld\t\t1\n",
        "Can not add config with config name 'Old' which may be invalid or duplicate.", 1},
-      {"empty key", "\t\t\t1\n", "Can not add config with config name '' which may be invalid or duplicate.",
-       1},
+      {"empty key", "\t\t\t1\n", "Can not add config with config name '' which may be invalid or duplicate.", 1},
   };
   for (const Case& c : cases) {
     config.RemoveAllConfigs();

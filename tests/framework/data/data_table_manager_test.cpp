@@ -24,8 +24,7 @@ class NumberRow final : public fw::DataRowBase {
     size_t start = 0;
     while (true) {
       size_t tab = line.find('\t', start);
-      f.emplace_back(
-          line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+      f.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
       if (tab == std::string_view::npos) break;
       start = tab + 1;
     }
@@ -47,8 +46,7 @@ class OtherRow final : public fw::DataRowBase {
   bool ParseDataRow(std::string_view, const void*) override { return true; }
 };
 
-using Recorder =
-    data_test::LoadEventRecorder<fw::LoadDataTableSuccessEventArgs, fw::LoadDataTableFailureEventArgs>;
+using Recorder = data_test::LoadEventRecorder<fw::LoadDataTableSuccessEventArgs, fw::LoadDataTableFailureEventArgs>;
 
 class DataTableManagerTest : public ::testing::Test {
  protected:
@@ -77,8 +75,8 @@ TEST_F(DataTableManagerTest, ParsesRowsAndAnswersQueries) {
   auto* t = tables.CreateDataTable<NumberRow>();
   ASSERT_NE(t, nullptr);
   std::string error;
-  ASSERT_TRUE(tables.ParseData(
-      *t, "#\tId\t\tValue\tLabel\r\n\t7\t\t70\tseven\r\n\r\n\t2\t\t20\ttwo\n\t5\t\t50\tfive", nullptr, error))
+  ASSERT_TRUE(tables.ParseData(*t, "#\tId\t\tValue\tLabel\r\n\t7\t\t70\tseven\r\n\r\n\t2\t\t20\ttwo\n\t5\t\t50\tfive",
+                               nullptr, error))
       << error;
   EXPECT_EQ(t->Count(), 3);
   ASSERT_NE(t->GetDataRow(7), nullptr);

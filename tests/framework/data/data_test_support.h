@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "framework/event/event_manager.h"
+#include "support/temp_folder.h"
 
 namespace data_test {
 
@@ -28,18 +28,15 @@ class LoadEventRecorder {
   };
 
   template <typename SuccessAsset, typename FailureAsset>
-  LoadEventRecorder(fw::EventManager& events, SuccessAsset successAsset, FailureAsset failureAsset)
-      : events_(events) {
-    tokens_.push_back(
-        events.Subscribe(Success::EventId(), [this, successAsset](const void*, fw::GameEventArgs& e) {
-          auto& s = static_cast<Success&>(e);
-          successes.push_back({(s.*successAsset)(), s.UserData(), {}});
-        }));
-    tokens_.push_back(
-        events.Subscribe(Failure::EventId(), [this, failureAsset](const void*, fw::GameEventArgs& e) {
-          auto& f = static_cast<Failure&>(e);
-          failures.push_back({(f.*failureAsset)(), f.UserData(), f.ErrorMessage()});
-        }));
+  LoadEventRecorder(fw::EventManager& events, SuccessAsset successAsset, FailureAsset failureAsset) : events_(events) {
+    tokens_.push_back(events.Subscribe(Success::EventId(), [this, successAsset](const void*, fw::GameEventArgs& e) {
+      auto& s = static_cast<Success&>(e);
+      successes.push_back({(s.*successAsset)(), s.UserData(), {}});
+    }));
+    tokens_.push_back(events.Subscribe(Failure::EventId(), [this, failureAsset](const void*, fw::GameEventArgs& e) {
+      auto& f = static_cast<Failure&>(e);
+      failures.push_back({(f.*failureAsset)(), f.UserData(), f.ErrorMessage()});
+    }));
   }
   ~LoadEventRecorder() {
     for (int t : tokens_) events_.Unsubscribe(t);

@@ -35,8 +35,7 @@ class LinesHelper final : public fw::LocalizationHelper {
   const void* lastUserData = nullptr;
 };
 
-using Recorder =
-    data_test::LoadEventRecorder<fw::LoadDictionarySuccessEventArgs, fw::LoadDictionaryFailureEventArgs>;
+using Recorder = data_test::LoadEventRecorder<fw::LoadDictionarySuccessEventArgs, fw::LoadDictionaryFailureEventArgs>;
 
 class LocalizationManagerTest : public ::testing::Test {
  protected:

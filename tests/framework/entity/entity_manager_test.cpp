@@ -245,7 +245,8 @@ TEST_F(EntityManagerTest, AttachingElsewhereDetachesFromTheFormerParentFirst) {
   M().AttachEntity(3, 1);
   Journal().clear();
   M().AttachEntity(3, 2);
-  EXPECT_THAT(Journal(), ElementsAre("3 detach from 1", "1 detached 3", "3 attach to 2 at Cube", "2 attached 3 at Cube"));
+  EXPECT_THAT(Journal(),
+              ElementsAre("3 detach from 1", "1 detached 3", "3 attach to 2 at Cube", "2 attached 3 at Cube"));
   EXPECT_TRUE(M().GetChildEntities(*M().GetEntity(1)).empty());
   EXPECT_EQ(M().GetEntity(3)->GetNode().Parent(), &M().GetEntity(2)->GetNode());
 }
@@ -364,7 +365,8 @@ TEST_F(EntityManagerTest, APooledInstanceShownWithAnotherLogicClassGetsThatClass
 }
 
 TEST_F(EntityManagerTest, ALogicPlacedInTheAssetIsUsedWithItsFields) {
-  assets.WriteEntity("Labelled", R"({"name": "Labelled", "components": [{"type": "ProbeLogic", "label": "from file"}]})");
+  assets.WriteEntity("Labelled",
+                     R"({"name": "Labelled", "components": [{"type": "ProbeLogic", "label": "from file"}]})");
   M().ShowEntity(1, "ProbeLogic", "Assets/MainGame/Prefabs/Entity/Labelled.prefab", "Default");
   env.Frames(1);
   ASSERT_NE(Probe(1), nullptr);
@@ -477,7 +479,8 @@ TEST(EntityComponentScene, GroupsComeFromTheSceneFile) {
 
   eng::LogCapture log;
   auto bad = eng::Prefab::Parse(R"({"name": "Framework", "components": [{"type": "EntityComponent",
-      "groups": [{"capacity": 3}]}]})", "Bad.scene");
+      "groups": [{"capacity": 3}]}]})",
+                                "Bad.scene");
   EXPECT_EQ(instantiator.Instantiate(*bad, world), nullptr);
   EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
 }

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "engine/core/world.h"
 #include "framework/base/framework_component.h"
 #include "framework/base/game_entry.h"
@@ -20,6 +19,7 @@
 #include "framework/entity/entity_events.h"
 #include "framework/event/event_manager.h"
 #include "framework/resource/resource_manager.h"
+#include "support/temp_folder.h"
 
 namespace entity_test {
 
@@ -73,15 +73,17 @@ struct ShowEvents {
   };
 
   explicit ShowEvents(fw::EventManager& events) : events_(events) {
-    tokens_.push_back(events.Subscribe(fw::ShowEntitySuccessEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      auto& s = static_cast<fw::ShowEntitySuccessEventArgs&>(e);
-      successes.push_back({s.EntityLogicType(), s.Entity(), s.EntityId(), s.UserData()});
-    }));
-    tokens_.push_back(events.Subscribe(fw::ShowEntityFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      auto& f = static_cast<fw::ShowEntityFailureEventArgs&>(e);
-      failures.push_back({f.EntityId(), f.EntityLogicType(), f.EntityAssetName(), f.EntityGroupName(),
-                          f.ErrorMessage(), f.UserData()});
-    }));
+    tokens_.push_back(
+        events.Subscribe(fw::ShowEntitySuccessEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
+          auto& s = static_cast<fw::ShowEntitySuccessEventArgs&>(e);
+          successes.push_back({s.EntityLogicType(), s.Entity(), s.EntityId(), s.UserData()});
+        }));
+    tokens_.push_back(
+        events.Subscribe(fw::ShowEntityFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
+          auto& f = static_cast<fw::ShowEntityFailureEventArgs&>(e);
+          failures.push_back({f.EntityId(), f.EntityLogicType(), f.EntityAssetName(), f.EntityGroupName(),
+                              f.ErrorMessage(), f.UserData()});
+        }));
   }
   ~ShowEvents() {
     for (int t : tokens_) events_.Unsubscribe(t);

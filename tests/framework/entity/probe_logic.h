@@ -79,7 +79,8 @@ inline void RegisterProbes(fw::EntityLogicRegistry& logics, eng::ComponentRegist
   logics.Register<ProbeLogic>("ProbeLogic");
   logics.Register<OtherLogic>("OtherLogic");
   if (components.Has("ProbeLogic")) return;
-  components.Register<ProbeLogic>("ProbeLogic", [](ProbeLogic& c, eng::FieldReader& f) { c.label = f.String("label"); });
+  components.Register<ProbeLogic>("ProbeLogic",
+                                  [](ProbeLogic& c, eng::FieldReader& f) { c.label = f.String("label"); });
 }
 
 }  // namespace entity_test

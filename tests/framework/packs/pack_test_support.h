@@ -21,8 +21,8 @@ class TempFolder {
  public:
   explicit TempFolder(const std::string& suffix = "") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("orerush_fwpacks_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name() + suffix);
+    root_ = std::filesystem::temp_directory_path() / ("orerush_fwpacks_" + std::to_string(::getpid()) + "_" +
+                                                      info->test_suite_name() + "_" + info->name() + suffix);
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
   }

@@ -54,8 +54,8 @@ TEST(Procedures, RunFromEntranceAndHandOverData) {
   EXPECT_EQ(procedures.Fsm()->GetData<int>("NextScene", -1), -1);  // wrong type reads the fallback
 
   fsms.Shutdown();
-  const std::vector<std::string> expected = {"First.Init", "Second.Init", "First.Enter", "First.Leave",
-                                             "Second.Enter:Game", "Second.Shutdown"};
+  const std::vector<std::string> expected = {"First.Init",  "Second.Init",       "First.Enter",
+                                             "First.Leave", "Second.Enter:Game", "Second.Shutdown"};
   EXPECT_EQ(gJournal, expected);
 }
 

@@ -30,11 +30,12 @@ class SceneEventLog {
     Listen<fw::LoadSceneFailureEventArgs>("LoadFailure");
     Listen<fw::UnloadSceneSuccessEventArgs>("UnloadSuccess");
     Listen<fw::UnloadSceneFailureEventArgs>("UnloadFailure");
-    tokens_.push_back(events.Subscribe(fw::LoadSceneUpdateEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      auto& u = static_cast<fw::LoadSceneUpdateEventArgs&>(e);
-      lines.push_back("Update " + u.SceneAssetName() + " " + std::to_string(static_cast<int>(u.Progress() * 100)));
-      userData.push_back(u.UserData());
-    }));
+    tokens_.push_back(
+        events.Subscribe(fw::LoadSceneUpdateEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
+          auto& u = static_cast<fw::LoadSceneUpdateEventArgs&>(e);
+          lines.push_back("Update " + u.SceneAssetName() + " " + std::to_string(static_cast<int>(u.Progress() * 100)));
+          userData.push_back(u.UserData());
+        }));
   }
   ~SceneEventLog() {
     for (int t : tokens_) events_.Unsubscribe(t);
@@ -59,7 +60,8 @@ class SceneEventLog {
 
 std::filesystem::path FreshFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  auto root = std::filesystem::temp_directory_path() / ("orerush_scene_" + std::to_string(::getpid()) + "_" + info->name());
+  auto root =
+      std::filesystem::temp_directory_path() / ("orerush_scene_" + std::to_string(::getpid()) + "_" + info->name());
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "Scene");
   return root;
@@ -116,7 +118,8 @@ TEST_F(SceneManagerTest, LoadBuildsTheTreeOnALaterUpdateAndUnloadDestroysIt) {
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->label, "level");
   EXPECT_TRUE(marker->awoken);
-  const std::vector<std::string> loaded = {"Update " + std::string(kGame) + " 0", "Update " + std::string(kGame) + " 100",
+  const std::vector<std::string> loaded = {"Update " + std::string(kGame) + " 0",
+                                           "Update " + std::string(kGame) + " 100",
                                            "LoadSuccess " + std::string(kGame)};
   EXPECT_EQ(log.lines, loaded);
   for (const void* u : log.userData) EXPECT_EQ(u, &owner);
@@ -174,8 +177,8 @@ TEST_F(SceneManagerTest, UnloadOfASceneThatIsNotLoadedFails) {
   scenes.UnloadScene(kGame);  // being unloaded already
   Frame();
   const std::string g = kGame;
-  const std::vector<std::string> expected = {"UnloadFailure " + g, "Update " + g + " 0", "UnloadFailure " + g,
-                                             "Update " + g + " 100",  "LoadSuccess " + g, "UnloadFailure " + g,
+  const std::vector<std::string> expected = {"UnloadFailure " + g,   "Update " + g + " 0", "UnloadFailure " + g,
+                                             "Update " + g + " 100", "LoadSuccess " + g,   "UnloadFailure " + g,
                                              "UnloadSuccess " + g};
   EXPECT_EQ(log.lines, expected);
 }

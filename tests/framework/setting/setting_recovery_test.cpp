@@ -112,14 +112,14 @@ TEST_F(SettingRecovery, MoveAsideNeverOverwritesAnEarlierCopy) {
 }
 
 TEST_F(SettingRecovery, UnreadableRowsAreSkippedAndTheRestIsKept) {
-  ASSERT_TRUE(setting_test::ExecSql(
-      Db(),
-      "CREATE TABLE settings (name TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-      "INSERT INTO settings VALUES ('good', 1, 5);"
-      "INSERT INTO settings VALUES ('unknown type', 9, 1);"
-      "INSERT INTO settings VALUES ('int as text', 1, 'abc');"
-      "INSERT INTO settings VALUES ('int too large', 1, 1099511627776);"
-      "INSERT INTO settings VALUES ('string as blob', 3, x'00ff');"));
+  ASSERT_TRUE(
+      setting_test::ExecSql(Db(),
+                            "CREATE TABLE settings (name TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                            "INSERT INTO settings VALUES ('good', 1, 5);"
+                            "INSERT INTO settings VALUES ('unknown type', 9, 1);"
+                            "INSERT INTO settings VALUES ('int as text', 1, 'abc');"
+                            "INSERT INTO settings VALUES ('int too large', 1, 1099511627776);"
+                            "INSERT INTO settings VALUES ('string as blob', 3, x'00ff');"));
   eng::LogCapture log;
   fw::SettingManager store(Db());
   EXPECT_EQ(store.GetAllSettingNames(), std::vector<std::string>{"good"});

@@ -92,8 +92,8 @@ TEST_F(SettingValues, RemovingSettings) {
   ASSERT_TRUE(store.Save());
   store.SetInt("c", 3);
 
-  EXPECT_TRUE(store.RemoveSetting("a"));   // saved
-  EXPECT_TRUE(store.RemoveSetting("c"));   // not saved yet
+  EXPECT_TRUE(store.RemoveSetting("a"));    // saved
+  EXPECT_TRUE(store.RemoveSetting("c"));    // not saved yet
   EXPECT_FALSE(store.RemoveSetting("zz"));  // never there
   EXPECT_FALSE(store.HasSetting("a"));
   EXPECT_EQ(store.GetInt("c", -1), -1);

@@ -96,11 +96,11 @@ TEST_F(SoundManagerTest, EveryFailedPlayReportsOneFailureEvent) {
     const char* asset;
     const char* group;
   } cases[] = {
-      {kClick, "Missing"},                             // no such group
+      {kClick, "Missing"},                            // no such group
       {"Assets/MainGame/Audio/absent.wav", "Sound"},  // no such file
       {"Assets/MainGame/Audio/broken.wav", "Sound"},  // no sound in it
-      {kClick, "Vibrate"},                             // a group without agents plays nothing
-      {"../outside.wav", "Sound"},                     // not an asset name
+      {kClick, "Vibrate"},                            // a group without agents plays nothing
+      {"../outside.wav", "Sound"},                    // not an asset name
   };
   for (const auto& c : cases) {
     recorder.outcomes.clear();

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "framework/event/event_manager.h"
 #include "framework/sound/play_sound_events.h"
+#include "support/temp_folder.h"
 
 namespace sound_test {
 

@@ -16,9 +16,8 @@ namespace {
 
 TEST(WebRequestComponent, FinishedRequestsAreFiredOnTheBusWithTheirUserData) {
   web_request_test::LoopbackServer server;
-  server.Server().Get("/v.txt", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("{}", "application/json");
-  });
+  server.Server().Get(
+      "/v.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
   ASSERT_TRUE(server.Start());
 
   eng::World world;

@@ -35,7 +35,8 @@ class WebRequests : public ::testing::Test {
   // Updates until the request has been handed over (bounded, so a fault fails instead of hanging).
   std::optional<fw::WebRequestResult> Run(const std::string& uri, fw::WebRequestOptions options = {}) {
     std::optional<fw::WebRequestResult> got;
-    manager.AddWebRequest(uri, &marker, [&](const fw::WebRequestResult& r) { got = r; }, options);
+    manager.AddWebRequest(
+        uri, &marker, [&](const fw::WebRequestResult& r) { got = r; }, options);
     const auto until = Clock::now() + std::chrono::seconds(10);
     while (!got && Clock::now() < until) {
       manager.Update();
@@ -119,12 +120,11 @@ TEST_F(WebRequests, ALocalFileIsReadThroughItsFileAddress) {
 
 TEST_F(WebRequests, RequestsQueuedBehindASlowOneStillComplete) {
   std::vector<std::string> order;
-  manager.AddWebRequest(server.Url("/slow.txt"), nullptr, [&](const fw::WebRequestResult& r) {
-    order.push_back(r.success ? "slow" : "slow failed");
-  }, {0.2f, 0});
-  manager.AddWebRequest(server.Url("/hello.txt"), nullptr, [&](const fw::WebRequestResult& r) {
-    order.push_back(r.success ? r.bytes : "hello failed");
-  });
+  manager.AddWebRequest(server.Url("/slow.txt"), nullptr,
+                        [&](const fw::WebRequestResult& r) { order.push_back(r.success ? "slow" : "slow failed"); },
+                        {0.2f, 0});
+  manager.AddWebRequest(server.Url("/hello.txt"), nullptr,
+                        [&](const fw::WebRequestResult& r) { order.push_back(r.success ? r.bytes : "hello failed"); });
   const auto until = Clock::now() + std::chrono::seconds(10);
   while (order.size() < 2 && Clock::now() < until) {
     manager.Update();

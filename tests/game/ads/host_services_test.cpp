@@ -26,8 +26,9 @@ TEST_F(HostServices, MediaSourceAndCountryStoreUnknownForEmptyAndAreSaved) {
     const char* key;
   };
   auto& component = StartAds();
-  for (const Case c : {Case{&game::ADComponent::MediaSource, &game::ADComponent::SetMediaSource, "UserData.MediaSource"},
-                       Case{&game::ADComponent::Country, &game::ADComponent::SetCountry, "UserData.Country"}}) {
+  for (const Case c :
+       {Case{&game::ADComponent::MediaSource, &game::ADComponent::SetMediaSource, "UserData.MediaSource"},
+        Case{&game::ADComponent::Country, &game::ADComponent::SetCountry, "UserData.Country"}}) {
     EXPECT_EQ((component.*c.get)(), "unknown") << c.key;
     (component.*c.set)("organic_fb");
     EXPECT_EQ((component.*c.get)(), "organic_fb") << c.key;

@@ -17,7 +17,8 @@ TEST_F(OrganicState, AStoredStateAnswersAtOnce) {
     settings->SetBool("IsOrganic", c.stored);
     auto& component = StartAds();
     int completed = 0;
-    component.RequestOrganicState(3.0f, [](float) { FAIL() << "no progress expected"; }, [&] { ++completed; });
+    component.RequestOrganicState(
+        3.0f, [](float) { FAIL() << "no progress expected"; }, [&] { ++completed; });
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(component.OrganicState(), c.state);
     EXPECT_EQ(component.IsOrganic(), c.stored);
@@ -31,7 +32,8 @@ TEST_F(OrganicState, WithoutAStoredStateTheWaitTimesOutAsOrganic) {
   EXPECT_TRUE(component.IsOrganic());  // not yet known counts as organic
   std::vector<float> progress;
   int completed = 0;
-  component.RequestOrganicState(1.0f, [&](float p) { progress.push_back(p); }, [&] { ++completed; });
+  component.RequestOrganicState(
+      1.0f, [&](float p) { progress.push_back(p); }, [&] { ++completed; });
   RunFor(0.9f);
   EXPECT_EQ(completed, 0);
   ASSERT_EQ(progress.size(), 4u);

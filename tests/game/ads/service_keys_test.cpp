@@ -50,8 +50,8 @@ TEST(ServiceKeys, ValuesOfTheWrongFormAreDroppedWithoutShowingThem) {
 
 TEST_F(ServiceKeysFile, KeysComeFromTheDataFolderAndNeverReachTheLogOrTheAnalyticsFile) {
   std::ofstream(folder_ / "service_keys.json")
-      << R"({"ATTRIBUTION_KEY":")" << kAttribution << R"(","ANALYTICS_KEY":")" << kAnalytics
-      << R"(","interAdUnitId":")" << kInter << R"(","viedoAdUnitId":")" << kVideo << R"("})";
+      << R"({"ATTRIBUTION_KEY":")" << kAttribution << R"(","ANALYTICS_KEY":")" << kAnalytics << R"(","interAdUnitId":")"
+      << kInter << R"(","viedoAdUnitId":")" << kVideo << R"("})";
   eng::LogCapture log;
   auto& component = StartAds();
   EXPECT_EQ(component.Keys().ATTRIBUTION_KEY, kAttribution);

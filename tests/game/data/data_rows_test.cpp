@@ -52,9 +52,7 @@ std::vector<RowCase> Cases() {
          EXPECT_FLOAT_EQ(r.ReduceAreaDuration(), 12.0f);
        }},
       {"ColorTable", Make<game::ColorTable>, "\t2\tred\t#FF0000",
-       [](const fw::DataRowBase& b) {
-         EXPECT_EQ(static_cast<const game::ColorTable&>(b).ColorHex(), "#FF0000");
-       }},
+       [](const fw::DataRowBase& b) { EXPECT_EQ(static_cast<const game::ColorTable&>(b).ColorHex(), "#FF0000"); }},
       {"CameraViewTable", Make<game::CameraViewTable>, "\t1\t\t0,12.5,-9\t\"0,1,0\"",
        [](const fw::DataRowBase& b) {
          const auto& r = static_cast<const game::CameraViewTable&>(b);
@@ -73,8 +71,7 @@ std::vector<RowCase> Cases() {
          EXPECT_FLOAT_EQ(r.MoveSpeed(), 6.0f);
          EXPECT_EQ(r.CostNum(), 150);
        }},
-      {"WeaponTable", Make<game::WeaponTable>,
-       "\t1\t\tGun\tGunWeapon\tBullet\tExplode\t20\tshoot.wav\tboom.wav\t0.75",
+      {"WeaponTable", Make<game::WeaponTable>, "\t1\t\tGun\tGunWeapon\tBullet\tExplode\t20\tshoot.wav\tboom.wav\t0.75",
        [](const fw::DataRowBase& b) {
          const auto& r = static_cast<const game::WeaponTable&>(b);
          EXPECT_EQ(r.WeaponPfb(), "Gun");

@@ -110,8 +110,7 @@ TEST(DataTableExtension, ParseArray) {
     eng::LogCapture log;
     EXPECT_EQ(DataTableExtension::ParseArray<int>("1,x,3"), (std::vector<int>{1, 0, 3}));
     ASSERT_EQ(log.Count(eng::LogLevel::Error), 1);
-    EXPECT_EQ(log.Entries()[0].text.rfind("解析失败数据失败! 格式有误:x\nError:", 0), 0u)
-        << log.Entries()[0].text;
+    EXPECT_EQ(log.Entries()[0].text.rfind("解析失败数据失败! 格式有误:x\nError:", 0), 0u) << log.Entries()[0].text;
   }
   EXPECT_TRUE(DataTableExtension::ParseArray<int>("  ").empty());
   EXPECT_TRUE(DataTableExtension::ParseArray<int>("").empty());
@@ -149,8 +148,7 @@ TEST(DataTableExtension, Parse2DArray) {
   }
 }
 
-using Recorder =
-    data_test::LoadEventRecorder<fw::LoadDataTableSuccessEventArgs, fw::LoadDataTableFailureEventArgs>;
+using Recorder = data_test::LoadEventRecorder<fw::LoadDataTableSuccessEventArgs, fw::LoadDataTableFailureEventArgs>;
 
 class LoadDataTableTest : public ::testing::Test {
  protected:
@@ -173,8 +171,7 @@ class LoadDataTableTest : public ::testing::Test {
 };
 
 TEST_F(LoadDataTableTest, NameWithSuffixMakesANamedTableFromThatFile) {
-  assets.Write("DataTable/LevelTable_Hard.txt",
-               "#\tId\t\tMap\tEnv\tLimit\tReduce\n\t1\t\tmap1\tLevel1\t60\t5\n");
+  assets.Write("DataTable/LevelTable_Hard.txt", "#\tId\t\tMap\tEnv\tLimit\tReduce\n\t1\t\tmap1\tLevel1\t60\t5\n");
   const int owner = 0;
   DataTableExtension::LoadDataTable(tables, "LevelTable_Hard", &owner);
   ASSERT_NE(tables.GetDataTable<game::LevelTable>("Hard"), nullptr);
@@ -250,8 +247,7 @@ TEST_F(LoadDataTableTest, RandomColourComesFromTheColorTable) {
     const eng::Color c = DataTableExtension::GetRandomColor(tables, random);
     seen.insert({c.r, c.g, c.b, c.a});
   }
-  const std::set<std::tuple<float, float, float, float>> all = {
-      {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 128.0f / 255.0f}};
+  const std::set<std::tuple<float, float, float, float>> all = {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 128.0f / 255.0f}};
   EXPECT_EQ(seen, all);
 }
 

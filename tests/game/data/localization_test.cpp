@@ -49,17 +49,14 @@ TEST_F(JsonDictionaryTest, DictionaryTexts) {
 
 TEST_F(JsonDictionaryTest, LookupGivesTheTextOrTheKey) {
   game::JsonLocalizationHelper helper;
-  ASSERT_TRUE(
-      helper.ParseData(localization, R"({"Sponsor on the road~":"路上的赞助商","Blank":""})", nullptr));
-  EXPECT_EQ(game::LocalizationExtension::GetLocalString(localization, "Sponsor on the road~"),
-            "路上的赞助商");
+  ASSERT_TRUE(helper.ParseData(localization, R"({"Sponsor on the road~":"路上的赞助商","Blank":""})", nullptr));
+  EXPECT_EQ(game::LocalizationExtension::GetLocalString(localization, "Sponsor on the road~"), "路上的赞助商");
   EXPECT_EQ(game::LocalizationExtension::GetLocalString(localization, "Blank"), "");
   EXPECT_EQ(game::LocalizationExtension::GetLocalString(localization, "SETTING"), "SETTING");
 }
 
 TEST_F(JsonDictionaryTest, NullDictionaryFailsTheLoadAndAnEmptyOneLoads) {
-  using Recorder =
-      data_test::LoadEventRecorder<fw::LoadDictionarySuccessEventArgs, fw::LoadDictionaryFailureEventArgs>;
+  using Recorder = data_test::LoadEventRecorder<fw::LoadDictionarySuccessEventArgs, fw::LoadDictionaryFailureEventArgs>;
   Recorder recorder(events, &fw::LoadDictionarySuccessEventArgs::DictionaryAssetName,
                     &fw::LoadDictionaryFailureEventArgs::DictionaryAssetName);
   assets.Write("Language/Japanese.json", "null");

@@ -67,8 +67,7 @@ TEST_F(TransformExtensionTest, FindNodeByTagKeepsTheResultWhenNothingMatches) {
 TEST_F(TransformExtensionTest, FindChildrenWithTagSkipsInactiveNodes) {
   EXPECT_EQ(TransformExtension::FindChildrenWithTag(root, "FirePoint"), (std::vector<eng::Node*>{a1, c11}));
   EXPECT_EQ(TransformExtension::FindChildrenWithTag(root, "Shooter"), (std::vector<eng::Node*>{a, c1}));
-  EXPECT_EQ(TransformExtension::FindChildrenWithTag(c1, "Shooter"),
-            (std::vector<eng::Node*>{c1}));  // root included
+  EXPECT_EQ(TransformExtension::FindChildrenWithTag(c1, "Shooter"), (std::vector<eng::Node*>{c1}));  // root included
   EXPECT_TRUE(TransformExtension::FindChildrenWithTag(b, "FirePoint").empty());
   EXPECT_TRUE(TransformExtension::FindChildrenWithTag(nullptr, "FirePoint").empty());
   c1->SetActive(false);

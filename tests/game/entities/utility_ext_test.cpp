@@ -89,8 +89,7 @@ TEST(GetTimeStamp, RoundsToTheNearestSecondHalvesToEven) {
       {milliseconds(1700000001500), "1700000002"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(game::UtilityExt::GetTimeStamp(system_clock::time_point(c.sinceEpoch)), c.text)
-        << c.sinceEpoch.count();
+    EXPECT_EQ(game::UtilityExt::GetTimeStamp(system_clock::time_point(c.sinceEpoch)), c.text) << c.sinceEpoch.count();
   }
   const long long now = std::stoll(game::UtilityExt::GetTimeStamp());
   EXPECT_LE(std::llabs(now - static_cast<long long>(std::time(nullptr))), 2);

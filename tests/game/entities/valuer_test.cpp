@@ -89,12 +89,10 @@ TEST_F(ValuerTest, Float2String) {
     const char* text;
   };
   const Case cases[] = {
-      {3.0f, 2, "3"},        {12.5f, 2, "12.50"}, {1234.5f, 1, "1,234.5"}, {1234567.0f, 2, "1234567"},
-      {-0.0f, 2, "0"},       {-7.0f, 3, "-7"},    {2.345f, 0, "2"},        {0.5f, -1, "1"},
-      {-12.25f, 1, "-12.3"}, {0.1f, 4, "0.1000"},
+      {3.0f, 2, "3"},   {12.5f, 2, "12.50"}, {1234.5f, 1, "1,234.5"}, {1234567.0f, 2, "1234567"}, {-0.0f, 2, "0"},
+      {-7.0f, 3, "-7"}, {2.345f, 0, "2"},    {0.5f, -1, "1"},         {-12.25f, 1, "-12.3"},      {0.1f, 4, "0.1000"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Valuer::Float2String(c.v, c.dotNum), c.text) << c.v << " " << c.dotNum;
+  for (const Case& c : cases) EXPECT_EQ(Valuer::Float2String(c.v, c.dotNum), c.text) << c.v << " " << c.dotNum;
 }
 
 TEST_F(ValuerTest, ToTime) {

@@ -36,7 +36,8 @@ TEST(EntityIds, TheRunStartsAtOneAndEveryIdIsNew) {
 class Unregistered : public game::EntityBase {};
 
 TEST_F(GameEntityTest, ShowsUseTheAssetFolderTheGroupNameAndTheLogicClassName) {
-  const int typed = EntityExtension::ShowEntity<game::SampleEntity>(M(), "Crate", Const::EntityGroup::Item, NewEntityParms());
+  const int typed =
+      EntityExtension::ShowEntity<game::SampleEntity>(M(), "Crate", Const::EntityGroup::Item, NewEntityParms());
   const int named = EntityExtension::ShowEntity(M(), "Effect/Spark", "ParticleEntity", Const::EntityGroup::Effect, 5,
                                                 NewEntityParms());
   EXPECT_EQ(named, typed + 1);
@@ -58,7 +59,8 @@ TEST_F(GameEntityTest, ShowsUseTheAssetFolderTheGroupNameAndTheLogicClassName) {
   EXPECT_EQ(env.recorder->successes[1].entity, crate);
 
   // A class nobody registered still gets an id; its show fails.
-  const int lost = EntityExtension::ShowEntity<Unregistered>(M(), "Crate", Const::EntityGroup::Default, NewEntityParms());
+  const int lost =
+      EntityExtension::ShowEntity<Unregistered>(M(), "Crate", Const::EntityGroup::Default, NewEntityParms());
   env.Frames(1);
   ASSERT_EQ(env.recorder->failures.size(), 1u);
   EXPECT_EQ(env.recorder->failures[0].entityId, lost);
@@ -151,8 +153,8 @@ TEST_F(GameEntityTest, ASampleEntityAttachesItselfToTheAttachToEntity) {
 TEST_F(GameEntityTest, HideEntitySafeHidesWhatIsShownOrLoadingAndIgnoresTheRest) {
   const int shown = Show<game::SampleEntity>("Crate", Const::EntityGroup::Default, NewEntityParms());
   auto* logic = LogicOf<game::SampleEntity>(shown);
-  const int loading = EntityExtension::ShowEntity<game::SampleEntity>(M(), "Crate", Const::EntityGroup::Default,
-                                                                      NewEntityParms());
+  const int loading =
+      EntityExtension::ShowEntity<game::SampleEntity>(M(), "Crate", Const::EntityGroup::Default, NewEntityParms());
   eng::LogCapture log;
   EntityExtension::HideEntitySafe(M(), loading);
   EXPECT_FALSE(M().IsLoadingEntity(loading));

@@ -48,8 +48,8 @@ class GameEntityTest : public ::testing::Test {
   void Resume() { env.world.GetTime().SetTimeScale(1.0f); }
 
   entity_test::TempAssets assets;
-  entity_test::EntityWorld env{assets.Root(),
-                               entity_test::Groups({"Default", "Effect", "Player", "Item", "Level", "Bullet", "UnRecycle"})};
+  entity_test::EntityWorld env{
+      assets.Root(), entity_test::Groups({"Default", "Effect", "Player", "Item", "Level", "Bullet", "UnRecycle"})};
 };
 
 }  // namespace game_entity_test

@@ -24,7 +24,8 @@ const fs::path kPacks = ORE_PACKS_DIR;
 // Every file the build packs, by its relative name, with the folder it comes from.
 std::map<std::string, fs::path> ShippedAssets() {
   std::map<std::string, fs::path> assets;
-  for (const fs::path& root : {fs::path(build_settings::kSourceDir) / "assets", fs::path(build_settings::kGeneratedAssetsDir)}) {
+  for (const fs::path& root :
+       {fs::path(build_settings::kSourceDir) / "assets", fs::path(build_settings::kGeneratedAssetsDir)}) {
     if (!fs::is_directory(root)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;

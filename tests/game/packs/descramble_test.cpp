@@ -17,9 +17,7 @@ std::string Bytes(size_t n) {
 }
 
 TEST(Descramble, XorsTheFirst220BytesWithTheRepeatingKey) {
-  const struct {
-    size_t length;
-  } cases[] = {{0}, {1}, {13}, {219}, {220}, {221}, {1000}};
+  const struct { size_t length; } cases[] = {{0}, {1}, {13}, {219}, {220}, {221}, {1000}};
   for (const auto& c : cases) {
     const std::string stored = Bytes(c.length);
     const std::string copy = stored;

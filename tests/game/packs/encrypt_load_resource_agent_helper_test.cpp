@@ -16,8 +16,8 @@ class EncryptHelperTest : public ::testing::Test {
  protected:
   EncryptHelperTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("orerush_encrypt_" + std::to_string(::getpid()) + "_" + info->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("orerush_encrypt_" + std::to_string(::getpid()) + "_" + info->name());
     std::filesystem::create_directories(folder_);
   }
   ~EncryptHelperTest() override {
@@ -26,7 +26,8 @@ class EncryptHelperTest : public ::testing::Test {
   }
   std::string Write(const std::string& bytes) {
     const std::string path = (folder_ / "Data.pack").string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 

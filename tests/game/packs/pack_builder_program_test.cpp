@@ -33,7 +33,8 @@ class PackBuilderProgram : public ::testing::Test {
   void Write(const std::string& relative, const std::string& bytes) {
     const fs::path path = root_ / relative;
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   // The builder's exit code.
   int Build(const std::string& key = std::string(game::Const::RES_KEY)) {

@@ -16,8 +16,8 @@ class AssetsFolder {
  public:
   AssetsFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() / ("orerush_procedures_" + std::to_string(::getpid()) + "_" +
-                                                      info->test_suite_name() + "_" + info->name());
+    root_ = std::filesystem::temp_directory_path() /
+            ("orerush_procedures_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "assets");
     std::filesystem::create_directories(root_ / "data");

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "framework/base/base_component.h"
 #include "framework/base/game_entry.h"
+#include "framework/components/procedure_component.h"
 #include "framework/config/config_manager.h"
 #include "framework/config/load_config_events.h"
 #include "framework/data_node/data_node_manager.h"
@@ -28,7 +29,6 @@
 #include "framework/setting/setting_manager.h"
 #include "framework/sound/play_sound_events.h"
 #include "framework/sound/sound_manager.h"
-#include "framework/components/procedure_component.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/gf.h"
 #include "game/shell/procedures.h"
@@ -125,10 +125,9 @@ TEST_F(ProcedureSteps, TenPreloadSuccessesInAnyOrderLeadToTheSceneChangeAndForei
       },
   };
   for (int i = 0; i < 8; ++i) {
-    successes.push_back(
-        [](fw::EventManager& e, const void* u) {
-          e.Fire(nullptr, fw::LoadDataTableSuccessEventArgs::Create("t", 0, u));
-        });
+    successes.push_back([](fw::EventManager& e, const void* u) {
+      e.Fire(nullptr, fw::LoadDataTableSuccessEventArgs::Create("t", 0, u));
+    });
   }
   const std::vector<std::vector<int>> orders = {
       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {2, 0, 3, 4, 1, 5, 6, 7, 8, 9}};
@@ -234,9 +233,9 @@ TEST_F(ProcedureSteps, OnlyAFailureOfItsOwnSceneLoadRestartsTheFramework) {
 
 TEST_F(ProcedureSteps, LeavingUnsubscribesEveryHandler) {
   const std::vector<int> preloadEvents = {
-      fw::LoadConfigSuccessEventArgs::EventId(),   fw::LoadDataTableSuccessEventArgs::EventId(),
+      fw::LoadConfigSuccessEventArgs::EventId(),     fw::LoadDataTableSuccessEventArgs::EventId(),
       fw::LoadDictionarySuccessEventArgs::EventId(), fw::LoadConfigFailureEventArgs::EventId(),
-      fw::LoadDataTableFailureEventArgs::EventId(), fw::LoadDictionaryFailureEventArgs::EventId()};
+      fw::LoadDataTableFailureEventArgs::EventId(),  fw::LoadDictionaryFailureEventArgs::EventId()};
   const std::vector<int> sceneEvents = {fw::LoadSceneSuccessEventArgs::EventId(),
                                         fw::LoadSceneFailureEventArgs::EventId(),
                                         fw::LoadSceneUpdateEventArgs::EventId()};

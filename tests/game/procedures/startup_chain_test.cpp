@@ -268,8 +268,8 @@ TEST_F(StartUp, TheLanguageComesFromTheStoreOrTheDeviceMappedToTheThreeTheGameHa
   };
   for (const Case& c : cases) {
     Launch();
-    const std::string label = std::string(c.stored ? c.stored : "(nothing)") + " / " +
-                              std::string(fw::LanguageName(c.system));
+    const std::string label =
+        std::string(c.stored ? c.stored : "(nothing)") + " / " + std::string(fw::LanguageName(c.system));
     GF::Setting->RemoveAllSettings();
     if (c.stored) GF::Setting->SetString("Setting.Language", c.stored);
     GF::Localization->SetSystemLanguage(c.system);

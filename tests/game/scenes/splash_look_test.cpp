@@ -103,8 +103,8 @@ TEST_F(SplashLook, TipsDialogShowsNoOnTheLeftAndYesOnTheRight) {
   Frame();
   ASSERT_NE(game::GF::BuiltinView, nullptr);
   game::GF::BuiltinView->HideSplash(0.0f);
-  game::GF::BuiltinView->ShowTips("Network", "No connection.\nCheck your network and try again.", "Retry", "Quit",
-                                  [] {}, [] {});
+  game::GF::BuiltinView->ShowTips(
+      "Network", "No connection.\nCheck your network and try again.", "Retry", "Quit", [] {}, [] {});
   Frame();
   const Pixels px = ReadBackBuffer();
   SavePng(px, "scene_shots/tips_dialog.png");

@@ -79,8 +79,8 @@ TEST_F(StartScene, BuildsCleanlyWithEveryFrameworkService) {
   ASSERT_NE(procedures, nullptr);
   EXPECT_EQ(procedures->EntranceProcedureTypeName(), "LunchProcedure");
   const std::vector<std::string> procedureNames = procedures->ProcedureTypeNames();
-  for (const char* name : {"LunchProcedure", "CheckResourceProcedure", "PreloadProcedure", "ChangeSceneProcedure",
-                           "MenuProcedure"}) {
+  for (const char* name :
+       {"LunchProcedure", "CheckResourceProcedure", "PreloadProcedure", "ChangeSceneProcedure", "MenuProcedure"}) {
     EXPECT_NE(std::find(procedureNames.begin(), procedureNames.end(), name), procedureNames.end()) << name;
   }
 
@@ -156,7 +156,7 @@ TEST_F(StartScene, EveryInterfaceNodeIsOnTheUiLayer) {
 
 struct FitCase {
   int width, height;
-  float match;              // the root canvas scaler's match value
+  float match;               // the root canvas scaler's match value
   game::ScreenFitMode mode;  // what the UI camera's fitter was asked to fit
 };
 
@@ -233,7 +233,8 @@ TEST_F(StartScene, BuiltinViewsPointAtTheirNodes) {
 
   // The tips dialog has the layout the component relies on: title and content under "DialogBG",
   // the no button first, the yes button second, each with its label.
-  views->ShowTips("Warning", "Network <color=#FFD700>lost</color>", "Retry", "Quit", [] {}, [] {});
+  views->ShowTips(
+      "Warning", "Network <color=#FFD700>lost</color>", "Retry", "Quit", [] {}, [] {});
   eng::Node& dialog = *views->tipsDialog;
   ASSERT_NE(dialog.Find("DialogBG/Title"), nullptr);
   ASSERT_NE(dialog.Find("DialogBG/Content"), nullptr);

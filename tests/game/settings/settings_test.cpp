@@ -185,7 +185,7 @@ TEST_F(SoundExtensionTest, ARateLimitedEffectPlaysAtMostOncePerIntervalOfGameTim
   const float start = world->GetTime().GameTime();
   SoundExtension::PlayEffect(*sound, "ui_click.wav", 0.5f);
   Frame(0.3f);
-  SoundExtension::PlayEffect(*sound, "ui_click.wav", 0.5f);  // 0.3 s later: skipped
+  SoundExtension::PlayEffect(*sound, "ui_click.wav", 0.5f);   // 0.3 s later: skipped
   SoundExtension::PlayEffect(*sound, "add_money.wav", 0.5f);  // another name has its own time
   Frame(0.3f);
   ASSERT_NEAR(world->GetTime().GameTime() - start, 0.6f, 1e-4f);

@@ -44,7 +44,9 @@ TEST_F(Toasts, DurationIsKeptWhenAbsentAndZeroWhenNotANumber) {
     std::any duration;  // empty: absent
     float expected;
   };
-  const Case cases[] = {{std::any(3.0f), 3.0f}, {std::any(), 3.0f}, {std::any(std::string("soon")), 0.0f},
+  const Case cases[] = {{std::any(3.0f), 3.0f},
+                        {std::any(), 3.0f},
+                        {std::any(std::string("soon")), 0.0f},
                         {std::any(std::string("1.5")), 1.5f}};
   for (const Case& c : cases) {
     auto parms = game::NewUIParms();
@@ -110,7 +112,8 @@ class RewardTest : public UIBaseFixture {
 TEST_F(RewardTest, CoinsScatterThenFlyToTheTargetAndReportOnce) {
   const eng::Vec3 center(0.0f, 0.0f, 5.0f), target(2.0f, 8.0f, 5.0f);
   int done = 0;
-  UIExtension::ShowRewardEffect(ui_, center, target, [&done] { ++done; }, 3);
+  UIExtension::ShowRewardEffect(
+      ui_, center, target, [&done] { ++done; }, 3);
   ASSERT_EQ(coins.size(), 3u);
   ShowPending();
   Run(0.3f);
@@ -133,7 +136,8 @@ TEST_F(RewardTest, CoinsScatterThenFlyToTheTargetAndReportOnce) {
 
 TEST_F(RewardTest, NoCoinsStillPlaysTheSoundAndNeverReports) {
   bool done = false;
-  UIExtension::ShowRewardEffect(ui_, eng::Vec3(0.0f), eng::Vec3(1.0f), [&done] { done = true; }, 0);
+  UIExtension::ShowRewardEffect(
+      ui_, eng::Vec3(0.0f), eng::Vec3(1.0f), [&done] { done = true; }, 0);
   Run(1.0f);
   EXPECT_EQ(sounds, (std::vector<std::string>{"add_money.wav"}));
   EXPECT_FALSE(done);

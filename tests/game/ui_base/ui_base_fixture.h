@@ -56,7 +56,8 @@ class UIBaseFixture : public ::testing::Test {
             ("orerush_uibase_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(root_);
     resources_.SetAssetsRoot(root_.string());
-    registry_.Register<PlainForm>("PlainForm", [](PlainForm& f, eng::FieldReader& r) { game::UIFormBase::ReadFields(f, r); });
+    registry_.Register<PlainForm>("PlainForm",
+                                  [](PlainForm& f, eng::FieldReader& r) { game::UIFormBase::ReadFields(f, r); });
     game::ToastTips::RegisterComponent(registry_);
     game::UIFormBase::RegisterComponents(registry_);
     for (const char* name : {"Hud", "FadeDialog", "InstantDialog", "TipsDialog", "StuckDialog"}) {

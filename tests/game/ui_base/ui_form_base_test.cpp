@@ -18,10 +18,10 @@ using game::UIViews;
 using Forms = UIBaseFixture;
 
 // The fixture's rows by what they do.
-constexpr UIViews kHud = UIViews::GameUIForm;               // UIForm group, fade in, closes at once, back key
-constexpr UIViews kFadeDialog = UIViews::SettingDialog;     // fades both ways, back key
-constexpr UIViews kInstantDialog = UIViews::StarRateDialog; // no fades, back key
-constexpr UIViews kStuckDialog = UIViews::CommonDialog;     // no fades, back key ignored
+constexpr UIViews kHud = UIViews::GameUIForm;                // UIForm group, fade in, closes at once, back key
+constexpr UIViews kFadeDialog = UIViews::SettingDialog;      // fades both ways, back key
+constexpr UIViews kInstantDialog = UIViews::StarRateDialog;  // no fades, back key
+constexpr UIViews kStuckDialog = UIViews::CommonDialog;      // no fades, back key ignored
 
 std::string Key(std::string_view k) { return std::string(k); }
 
@@ -249,8 +249,9 @@ TEST_F(Forms, GroupCanvasesSortByDepth) {
     EXPECT_EQ(helper->CachedCanvas()->SortingOrder(), order) << name;
   }
   ui_.GetUIGroup("Dialog")->SetDepth(4);
-  EXPECT_EQ(dynamic_cast<game::CustomUIGroupHelper*>(ui_.GetUIGroup("Dialog")->Helper())->CachedCanvas()->SortingOrder(),
-            400);
+  EXPECT_EQ(
+      dynamic_cast<game::CustomUIGroupHelper*>(ui_.GetUIGroup("Dialog")->Helper())->CachedCanvas()->SortingOrder(),
+      400);
 }
 
 TEST_F(Forms, ClosingByViewAndGroup) {

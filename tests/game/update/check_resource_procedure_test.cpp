@@ -69,8 +69,7 @@ class ResourceCheck : public ::testing::Test {
     ASSERT_TRUE(fw::RegisterFrameworkComponents(registry));
     game::RegisterProcedures();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() /
-           ("orerush_update_" + std::to_string(::getpid()) + "_" + info->name());
+    root = fs::temp_directory_path() / ("orerush_update_" + std::to_string(::getpid()) + "_" + info->name());
     fs::remove_all(root);
     fs::create_directories(scratch());
     fs::create_directories(data());
@@ -125,8 +124,9 @@ class ResourceCheck : public ::testing::Test {
     return offer;
   }
   void Serve(const Offer& offer, bool versionFile = true, bool list = true, bool pack = true) {
-    if (versionFile) server.Serve("version.txt", update_test::VersionFile(offer.list.internalResourceVersion,
-                                                                            offer.listText, offer.listZip));
+    if (versionFile)
+      server.Serve("version.txt",
+                   update_test::VersionFile(offer.list.internalResourceVersion, offer.listText, offer.listZip));
     if (list) server.Serve("Android/version_list.json.zip", offer.listZip);
     if (pack) server.Serve("Android/Data.pack.zip", offer.packZip);
   }

@@ -22,10 +22,11 @@ TEST(UpdateFileName, OnlyPlainNamesAreTaken) {
 TEST(VersionFile, ReadsTheFiveMembers) {
   fw::VersionInfo info;
   std::string error;
-  ASSERT_TRUE(fw::VersionInfo::Parse("\xEF\xBB\xBF{\"InternalResourceVersion\": 3, \"VersionListLength\": 310,"
-                                     " \"VersionListHashCode\": -12, \"VersionListZipLength\": 260,"
-                                     " \"VersionListZipHashCode\": 2147483647}",
-                                     info, error))
+  ASSERT_TRUE(
+      fw::VersionInfo::Parse("\xEF\xBB\xBF{\"InternalResourceVersion\": 3, \"VersionListLength\": 310,"
+                             " \"VersionListHashCode\": -12, \"VersionListZipLength\": 260,"
+                             " \"VersionListZipHashCode\": 2147483647}",
+                             info, error))
       << error;
   EXPECT_EQ(info.InternalResourceVersion, 3);
   EXPECT_EQ(info.VersionListLength, 310);
@@ -35,7 +36,8 @@ TEST(VersionFile, ReadsTheFiveMembers) {
 }
 
 TEST(VersionFile, RefusesWhatIsNoVersionFileAndKeepsTheOldValue) {
-  const char* full = R"("VersionListLength": 1, "VersionListHashCode": 2, "VersionListZipLength": 3, "VersionListZipHashCode": 4)";
+  const char* full =
+      R"("VersionListLength": 1, "VersionListHashCode": 2, "VersionListZipLength": 3, "VersionListZipHashCode": 4)";
   const std::string cases[] = {
       "",
       "<html>",

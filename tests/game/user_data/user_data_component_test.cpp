@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/component_registry.h"
 #include "engine/core/world.h"
 #include "framework/config/config_manager.h"
 #include "framework/data_node/data_node_manager.h"
@@ -11,7 +12,6 @@
 #include "framework/event/event_manager.h"
 #include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
-#include "engine/assets/component_registry.h"
 #include "framework/ui_form/ui_manager.h"
 #include "game/data/level_table.h"
 #include "game/data/ui_table.h"
@@ -40,9 +40,10 @@ class UserData : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     settings_ = std::make_unique<fw::SettingManager>((dir_ / "settings.db").string());
     std::string error;
-    ASSERT_TRUE(config_.ParseData("\tDEFAULT_COINS\t\t50\n\tAD2MONEY_LV_MAX\t\t5\n\tAD2MONEY_BASE\t\t100\n"
-                                  "\tAD2MONEY_EXT\t\t20\n",
-                                  error))
+    ASSERT_TRUE(
+        config_.ParseData("\tDEFAULT_COINS\t\t50\n\tAD2MONEY_LV_MAX\t\t5\n\tAD2MONEY_BASE\t\t100\n"
+                          "\tAD2MONEY_EXT\t\t20\n",
+                          error))
         << error;
     std::string rows;
     for (int id = 1; id <= 20; ++id) rows += "\t" + std::to_string(id) + "\t\tmap\tLevel\t60\t10\n";

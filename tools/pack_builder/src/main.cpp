@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
       options.outputDir = argv[++i];
     } else if (arg == "--version" && hasValue) {
       const std::string_view value = argv[++i];
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.internalResourceVersion);
+      const auto [end, ec] =
+          std::from_chars(value.data(), value.data() + value.size(), options.internalResourceVersion);
       if (ec != std::errc() || end != value.data() + value.size() || options.internalResourceVersion < 0) {
         std::fprintf(stderr, "pack_builder: '%s' is no resource version\n", argv[i]);
         return 2;

@@ -66,8 +66,7 @@ bool IsPackedFile(const fs::path& relative) {
   return relative.extension() != ".md";  // notes for the people who make the data
 }
 
-bool CollectAssets(const std::vector<std::string>& roots, std::map<std::string, Entries>& packs,
-                   std::string& error) {
+bool CollectAssets(const std::vector<std::string>& roots, std::map<std::string, Entries>& packs, std::string& error) {
   std::set<std::string> seen;
   for (const std::string& root : roots) {
     std::error_code ec;
@@ -93,8 +92,7 @@ bool CollectAssets(const std::vector<std::string>& roots, std::map<std::string, 
 
 // Writes a deflated zip archive of `entries` to `path` and answers its bytes. An archive shorter than
 // `minLength` gets an archive comment that pads it, so that every pack has all its scrambled bytes.
-bool MakeZip(const fs::path& path, const Entries& entries, size_t minLength, std::string& bytes,
-             std::string& error) {
+bool MakeZip(const fs::path& path, const Entries& entries, size_t minLength, std::string& bytes, std::string& error) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   int zipErrorCode = 0;
@@ -116,7 +114,8 @@ bool MakeZip(const fs::path& path, const Entries& entries, size_t minLength, std
       return false;
     }
     const auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 9) != 0 || zip_file_set_mtime(archive, i, kEntryTime, 0) != 0) {
+    if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 9) != 0 ||
+        zip_file_set_mtime(archive, i, kEntryTime, 0) != 0) {
       error = "can not set up '" + name + "' in '" + path.string() + "': " + zip_strerror(archive);
       zip_discard(archive);
       return false;
@@ -142,8 +141,8 @@ bool MakeZip(const fs::path& path, const Entries& entries, size_t minLength, std
 }
 
 // Writes the compressed form of `name` into the update folder and fills its length and hash code.
-bool WriteCompressed(const fs::path& updateDir, const std::string& name, const std::string& bytes,
-                     int32_t& zipLength, int32_t& zipHashCode, std::string& error) {
+bool WriteCompressed(const fs::path& updateDir, const std::string& name, const std::string& bytes, int32_t& zipLength,
+                     int32_t& zipHashCode, std::string& error) {
   std::string zipped;
   if (!MakeZip(updateDir / (name + ".zip"), Entries{{name, bytes}}, 0, zipped, error)) return false;
   zipLength = static_cast<int32_t>(zipped.size());

@@ -16,9 +16,7 @@ inline double AttackDecay(double t, double attack, double decay) {
 }
 
 // Glides exponentially from `from` towards `to` with time constant `tau`.
-inline double Glide(double t, double from, double to, double tau) {
-  return to + (from - to) * std::exp(-t / tau);
-}
+inline double Glide(double t, double from, double to, double tau) { return to + (from - to) * std::exp(-t / tau); }
 
 inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 

@@ -20,8 +20,8 @@ struct Adsr {
 
   double Level(double t, double held) const {
     const double heldFor = std::min(t, held);
-    double level = heldFor < attack ? heldFor / attack
-                                    : sustain + (1.0 - sustain) * std::exp(-(heldFor - attack) / decay);
+    double level =
+        heldFor < attack ? heldFor / attack : sustain + (1.0 - sustain) * std::exp(-(heldFor - attack) / decay);
     if (t > held) level *= std::exp(-(t - held) / release);
     return level;
   }
@@ -93,7 +93,8 @@ Voice RenderPad(int sampleRate, int pitch, double seconds, double velocity) {
   Phasor octave;
   return RenderVoice(sampleRate, kShape.Length(seconds), [&](double t) {
     double sum = 0.0;
-    for (int i = 0; i < 3; ++i) sum += std::sin(phases[i].Step(hz * std::pow(2.0, kDetuneCents[i] / 1200.0), sampleRate));
+    for (int i = 0; i < 3; ++i)
+      sum += std::sin(phases[i].Step(hz * std::pow(2.0, kDetuneCents[i] / 1200.0), sampleRate));
     sum += 0.2 * std::sin(octave.Step(2.0 * hz, sampleRate));
     return velocity * kShape.Level(t, seconds) * sum / 3.0;
   });
@@ -104,8 +105,9 @@ Voice RenderPluck(int sampleRate, int pitch, double velocity) {
   Phasor phase;
   return RenderVoice(sampleRate, 0.6, [&](double t) {
     const double p = phase.Step(hz, sampleRate);
-    return velocity * (std::sin(p) * AttackDecay(t, 0.002, 0.12) + 0.4 * std::sin(2.0 * p) * AttackDecay(t, 0.002, 0.05) +
-                       0.1 * std::sin(3.0 * p) * AttackDecay(t, 0.002, 0.03));
+    return velocity *
+           (std::sin(p) * AttackDecay(t, 0.002, 0.12) + 0.4 * std::sin(2.0 * p) * AttackDecay(t, 0.002, 0.05) +
+            0.1 * std::sin(3.0 * p) * AttackDecay(t, 0.002, 0.03));
   });
 }
 

@@ -14,8 +14,8 @@ enum class Groove {
 };
 
 struct Chord {
-  int bassRoot;                 // MIDI note, second octave
-  std::array<int, 3> voicing;   // MIDI notes around middle C, voiced for smooth motion
+  int bassRoot;                // MIDI note, second octave
+  std::array<int, 3> voicing;  // MIDI notes around middle C, voiced for smooth motion
 };
 
 struct Section {

@@ -26,12 +26,13 @@ struct BassStep {
   bool approach;   // replaces the interval with the semitone below the next bar's root
 };
 
-const std::vector<BassStep> kBounceBass = {
-    {0, 0, 1.5, false}, {2, 12, 0.8, false}, {3, 0, 0.8, false}, {4, 7, 1.5, false}, {6, 12, 0.8, false}, {7, 7, 0.8, false}};
-const std::vector<BassStep> kBounceBassFill = {
-    {0, 0, 1.5, false}, {2, 12, 0.8, false}, {3, 0, 0.8, false}, {4, 7, 1.5, false}, {6, 12, 0.8, false}, {7, 0, 0.8, true}};
+const std::vector<BassStep> kBounceBass = {{0, 0, 1.5, false}, {2, 12, 0.8, false}, {3, 0, 0.8, false},
+                                           {4, 7, 1.5, false}, {6, 12, 0.8, false}, {7, 7, 0.8, false}};
+const std::vector<BassStep> kBounceBassFill = {{0, 0, 1.5, false}, {2, 12, 0.8, false}, {3, 0, 0.8, false},
+                                               {4, 7, 1.5, false}, {6, 12, 0.8, false}, {7, 0, 0.8, true}};
 const std::vector<BassStep> kLightBass = {{0, 0, 3.5, false}, {4, 7, 1.5, false}, {6, 0, 1.5, false}};
-const std::vector<BassStep> kLightBassFill = {{0, 0, 3.5, false}, {4, 7, 1.5, false}, {6, 0, 0.8, false}, {7, 0, 0.8, true}};
+const std::vector<BassStep> kLightBassFill = {
+    {0, 0, 3.5, false}, {4, 7, 1.5, false}, {6, 0, 0.8, false}, {7, 0, 0.8, true}};
 
 // Arpeggio of the Light groove: indexes into the voicing, 3 being the lowest note an octave up.
 constexpr int kArpeggio[] = {0, 1, 2, 3, 2, 1, 0, 1};
@@ -99,7 +100,8 @@ class Arranger {
     }
     const double start = BarBeat(bar);
     for (const Hit& h : kicks) drums_.Add(At(start + h.beat), RenderKick(kRate, Humanise(h.velocity)), 0.6);
-    for (const Hit& h : snares) drums_.Add(At(start + h.beat), RenderSnare(kRate, Humanise(h.velocity), ++hitSeed_), 0.35);
+    for (const Hit& h : snares)
+      drums_.Add(At(start + h.beat), RenderSnare(kRate, Humanise(h.velocity), ++hitSeed_), 0.35);
     for (const Hit& h : hats) drums_.Add(At(start + h.beat), RenderHat(kRate, Humanise(h.velocity), ++hitSeed_), 0.14);
   }
 
@@ -107,7 +109,8 @@ class Arranger {
     const Chord& chord = score_.chords[bar];
     const Chord& next = score_.chords[(bar + 1) % score_.Bars()];
     const bool light = groove == Groove::Light;
-    const std::vector<BassStep>& steps = light ? (fill ? kLightBassFill : kLightBass) : (fill ? kBounceBassFill : kBounceBass);
+    const std::vector<BassStep>& steps =
+        light ? (fill ? kLightBassFill : kLightBass) : (fill ? kBounceBassFill : kBounceBass);
     const double eighth = 0.5 * score_.SecondsPerBeat();
     for (const BassStep& step : steps) {
       const int pitch = step.approach ? next.bassRoot - 1 : chord.bassRoot + step.interval;
@@ -131,7 +134,8 @@ class Arranger {
     }
     for (int beat = 0; beat < score_.beatsPerBar; ++beat) {
       const double velocity = Humanise(0.8);
-      for (int pitch : chord.voicing) chords_.Add(At(start + beat + 0.5), RenderPluck(kRate, pitch + 12, velocity), 0.1);
+      for (int pitch : chord.voicing)
+        chords_.Add(At(start + beat + 0.5), RenderPluck(kRate, pitch + 12, velocity), 0.1);
     }
   }
 

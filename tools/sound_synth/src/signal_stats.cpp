@@ -23,8 +23,6 @@ SignalStats MeasureSignal(const std::vector<float>& samples) {
   return stats;
 }
 
-double ToDecibels(double amplitude) {
-  return amplitude <= 1e-10 ? -200.0 : 20.0 * std::log10(amplitude);
-}
+double ToDecibels(double amplitude) { return amplitude <= 1e-10 ? -200.0 : 20.0 * std::log10(amplitude); }
 
 }  // namespace synth

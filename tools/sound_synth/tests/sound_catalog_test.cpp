@@ -103,7 +103,8 @@ TEST_P(SoundLevelTest, IsAudibleCleanAndRepeatable) {
     const std::vector<float>& x = sound.samples;
     double nearby = 0.0;
     for (std::size_t i = 1; i < 64; ++i) {
-      nearby = std::max({nearby, std::abs(double{x[i]} - x[i - 1]), std::abs(double{x[x.size() - i]} - x[x.size() - i - 1])});
+      nearby = std::max(
+          {nearby, std::abs(double{x[i]} - x[i - 1]), std::abs(double{x[x.size() - i]} - x[x.size() - i - 1])});
     }
     EXPECT_LE(stats.seamStep, nearby);
   } else {

@@ -31,7 +31,7 @@ TEST(WavFileTest, QuantisesRoundsAndClamps) {
     float in;
     std::int16_t out;
   };
-  const Case cases[] = {{0.0f, 0},     {1.0f, 32767},   {-1.0f, -32767}, {0.5f, 16384},
+  const Case cases[] = {{0.0f, 0},       {1.0f, 32767}, {-1.0f, -32767}, {0.5f, 16384},
                         {-0.5f, -16384}, {1.5f, 32767}, {-2.0f, -32767}, {1e-5f, 0}};
   std::vector<float> in;
   for (const Case& c : cases) in.push_back(c.in);
@@ -39,7 +39,8 @@ TEST(WavFileTest, QuantisesRoundsAndClamps) {
   const auto wav = synth_test::DecodeWav(synth::EncodeWav(Sound(44100, in)), why);
   ASSERT_TRUE(wav) << why;
   ASSERT_EQ(wav->samples.size(), std::size(cases));
-  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(wav->samples[i], cases[i].out) << "input " << cases[i].in;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(wav->samples[i], cases[i].out) << "input " << cases[i].in;
 }
 
 class WavWriteTest : public ::testing::Test {

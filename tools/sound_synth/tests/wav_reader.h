@@ -37,10 +37,12 @@ inline std::optional<DecodedWav> DecodeWav(const std::vector<std::uint8_t>& b, s
   if (ReadU16(b, 22) != 1 || ReadU16(b, 34) != 16) return why = "not 16-bit mono", std::nullopt;
   DecodedWav wav;
   wav.sampleRate = ReadU32(b, 24);
-  if (ReadU32(b, 28) != wav.sampleRate * 2 || ReadU16(b, 32) != 2) return why = "byte rate or block align", std::nullopt;
+  if (ReadU32(b, 28) != wav.sampleRate * 2 || ReadU16(b, 32) != 2)
+    return why = "byte rate or block align", std::nullopt;
   const std::uint32_t dataBytes = ReadU32(b, 40);
   if (dataBytes != b.size() - 44) return why = "data size", std::nullopt;
-  for (std::size_t at = 44; at + 1 < b.size(); at += 2) wav.samples.push_back(static_cast<std::int16_t>(ReadU16(b, at)));
+  for (std::size_t at = 44; at + 1 < b.size(); at += 2)
+    wav.samples.push_back(static_cast<std::int16_t>(ReadU16(b, at)));
   return wav;
 }
 
