@@ -2,6 +2,8 @@
 // frame's framework update reaches its handlers in the same frame.
 #pragma once
 
+#include <utility>
+
 #include "framework/base/framework_component.h"
 #include "framework/event/event_manager.h"
 
@@ -15,6 +17,10 @@ class EventComponent final : public FrameworkComponent {
 
   EventManager& Manager() { return manager_; }
 
+  template <typename T, typename F>
+  [[nodiscard]] EventSubscription Subscribe(F&& handler) {
+    return manager_.Subscribe<T>(std::forward<F>(handler));
+  }
   int Subscribe(int eventId, EventManager::Handler handler) { return manager_.Subscribe(eventId, std::move(handler)); }
   void Unsubscribe(int token) { manager_.Unsubscribe(token); }
   void Fire(const void* sender, GameEventArgs* e) { manager_.Fire(sender, e); }

@@ -7,7 +7,32 @@
 
 namespace fw {
 
+EventManager::EventManager() : self_(std::make_shared<EventManager*>(this)) {}
+
 EventManager::~EventManager() { Shutdown(); }
+
+EventSubscription::EventSubscription(EventSubscription&& other) noexcept
+    : bus_(std::move(other.bus_)), token_(other.token_) {
+  other.token_ = 0;
+}
+
+EventSubscription& EventSubscription::operator=(EventSubscription&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    bus_ = std::move(other.bus_);
+    token_ = other.token_;
+    other.token_ = 0;
+  }
+  return *this;
+}
+
+void EventSubscription::Reset() {
+  if (token_ != 0) {
+    if (auto bus = bus_.lock()) (*bus)->Unsubscribe(token_);
+  }
+  token_ = 0;
+  bus_.reset();
+}
 
 int EventManager::Subscribe(int eventId, Handler handler) {
   if (!handler) {

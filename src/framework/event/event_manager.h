@@ -1,12 +1,17 @@
 // The event bus. Fire() queues an event for the next Update(); FireNow() delivers it before it
 // returns. Either way the bus owns the event from then on and gives it back to the reference pool
-// after its handlers have run. Handlers subscribe by event id and unsubscribe with their token.
+// after its handlers have run. Handlers subscribe by event class and stay subscribed as long as the
+// handle that Subscribe returned:
+//   subscription_ = bus.Subscribe<LoadSceneSuccessEventArgs>([this](LoadSceneSuccessEventArgs& e) { ... });
 #pragma once
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "framework/event/event_subscription.h"
 #include "framework/event/game_event_args.h"
 
 namespace fw {
@@ -15,10 +20,14 @@ class EventManager {
  public:
   using Handler = std::function<void(const void* sender, GameEventArgs& e)>;
 
-  EventManager() = default;
+  EventManager();
   ~EventManager();
   EventManager(const EventManager&) = delete;
   EventManager& operator=(const EventManager&) = delete;
+
+  // `handler` takes (T&) or (const void* sender, T&); T is the event class.
+  template <typename T, typename F>
+  [[nodiscard]] EventSubscription Subscribe(F&& handler);
 
   int Subscribe(int eventId, Handler handler);
   void Unsubscribe(int token);
@@ -49,6 +58,24 @@ class EventManager {
   std::deque<Queued> queue_;
   int nextToken_ = 1;
   int delivering_ = 0;
+  // What subscription handles hold to find the bus, or to see that it has gone.
+  std::shared_ptr<EventManager*> self_;
 };
+
+template <typename T, typename F>
+EventSubscription EventManager::Subscribe(F&& handler) {
+  static_assert(std::is_base_of_v<GameEventArgs, T>, "events derive from GameEventArgs");
+  Handler wrapped;
+  if constexpr (std::is_invocable_v<F&, const void*, T&>) {
+    wrapped = [h = std::forward<F>(handler)](const void* sender, GameEventArgs& e) mutable {
+      h(sender, static_cast<T&>(e));
+    };
+  } else {
+    static_assert(std::is_invocable_v<F&, T&>, "a handler takes (T&) or (const void* sender, T&)");
+    wrapped = [h = std::forward<F>(handler)](const void*, GameEventArgs& e) mutable { h(static_cast<T&>(e)); };
+  }
+  const int token = Subscribe(T::EventId(), std::move(wrapped));
+  return EventSubscription(self_, token);
+}
 
 }  // namespace fw

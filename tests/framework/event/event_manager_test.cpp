@@ -187,3 +187,39 @@ TEST_F(EventBus, InvalidHandlersAndEventsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventBus, ATypedSubscriptionLastsAsLongAsItsHandle) {
+  std::vector<int> seen;
+  const void* sender = nullptr;
+  {
+    fw::EventSubscription pings = bus.Subscribe<PingArgs>([&](PingArgs& e) { seen.push_back(e.value); });
+    fw::EventSubscription withSender =
+        bus.Subscribe<PingArgs>([&](const void* s, PingArgs& e) { sender = s, seen.push_back(-e.value); });
+    const int me = 0;
+    bus.FireNow(&me, Ping(1));
+    EXPECT_EQ(sender, &me);
+    withSender.Reset();
+    EXPECT_FALSE(withSender.Active());
+    bus.FireNow(nullptr, Ping(2));
+    fw::EventSubscription moved = std::move(pings);
+    bus.FireNow(nullptr, Ping(3));
+  }
+  bus.FireNow(nullptr, Ping(4));
+  EXPECT_EQ(seen, (std::vector<int>{1, -1, 2, 3}));
+  EXPECT_FALSE(bus.HasSubscribers(PingArgs::EventId()));
+}
+
+TEST(EventSubscription, AHandleThatOutlivesItsBusDoesNothing) {
+  fw::EventSubscription kept;
+  {
+    fw::EventManager shortLived;
+    kept = shortLived.Subscribe<PingArgs>([](PingArgs&) {});
+    EXPECT_TRUE(kept.Active());
+  }
+  EXPECT_FALSE(kept.Active());
+  kept.Reset();
+}
+
+}  // namespace
