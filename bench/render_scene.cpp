@@ -1,11 +1,9 @@
 // Frame time of a busy level: 5,000 instanced cubes (ore fragments) on a lit, shadowed ground under a
 // high follow camera, plus 50 interface widgets drawn by an orthographic UI camera, offscreen at
 // 540 x 960. The widgets are the renderer's own alpha-blended sprites, standing in for UI canvases.
-// Each iteration is one world frame and ends with glFinish, so the time includes the GPU's work.
+// Each iteration is one world frame and ends waiting for GL, so the time includes the GPU's work.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
-#include <GLES3/gl3.h>
 
 #include <cstdlib>
 
@@ -16,6 +14,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/window_target.h"
 
 namespace {
 
@@ -119,7 +118,7 @@ void BM_RenderScene(benchmark::State& state) {
   world.RunFrames(3, 1.0f / 60.0f);
   for (auto _ : state) {
     world.Step(1.0f / 60.0f);
-    glFinish();
+    eng::WaitForGl();
   }
   const eng::RenderStats& stats = eng::RenderSystem::Of(world).Stats();
   state.counters["draw_calls"] = stats.drawCalls;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace testing_support {
 
@@ -28,7 +29,7 @@ OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height)
     error_ = SDL_GetError();
     return;
   }
-  SDL_GL_MakeCurrent(window_, context_);
+  MakeCurrent();
   ok_ = true;
 }
 
@@ -36,6 +37,16 @@ OffscreenGl::~OffscreenGl() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void OffscreenGl::MakeCurrent() const {
+  if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+OffscreenGl& SharedOffscreenGl(int width, int height) {
+  static const auto gl = std::make_unique<OffscreenGl>(width, height);
+  gl->MakeCurrent();
+  return *gl;
 }
 
 }  // namespace testing_support

@@ -16,6 +16,19 @@ World::World() : routines_(time_) {}
 World::~World() {
   routines_.StopAll();
   while (!roots_.empty()) DestroyNow(roots_.back().get());
+  // Later slots may use earlier ones, so they go first.
+  for (size_t i = systems_.size(); i-- > 0;) systems_[i].reset();
+}
+
+WorldSystem& World::FillSlot(SystemSlot slot, std::unique_ptr<WorldSystem> system) {
+  auto& held = systems_[static_cast<size_t>(slot)];
+  // Only a system whose constructor reached for its own slot gets here with the slot filled.
+  if (held) {
+    Log::Error("World system slot {} was filled while its system was being made", static_cast<size_t>(slot));
+    return *held;
+  }
+  held = std::move(system);
+  return *held;
 }
 
 Node* World::CreateNode(std::string name, Node* parent) {

@@ -3,8 +3,10 @@
 //   time owes; Update; routines; tween hooks; LateUpdate; post-late-update hooks (camera rig);
 //   render hooks; end-of-frame routines; deferred destroys.
 // Step() takes the frame's real length, so a test drives it with a virtual clock.
+// The world owns its systems in typed slots (world_system.h); the systems' accessors reach them.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/core/world_system.h"
 
 namespace eng {
 
@@ -65,6 +68,19 @@ class World {
   void Step(float realDeltaSeconds);
   void RunFrames(int frames, float realDeltaSeconds);
 
+  // The system in slot T::kSlot; null until it is made.
+  template <typename T>
+  T* FindSystem() const {
+    return static_cast<T*>(systems_[static_cast<std::size_t>(T::kSlot)].get());
+  }
+  // The system in slot T::kSlot, made by `make` (returning std::unique_ptr<T>) when the slot is empty.
+  template <typename T, typename Make>
+  T& EnsureSystem(Make&& make) {
+    if (T* found = FindSystem<T>()) return *found;
+    std::unique_ptr<T> made = make();
+    return static_cast<T&>(FillSlot(T::kSlot, std::move(made)));
+  }
+
  private:
   friend class Node;
   friend class Component;
@@ -81,6 +97,7 @@ class World {
   void DestroyComponentNow(Component* c);
   std::unique_ptr<Node> Detach(Node* node);
   static void CallOnDestroy(Node& node);
+  WorldSystem& FillSlot(SystemSlot slot, std::unique_ptr<WorldSystem> system);
 
   Time time_;
   Input input_;
@@ -101,6 +118,7 @@ class World {
   // Boxed so that a hook may add or remove hooks (itself included) while it runs.
   std::vector<std::unique_ptr<HookEntry>> hooks_;
   int nextHookToken_ = 1;
+  std::array<std::unique_ptr<WorldSystem>, static_cast<std::size_t>(SystemSlot::Count)> systems_;
 };
 
 template <typename T>

@@ -1,39 +1,25 @@
 #include "engine/physics/physics_world.h"
 
-#include <unordered_map>
-
+#include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world_impl.h"
 
 namespace eng {
 
-namespace {
-using Registry = std::unordered_map<const World*, PhysicsWorld*>;
-// Never destroyed: a world that outlives static destruction may still unregister from it.
-Registry& Worlds() {
-  static Registry* worlds = new Registry();
-  return *worlds;
-}
-}  // namespace
-
 PhysicsWorld& PhysicsWorld::Of(World& world) {
-  if (PhysicsWorld* found = Find(world)) return *found;
-  std::shared_ptr<PhysicsWorld> created(new PhysicsWorld(world));
-  Worlds()[&world] = created.get();
-  // The hook owns the physics world: it goes when the world drops its hooks, after its nodes are gone.
-  world.AddHook(Phase::FixedStep, [created] { created->Step(); });
-  return *created;
+  return world.EnsureSystem<PhysicsWorld>([&world] {
+    std::unique_ptr<PhysicsWorld> made(new PhysicsWorld(world));
+    // The world keeps its systems until its hooks are gone, so the hook may hold the bare pointer.
+    world.AddHook(Phase::FixedStep, [self = made.get()] { self->Step(); });
+    return made;
+  });
 }
 
-PhysicsWorld* PhysicsWorld::Find(const World& world) {
-  auto& worlds = Worlds();
-  auto it = worlds.find(&world);
-  return it == worlds.end() ? nullptr : it->second;
-}
+PhysicsWorld* PhysicsWorld::Find(const World& world) { return world.FindSystem<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
-PhysicsWorld::~PhysicsWorld() { Worlds().erase(&impl_->world); }
+PhysicsWorld::~PhysicsWorld() = default;
 
 World& PhysicsWorld::GetWorld() const { return impl_->world; }
 

@@ -1,5 +1,6 @@
-// PhysicsWorld: the physics of one eng::World, on Bullet. It is made on first use (PhysicsWorld::Of, or
-// the first enabled collider, body or sensor) and lives as long as its world.
+// PhysicsWorld: the physics of one eng::World, on Bullet, in the world's Physics slot. It is made on
+// first use (PhysicsWorld::Of, or the first enabled collider, body or sensor) and lives as long as its
+// world.
 //
 // It runs as the world's fixed-step hook, after the components' FixedUpdate, once per fixed step
 // (Time::kFixedDeltaTime): it brings nodes that moved into the simulation (kinematic bodies, teleported
@@ -32,6 +33,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
+#include "engine/core/world_system.h"
 #include "engine/physics/layer_collision_matrix.h"
 #include "engine/physics/physics_hit.h"
 
@@ -44,15 +46,15 @@ class Collider;
 class RigidBody;
 class TriggerSensor;
 
-class PhysicsWorld {
+class PhysicsWorld : public WorldSystem {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::Physics;
+
   static PhysicsWorld& Of(World& world);
   // Null when the world has none yet.
   static PhysicsWorld* Find(const World& world);
 
-  ~PhysicsWorld();
-  PhysicsWorld(const PhysicsWorld&) = delete;
-  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld() override;
 
   World& GetWorld() const;
 

@@ -1,6 +1,5 @@
 #include "engine/platform/app_host.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/render/window_target.h"
 
 namespace eng {
 namespace {
@@ -78,6 +78,7 @@ bool AppHost::Start() {
   Application::ClearQuitRequest();
   Application::InstallQuitSignals();
   Device::OpenHaptics();
+  if (options_.device.vibrate || options_.device.openUrl) deviceStandIn_.emplace(options_.device);
   audio_.Open();
 
   float dpi = 0;
@@ -85,9 +86,8 @@ bool AppHost::Start() {
     world_.GetScreen().SetDpi(dpi);
   }
   UpdateScreen();
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   Log::Info("{} {}: {}x{} window, {}x{} pixels, {}", Application::ProductName(), Application::Version(), options_.width,
-            options_.height, world_.GetScreen().Width(), world_.GetScreen().Height(), version ? version : "unknown GL");
+            options_.height, world_.GetScreen().Width(), world_.GetScreen().Height(), GlVersionText());
   return true;
 }
 
@@ -97,6 +97,7 @@ void AppHost::Shutdown() {
   SDL_GL_MakeCurrent(window_, context_);
   while (world_.RootCount() > 0) world_.DestroyImmediate(world_.Root(world_.RootCount() - 1));
   audio_.Close();
+  deviceStandIn_.reset();
   Device::CloseHaptics();
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   SDL_DestroyWindow(window_);
@@ -199,37 +200,8 @@ void AppHost::UpdateScreen() {
 }
 
 void AppHost::ClearWindow() {
-  // The renderer caches GL state and skips calls it takes for no-ops, so whatever the clear changes
-  // is put back as it was.
-  GLint framebuffer = 0, viewport[4] = {}, stencilMask = 0;
-  GLboolean colorMask[4] = {}, depthMask = GL_TRUE;
-  GLfloat clearColor[4] = {};
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
-  glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-
   const Screen& screen = world_.GetScreen();
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, screen.Width(), screen.Height());
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glStencilMask(0xFF);
-  const Color& c = options_.clearColor;
-  glClearColor(c.r, c.g, c.b, c.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  if (scissor) glEnable(GL_SCISSOR_TEST);
-  glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
-  glDepthMask(depthMask);
-  glStencilMask(static_cast<GLuint>(stencilMask));
-  glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+  eng::ClearWindow(screen.Width(), screen.Height(), options_.clearColor);
 }
 
 void AppHost::TakeScreenshots() {

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_event.h"
+#include "engine/platform/device.h"
 #include "engine/platform/host_options.h"
 #include "engine/platform/sdl_fwd.h"
 
@@ -91,6 +93,7 @@ class AppHost {
   bool vsyncWorks_ = false;  // else Run() paces the frames itself
   bool quitReported_ = false;
   std::unique_ptr<SdlInputTranslator> translator_;
+  std::optional<Device::StandIn> deviceStandIn_;  // the options' device stand-ins while started
   struct Screenshot {
     std::string path;
     std::function<void(bool)> done;

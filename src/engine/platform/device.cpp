@@ -18,13 +18,21 @@ constexpr Uint32 kRumbleMilliseconds = 200;
 struct DeviceState {
   SDL_Haptic* haptic = nullptr;
   bool hapticSubsystem = false;
-  std::function<void()> vibrator;
-  std::function<bool(const std::string&)> urlOpener;
+  Device::StandIn* standIn = nullptr;
 };
 
 DeviceState& State() {
   static DeviceState state;
   return state;
+}
+
+// The latest stand-in that has the function, or null.
+template <typename F>
+const F* StandInFor(F DeviceHardware::*function) {
+  for (const Device::StandIn* s = State().standIn; s; s = s->Previous()) {
+    if (s->Hardware().*function) return &(s->Hardware().*function);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -57,11 +65,11 @@ void Device::CloseHaptics() {
 }
 
 void Device::Vibrate() {
-  DeviceState& s = State();
-  if (s.vibrator) {
-    s.vibrator();
+  if (const auto* vibrate = StandInFor(&DeviceHardware::vibrate)) {
+    (*vibrate)();
     return;
   }
+  DeviceState& s = State();
   if (s.haptic && SDL_HapticRumblePlay(s.haptic, kRumbleStrength, kRumbleMilliseconds) != 0) {
     Log::Warning("Vibration failed: {}", SDL_GetError());
   }
@@ -80,8 +88,7 @@ bool Device::OpenUrl(std::string_view url) {
 #else
   const std::string target = DesktopUrl(url);
 #endif
-  DeviceState& s = State();
-  if (s.urlOpener) return s.urlOpener(target);
+  if (const auto* open = StandInFor(&DeviceHardware::openUrl)) return (*open)(target);
   if (SDL_OpenURL(target.c_str()) != 0) {
     Log::Error("Can not open '{}': {}", target, SDL_GetError());
     return false;
@@ -116,8 +123,15 @@ bool Device::MoveTaskToBack() {
 #endif
 }
 
-void Device::SetVibrator(std::function<void()> vibrate) { State().vibrator = std::move(vibrate); }
+Device::StandIn::StandIn(DeviceHardware hardware) : hardware_(std::move(hardware)), previous_(State().standIn) {
+  State().standIn = this;
+}
 
-void Device::SetUrlOpener(std::function<bool(const std::string&)> open) { State().urlOpener = std::move(open); }
+Device::StandIn::~StandIn() {
+  // Stand-ins normally go in the reverse order they came; one that goes early is only unlinked.
+  StandIn** link = &State().standIn;
+  while (*link && *link != this) link = &(*link)->previous_;
+  if (*link) *link = previous_;
+}
 
 }  // namespace eng

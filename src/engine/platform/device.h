@@ -10,6 +10,13 @@
 
 namespace eng {
 
+// What stands in for the hardware behind vibration and opening addresses; an empty function leaves
+// that one to the stand-in before, or to the device.
+struct DeviceHardware {
+  std::function<void()> vibrate;
+  std::function<bool(const std::string& url)> openUrl;
+};
+
 class Device {
  public:
   // One short vibration where the device has a rumble motor (a phone's vibrator counts); else nothing.
@@ -27,9 +34,22 @@ class Device {
   // Sends the app to the background; false where that is not possible, so the game quits instead.
   static bool MoveTaskToBack();
 
-  // Stand-ins for the hardware (tests, the debugger); an empty function puts the device back.
-  static void SetVibrator(std::function<void()> vibrate);
-  static void SetUrlOpener(std::function<bool(const std::string& url)> open);
+  // Stand-ins for the hardware for as long as this lives (a test, a host given them in its options).
+  // Each function comes from the latest stand-in that has it.
+  class StandIn {
+   public:
+    explicit StandIn(DeviceHardware hardware);
+    ~StandIn();
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    const DeviceHardware& Hardware() const { return hardware_; }
+    const StandIn* Previous() const { return previous_; }
+
+   private:
+    DeviceHardware hardware_;
+    StandIn* previous_;
+  };
 
   // The host's side: the rumble motor is opened with the window and closed with it.
   static void OpenHaptics();

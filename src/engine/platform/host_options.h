@@ -7,6 +7,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/platform/device.h"
 
 namespace eng {
 
@@ -21,6 +22,9 @@ struct HostOptions {
   std::string title{};  // empty: the product name
   // Every frame starts from this colour, so a frame without a camera is not left with old pixels.
   Color clearColor = Color::Black();
+  // Stand-ins for the device's vibration and address opening while the host runs (the device's own
+  // where empty).
+  DeviceHardware device{};
 };
 
 // "540x960" (or "540X960") to a size; nothing for any other text or a side outside 1..16384.

@@ -3,9 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/core/color.h"
 
 namespace eng {
 
 bool SaveBackBufferPng(const std::string& path, int width, int height);
+
+// Writes `width` x `height` pixels stored rows from the bottom up (as the window is read) as a PNG.
+// False, and logged, when they do not make that image or the file can not be written.
+bool SavePixelsPng(const std::string& path, int width, int height, const std::vector<Color32>& bottomUp);
 
 }  // namespace eng

@@ -146,7 +146,7 @@ void ReadImageSprite(Image& c, FieldReader& f, const EngineComponentAssets& asse
   std::vector<std::uint8_t> rgba;
   rgba.reserve(texture->Pixels().size() * 4);
   for (const Color32& p : texture->Pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
-  auto uiTexture = UiTexture::FromPixels(texture->Width(), texture->Height(), std::move(rgba));
+  auto uiTexture = PixelTexture::FromPixels(texture->Width(), texture->Height(), std::move(rgba));
   if (!uiTexture) {
     f.Fail("sprite", "texture '" + text + "' has no pixels");
     return;

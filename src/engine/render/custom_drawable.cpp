@@ -1,33 +1,34 @@
 #include "engine/render/custom_drawable.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/world.h"
 
 namespace eng {
 namespace {
 
-std::unordered_map<const World*, std::vector<CustomDrawable*>>& Lists() {
-  static std::unordered_map<const World*, std::vector<CustomDrawable*>> lists;
-  return lists;
+// The world's enabled custom drawables, in its CustomDrawables slot.
+struct EnabledDrawables : WorldSystem {
+  static constexpr SystemSlot kSlot = SystemSlot::CustomDrawables;
+  std::vector<CustomDrawable*> list;
+};
+
+EnabledDrawables& EnabledOf(World& world) {
+  return world.EnsureSystem<EnabledDrawables>([] { return std::make_unique<EnabledDrawables>(); });
 }
 
 }  // namespace
 
-void CustomDrawable::OnEnable() { Lists()[&GetWorld()].push_back(this); }
+void CustomDrawable::OnEnable() { EnabledOf(GetWorld()).list.push_back(this); }
 
 void CustomDrawable::OnDisable() {
-  auto it = Lists().find(&GetWorld());
-  if (it == Lists().end()) return;
-  std::erase(it->second, this);
-  if (it->second.empty()) Lists().erase(it);
+  if (auto* enabled = GetWorld().FindSystem<EnabledDrawables>()) std::erase(enabled->list, this);
 }
 
 const std::vector<CustomDrawable*>& CustomDrawable::EnabledIn(const World& world) {
   static const std::vector<CustomDrawable*> kNone;
-  auto it = Lists().find(&world);
-  return it == Lists().end() ? kNone : it->second;
+  const auto* enabled = world.FindSystem<EnabledDrawables>();
+  return enabled ? enabled->list : kNone;
 }
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/render/gl_state.h"
 
+#include <GLES3/gl3.h>
+
 namespace eng {
 
 namespace {
@@ -38,21 +40,23 @@ Cache& State() {
   return cache;
 }
 
-// The renderer marks each context it has set up with a hint no other code touches; a context
-// without the mark is one it has not seen yet.
-constexpr GLint kContextMark = GL_NICEST;
+// The renderer marks each context it sets up with a value of its generation in the sample-coverage
+// value, a state that only matters with GL_SAMPLE_COVERAGE enabled, which nothing enables. A new
+// context holds 1.0 and marks stay below 1, so a fresh context, and an older context made current
+// again, both show another generation's mark.
+float MarkOf(std::uint32_t generation) { return static_cast<float>(generation % 1000u + 1u) / 1024.0f; }
 
 }  // namespace
 
 std::uint32_t GlState::generation_ = 1;
 
 bool GlState::SyncContext() {
-  GLint hint = -1;
-  glGetIntegerv(GL_GENERATE_MIPMAP_HINT, &hint);
-  if (hint == -1) return false;  // no context: the call reached GL's no-op dispatch
-  if (hint != kContextMark) {
+  GLfloat value = -1.0f;
+  glGetFloatv(GL_SAMPLE_COVERAGE_VALUE, &value);
+  if (value < 0.0f) return false;  // no context: the call reached GL's no-op dispatch
+  if (value != MarkOf(generation_)) {
     ContextLost();
-    glHint(GL_GENERATE_MIPMAP_HINT, kContextMark);
+    glSampleCoverage(MarkOf(generation_), GL_FALSE);
   }
   return true;
 }

@@ -1,14 +1,12 @@
-// The one place that talks to GL's binding and fixed-function state. Every renderer path sets state
-// through GlState, which skips calls that would change nothing. Code outside the renderer (UI
-// canvases, the debugger) may change GL state behind its back, so the renderer calls Invalidate()
-// whenever it hands control to such code.
+// The one place that talks to GL's binding and fixed-function state. Every renderer path (meshes,
+// the UI's and the debugger's batches, textures) sets state through GlState, which skips calls that
+// would change nothing. A context made current from outside may hold any state, so the renderer
+// calls Invalidate() at the start of each frame.
 //
 // GlState also tracks the GL context: meshes, textures and programs remember the context generation
 // they were made in and are made again when a new context replaces the old one (a test creating a
 // fresh context, an Android app resuming after its context was lost).
 #pragma once
-
-#include <GLES3/gl3.h>
 
 #include <cstdint>
 
@@ -20,7 +18,8 @@ class GlState {
  public:
   static constexpr int kTextureUnits = 8;
 
-  // Checks that a context is current and whether it is the one the resources were made in.
+  // Checks that a context is current and whether it is the one the resources were made in (a fresh
+  // context, or an older one made current again, starts a new generation).
   // False when no context is current: nothing may be drawn then.
   static bool SyncContext();
   // Counts the contexts seen; a resource made under another generation holds names of a dead context.
@@ -33,11 +32,11 @@ class GlState {
   // Sets the state the renderer relies on but never changes (depth function, stencil off, ...).
   static void ResetUncachedState();
 
-  static void UseProgram(GLuint program);
-  static void BindVertexArray(GLuint vao);
-  static void BindArrayBuffer(GLuint buffer);
-  static void BindTexture(int unit, GLenum target, GLuint texture);
-  static void BindFramebuffer(GLuint framebuffer);
+  static void UseProgram(std::uint32_t program);
+  static void BindVertexArray(std::uint32_t vao);
+  static void BindArrayBuffer(std::uint32_t buffer);
+  static void BindTexture(int unit, std::uint32_t target, std::uint32_t texture);
+  static void BindFramebuffer(std::uint32_t framebuffer);
   static void Viewport(int x, int y, int width, int height);
   static void Scissor(bool enabled, int x = 0, int y = 0, int width = 0, int height = 0);
   static void DepthTest(bool enabled);
@@ -51,11 +50,11 @@ class GlState {
 
   // Resources deleting their names must also drop them from the cache, or a new object that
   // reuses the name would be taken as already bound.
-  static void ForgetProgram(GLuint program);
-  static void ForgetVertexArray(GLuint vao);
-  static void ForgetBuffer(GLuint buffer);
-  static void ForgetTexture(GLuint texture);
-  static void ForgetFramebuffer(GLuint framebuffer);
+  static void ForgetProgram(std::uint32_t program);
+  static void ForgetVertexArray(std::uint32_t vao);
+  static void ForgetBuffer(std::uint32_t buffer);
+  static void ForgetTexture(std::uint32_t texture);
+  static void ForgetFramebuffer(std::uint32_t framebuffer);
 
  private:
   static std::uint32_t generation_;

@@ -1,5 +1,7 @@
 #include "engine/render/mesh.h"
 
+#include <GLES3/gl3.h>
+
 #include <cstddef>
 
 #include "engine/core/log.h"

@@ -3,8 +3,6 @@
 // points out of the surface. Creating and editing a mesh needs no GL context.
 #pragma once
 
-#include <GLES3/gl3.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,9 +64,9 @@ class Mesh {
   std::vector<std::uint32_t> offsets_;
   Bounds bounds_;
   bool dirty_ = true;
-  GLuint vao_ = 0;
-  GLuint vbo_ = 0;
-  GLuint ibo_ = 0;
+  std::uint32_t vao_ = 0;
+  std::uint32_t vbo_ = 0;
+  std::uint32_t ibo_ = 0;
   std::uint32_t generation_ = 0;
 };
 

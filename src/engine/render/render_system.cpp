@@ -1,7 +1,8 @@
 #include "engine/render/render_system.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -17,12 +18,6 @@
 namespace eng {
 
 namespace {
-
-std::unordered_map<const World*, RenderSystem*>& Systems() {
-  // Never destroyed: worlds may outlive static destruction order.
-  static auto* systems = new std::unordered_map<const World*, RenderSystem*>();
-  return *systems;
-}
 
 constexpr GLsizei kInstanceStride = sizeof(InstanceData);
 
@@ -43,26 +38,19 @@ GLuint TextureOrWhite(Texture* t) {
 }  // namespace
 
 RenderSystem& RenderSystem::Of(World& world) {
-  auto& systems = Systems();
-  auto it = systems.find(&world);
-  if (it != systems.end()) return *it->second;
-  // The hook owns the system, so the system goes when the world drops its hooks.
-  std::shared_ptr<RenderSystem> system(new RenderSystem(world));
-  systems.emplace(&world, system.get());
-  world.AddHook(Phase::Render, [system] { system->Render(); });
-  return *system;
+  return world.EnsureSystem<RenderSystem>([&world] {
+    std::unique_ptr<RenderSystem> made(new RenderSystem(world));
+    // The world keeps its systems until its hooks are gone, so the hook may hold the bare pointer.
+    world.AddHook(Phase::Render, [self = made.get()] { self->Render(); });
+    return made;
+  });
 }
 
-RenderSystem* RenderSystem::Find(const World& world) {
-  auto& systems = Systems();
-  auto it = systems.find(&world);
-  return it == systems.end() ? nullptr : it->second;
-}
+RenderSystem* RenderSystem::Find(const World& world) { return world.FindSystem<RenderSystem>(); }
 
 RenderSystem::RenderSystem(World& world) : world_(world) {}
 
 RenderSystem::~RenderSystem() {
-  Systems().erase(&world_);
   for (Renderer* r : renderers_) r->renderSlot_ = -1;
   if (instanceBuffer_ && instanceGeneration_ == GlState::Generation()) {
     GlState::ForgetBuffer(instanceBuffer_);
@@ -105,7 +93,7 @@ void RenderSystem::Render() {
     stats_ = frame_;
     return;
   }
-  // Other code (the debugger, the platform) may have drawn since the last frame.
+  // A context made current by someone else (a test, a host) may hold any state.
   GlState::Invalidate();
   GlState::ResetUncachedState();
 
@@ -338,12 +326,7 @@ void RenderSystem::DrawCustomDrawables(Camera& camera, const RenderContext& cont
     GlState::Blend(BlendMode::Opaque);
     GlState::CullBackFaces(false);
     GlState::Scissor(false);
-    // Leave no vertex array of ours bound for the drawable's own buffer bindings to change.
-    GlState::BindVertexArray(0);
-    GlState::UseProgram(0);
     entry.first->Draw(context);
-    GlState::Invalidate();
-    GlState::ResetUncachedState();
   }
 }
 

@@ -1,4 +1,4 @@
-// RenderSystem: the renderer of one World. Made on first use by a camera, renderer or light of
+// RenderSystem: the renderer of one World, in its Render slot. Made on first use by a camera, renderer or light of
 // that world; it adds a Phase::Render hook that draws every enabled camera, lowest Depth() first,
 // into its target (the window's default framebuffer, sized by world.GetScreen(), or its
 // RenderTexture), and it lives as long as the world.
@@ -8,14 +8,13 @@
 // surfaces; then opaque draws, transparent draws back to front, and the custom drawables.
 #pragma once
 
-#include <GLES3/gl3.h>
-
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/world_system.h"
 #include "engine/render/custom_drawable.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/shadow_view.h"
@@ -36,13 +35,12 @@ struct RenderStats {
   std::int64_t instances = 0;
 };
 
-class RenderSystem {
+class RenderSystem : public WorldSystem {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::Render;
   static RenderSystem& Of(World& world);
   static RenderSystem* Find(const World& world);
-  ~RenderSystem();
-  RenderSystem(const RenderSystem&) = delete;
-  RenderSystem& operator=(const RenderSystem&) = delete;
+  ~RenderSystem() override;
 
   // Draws the frame; the render hook calls it. Does nothing without a current GL context.
   void Render();
@@ -83,7 +81,7 @@ class RenderSystem {
     Vec2 shadowTexel{0.0f};
     Vec4 depthParams{0.3f, 1000.0f, 0.0f, 0.0f};
     Vec4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};
-    GLuint cameraDepth = 0;  // the camera's depth texture of this frame, when drawn
+    std::uint32_t cameraDepth = 0;  // the camera's depth texture of this frame, when drawn
   };
 
   void RenderCamera(Camera& camera);
@@ -119,7 +117,7 @@ class RenderSystem {
   std::vector<std::uint32_t> uploadFirst_;
   std::vector<std::pair<CustomDrawable*, std::size_t>> custom_;
 
-  GLuint instanceBuffer_ = 0;
+  std::uint32_t instanceBuffer_ = 0;
   std::uint32_t instanceGeneration_ = 0;
   std::shared_ptr<RenderTexture> shadowMap_;
   std::uint64_t stampCounter_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/render_texture.h"
 
+#include <GLES3/gl3.h>
+
 #include "engine/core/log.h"
 #include "engine/render/gl_state.h"
 

@@ -26,7 +26,7 @@ class RenderTexture : public Texture {
   void Resize(int width, int height);
 
   // The colour texture, or the depth texture of a depth target.
-  GLuint Handle() override;
+  std::uint32_t Handle() override;
   // Makes this the GL draw target (with a viewport over all of it); false when GL refused it.
   bool BindAsTarget();
   // Sets every pixel (and the depth) at once.
@@ -41,10 +41,10 @@ class RenderTexture : public Texture {
   void Release();
 
   Kind kind_ = Kind::ColorAndDepth;
-  GLuint framebuffer_ = 0;
-  GLuint colorTexture_ = 0;
-  GLuint depthTexture_ = 0;
-  GLuint depthBuffer_ = 0;
+  std::uint32_t framebuffer_ = 0;
+  std::uint32_t colorTexture_ = 0;
+  std::uint32_t depthTexture_ = 0;
+  std::uint32_t depthBuffer_ = 0;
   bool complete_ = false;
   std::uint32_t generation_ = 0;
 };

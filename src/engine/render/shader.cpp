@@ -1,5 +1,7 @@
 #include "engine/render/shader.h"
 
+#include <GLES3/gl3.h>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include <string>
@@ -15,7 +17,7 @@ const char* const kUniformNames[] = {
     "uViewProjection", "uCameraPosition", "uLightDirection", "uLightColor",    "uAmbientSky",  "uAmbientGround",
     "uShadowMatrix",   "uShadowMap",      "uShadowStrength", "uShadowTexel",   "uMainTex",     "uMainTexST",
     "uEmission",       "uHeightMap",      "uHeightMapOn",    "uHeightMapRect", "uFurrowColor", "uAngle",
-    "uCameraDepth",    "uInvFade",        "uDepthParams",    "uViewportRect",
+    "uCameraDepth",    "uInvFade",        "uDepthParams",    "uViewportRect",  "uCoverage",
 };
 static_assert(sizeof(kUniformNames) / sizeof(kUniformNames[0]) == static_cast<size_t>(ShaderUniform::Count));
 

@@ -2,8 +2,6 @@
 // locations of the uniforms the renderer sets looked up once.
 #pragma once
 
-#include <GLES3/gl3.h>
-
 #include <cstdint>
 #include <string>
 
@@ -13,12 +11,12 @@ namespace eng {
 
 // Vertex attribute locations shared by every built-in program and by Mesh's vertex arrays.
 namespace attrib {
-inline constexpr GLuint kPosition = 0;
-inline constexpr GLuint kNormal = 1;
-inline constexpr GLuint kUv = 2;
-inline constexpr GLuint kColor = 3;
-inline constexpr GLuint kModel0 = 4;  // per instance: four columns of the model matrix
-inline constexpr GLuint kInstanceColor = 8;
+inline constexpr std::uint32_t kPosition = 0;
+inline constexpr std::uint32_t kNormal = 1;
+inline constexpr std::uint32_t kUv = 2;
+inline constexpr std::uint32_t kColor = 3;
+inline constexpr std::uint32_t kModel0 = 4;  // per instance: four columns of the model matrix
+inline constexpr std::uint32_t kInstanceColor = 8;
 }  // namespace attrib
 
 // Each sampler of the built-in programs reads one fixed texture unit.
@@ -52,6 +50,7 @@ enum class ShaderUniform {
   InvFade,
   DepthParams,
   ViewportRect,
+  Coverage,
   Count
 };
 
@@ -67,7 +66,7 @@ class Shader {
   // compile (logged once per context).
   bool Use();
   bool Valid() const { return program_ != 0; }
-  GLint Location(ShaderUniform u) const { return locations_[static_cast<int>(u)]; }
+  std::int32_t Location(ShaderUniform u) const { return locations_[static_cast<int>(u)]; }
 
   void Set(ShaderUniform u, const Mat4& m) const;
   void Set(ShaderUniform u, const Vec4& v) const;
@@ -86,10 +85,10 @@ class Shader {
   std::string name_;
   std::string vertexSource_;
   std::string fragmentSource_;
-  GLuint program_ = 0;
+  std::uint32_t program_ = 0;
   std::uint32_t generation_ = 0;
   std::uint32_t failedGeneration_ = 0;
-  GLint locations_[static_cast<int>(ShaderUniform::Count)];
+  std::int32_t locations_[static_cast<int>(ShaderUniform::Count)];
   std::uint64_t passStamp_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

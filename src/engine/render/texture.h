@@ -3,8 +3,6 @@
 // objects are made on first use.
 #pragma once
 
-#include <GLES3/gl3.h>
-
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,7 +26,9 @@ class Texture {
   void SetName(std::string name) { name_ = std::move(name); }
 
   // For the renderer: the GL texture to sample, made or updated when needed; 0 when there is none.
-  virtual GLuint Handle() = 0;
+  virtual std::uint32_t Handle() = 0;
+  // Coverage in one channel (the glyph atlas): drawn as white with that alpha.
+  virtual bool CoverageOnly() const { return false; }
 
  protected:
   int width_ = 0;
@@ -64,7 +64,7 @@ class Texture2D : public Texture {
   TextureFilter Filter() const { return filter_; }
   void SetFilter(TextureFilter filter);
 
-  GLuint Handle() override;
+  std::uint32_t Handle() override;
 
  private:
   Texture2D() = default;
@@ -75,7 +75,7 @@ class Texture2D : public Texture {
   TextureFilter filter_ = TextureFilter::Trilinear;
   bool dirty_ = true;
   bool samplingDirty_ = true;
-  GLuint texture_ = 0;
+  std::uint32_t texture_ = 0;
   std::uint32_t generation_ = 0;
 };
 

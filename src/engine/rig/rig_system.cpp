@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/core/world.h"
 #include "engine/rig/camera_brain.h"
@@ -10,33 +9,16 @@
 
 namespace eng {
 
-namespace {
-
-// Never destroyed, so a world that outlives static destruction can still drop its entry.
-std::unordered_map<const World*, RigSystem*>& Registry() {
-  static auto* registry = new std::unordered_map<const World*, RigSystem*>();
-  return *registry;
-}
-
-}  // namespace
-
 RigSystem& RigSystem::Of(World& world) {
-  auto& registry = Registry();
-  if (auto it = registry.find(&world); it != registry.end()) return *it->second;
-  std::shared_ptr<RigSystem> rig(new RigSystem(world));
-  registry[&world] = rig.get();
-  // The hook owns the rig, so it goes with the world's hooks, after the cameras have unregistered.
-  // The body touches its capture only to fetch the pointer: a hook added meanwhile may move it.
-  world.AddHook(Phase::PostLateUpdate, [rig] {
-    RigSystem* self = rig.get();
-    self->Update();
+  return world.EnsureSystem<RigSystem>([&world] {
+    std::unique_ptr<RigSystem> made(new RigSystem(world));
+    // The world keeps its systems until its hooks are gone, so the hook may hold the bare pointer.
+    world.AddHook(Phase::PostLateUpdate, [self = made.get()] { self->Update(); });
+    return made;
   });
-  return *rig;
 }
 
 RigSystem::RigSystem(World& world) : world_(&world) {}
-
-RigSystem::~RigSystem() { Registry().erase(world_); }
 
 long RigSystem::Add(VirtualCamera& camera) {
   if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);

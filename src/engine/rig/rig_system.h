@@ -1,5 +1,5 @@
-// The camera rig of one world: its virtual cameras, its brains and the impulses shaking them. Of(world)
-// makes it on first use and hooks it into the world's post-late-update phase, after every Update,
+// The camera rig of one world (its CameraRig slot): its virtual cameras, its brains and the impulses
+// shaking them. Of(world) makes it on first use and hooks it into the world's post-late-update phase, after every Update,
 // tween and LateUpdate has moved the targets; it lives exactly as long as the world. Each frame it
 // moves every enabled virtual camera (body, then aim) and then lets each brain copy the live one.
 #pragma once
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/world_system.h"
 #include "engine/rig/impulse.h"
 
 namespace eng {
@@ -15,12 +16,10 @@ class CameraBrain;
 class VirtualCamera;
 class World;
 
-class RigSystem {
+class RigSystem : public WorldSystem {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::CameraRig;
   static RigSystem& Of(World& world);
-  ~RigSystem();
-  RigSystem(const RigSystem&) = delete;
-  RigSystem& operator=(const RigSystem&) = delete;
 
   // The enabled virtual camera of the highest priority; among equals, the one enabled last.
   VirtualCamera* LiveCamera() const;

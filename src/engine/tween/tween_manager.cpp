@@ -1,7 +1,5 @@
 #include "engine/tween/tween_manager.h"
 
-#include <unordered_map>
-
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
@@ -10,33 +8,18 @@
 
 namespace eng {
 
-namespace {
-
-// Never destroyed, so a world that outlives static destruction can still drop its entry.
-std::unordered_map<const World*, TweenManager*>& Registry() {
-  static auto* registry = new std::unordered_map<const World*, TweenManager*>();
-  return *registry;
-}
-
-}  // namespace
-
 TweenManager& TweenManager::Of(World& world) {
-  auto& registry = Registry();
-  if (auto it = registry.find(&world); it != registry.end()) return *it->second;
-  std::shared_ptr<TweenManager> manager(new TweenManager(world));
-  registry[&world] = manager.get();
-  // The hook owns the manager, so it is destroyed with the world's hooks, after its nodes. The body
-  // touches its capture only to fetch the pointer: a hook added meanwhile may move this closure.
-  world.AddHook(Phase::Tween, [manager] {
-    TweenManager* self = manager.get();
-    self->Update();
+  return world.EnsureSystem<TweenManager>([&world] {
+    std::unique_ptr<TweenManager> made(new TweenManager(world));
+    // The world keeps its systems until its hooks are gone, so the hook may hold the bare pointer.
+    world.AddHook(Phase::Tween, [self = made.get()] { self->Update(); });
+    return made;
   });
-  return *manager;
 }
 
 TweenManager::TweenManager(World& world) : world_(&world) {}
 
-TweenManager::~TweenManager() { Registry().erase(world_); }
+TweenManager::~TweenManager() = default;
 
 Tween TweenManager::Add(std::unique_ptr<detail::TweenTrack> track, float duration, const void* target) {
   auto state = std::make_shared<detail::TweenState>(std::move(track), duration);

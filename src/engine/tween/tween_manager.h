@@ -1,5 +1,5 @@
-// The tweens of one world. Of(world) makes the manager on first use and hooks it into the world's
-// tween phase (after routines, before LateUpdate); it lives exactly as long as the world.
+// The tweens of one world, in its Tweens slot. Of(world) makes the manager on first use and hooks it
+// into the world's tween phase (after routines, before LateUpdate); it lives exactly as long as the world.
 //
 // Each frame every tween advances by the frame's game delta (0 while the time scale is 0) or, when
 // SetUnscaled, by the real delta. A tween made before the tween phase advances in that same frame; one
@@ -19,6 +19,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/core/world_system.h"
 #include "engine/tween/tween.h"
 
 namespace eng {
@@ -34,12 +35,11 @@ class TweenTrack;
 template <typename T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vec3> || std::same_as<T, Color>;
 
-class TweenManager {
+class TweenManager : public WorldSystem {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::Tweens;
   static TweenManager& Of(World& world);
-  ~TweenManager();
-  TweenManager(const TweenManager&) = delete;
-  TweenManager& operator=(const TweenManager&) = delete;
+  ~TweenManager() override;
 
   // Node tweens: the target is the node. A null node logs an error and gives an empty handle.
   Tween Move(Node* node, const Vec3& end, float duration);

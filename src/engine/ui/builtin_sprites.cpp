@@ -15,7 +15,7 @@ float Coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
 
 // White texels whose alpha is the coverage of each texel centre at the signed distance `distance` gives.
 template <typename F>
-std::shared_ptr<UiTexture> Paint(int w, int h, F distance) {
+std::shared_ptr<PixelTexture> Paint(int w, int h, F distance) {
   std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -25,7 +25,7 @@ std::shared_ptr<UiTexture> Paint(int w, int h, F distance) {
       p[3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
     }
   }
-  return UiTexture::FromPixels(w, h, std::move(px));
+  return PixelTexture::FromPixels(w, h, std::move(px));
 }
 
 }  // namespace

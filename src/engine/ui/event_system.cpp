@@ -1,7 +1,5 @@
 #include "engine/ui/event_system.h"
 
-#include <unordered_map>
-
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -12,16 +10,21 @@ namespace eng {
 
 namespace {
 
-std::unordered_map<const World*, EventSystem*>& Current() {
-  static std::unordered_map<const World*, EventSystem*> current;
-  return current;
+// Which event system of the world handles the pointer, in its PointerEvents slot.
+struct PointerEvents : WorldSystem {
+  static constexpr SystemSlot kSlot = SystemSlot::PointerEvents;
+  EventSystem* current = nullptr;
+};
+
+PointerEvents& PointerEventsOf(World& world) {
+  return world.EnsureSystem<PointerEvents>([] { return std::make_unique<PointerEvents>(); });
 }
 
 }  // namespace
 
 EventSystem* EventSystem::Find(const World& world) {
-  auto it = Current().find(&world);
-  return it == Current().end() ? nullptr : it->second;
+  const auto* events = world.FindSystem<PointerEvents>();
+  return events ? events->current : nullptr;
 }
 
 EventSystem* EventSystem::Ensure(World& world) {
@@ -30,7 +33,8 @@ EventSystem* EventSystem::Ensure(World& world) {
 }
 
 void EventSystem::OnEnable() {
-  Current().try_emplace(&GetWorld(), this);
+  PointerEvents& events = PointerEventsOf(GetWorld());
+  if (!events.current) events.current = this;
   if (hookState_) {
     hookState_->owner = this;
     return;
@@ -44,7 +48,8 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
-  if (auto it = Current().find(&GetWorld()); it != Current().end() && it->second == this) Current().erase(it);
+  if (auto* events = GetWorld().FindSystem<PointerEvents>(); events && events->current == this)
+    events->current = nullptr;
   // The hook stays (removing it could happen inside it, from a click handler); it idles instead.
   if (hookState_) hookState_->owner = nullptr;
   hovered_.Reset();
@@ -107,9 +112,9 @@ PointerHandler* EventSystem::Live(const Ref<Component>& ref) {
 
 void EventSystem::Process() {
   // Take over from a current one that went away; stay idle beside a live one.
-  EventSystem*& current = Current()[&GetWorld()];
-  if (!current) current = this;
-  if (current != this) return;
+  PointerEvents& events = PointerEventsOf(GetWorld());
+  if (!events.current) events.current = this;
+  if (events.current != this) return;
   const Input& input = GetWorld().GetInput();
   const Vec2 pos = input.PointerPosition();
 

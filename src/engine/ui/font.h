@@ -26,7 +26,7 @@ class Font {
   };
   // A rasterised glyph; sizes in texels of its raster size.
   struct RasterGlyph {
-    UiTexture* page = nullptr;  // null: nothing to draw (a space)
+    PixelTexture* page = nullptr;  // null: nothing to draw (a space)
     Vec2 uvLo{0.0f}, uvHi{0.0f};
     float left = 0.0f, top = 0.0f;  // bitmap's left edge and top edge from the pen on the baseline
     float width = 0.0f, height = 0.0f;

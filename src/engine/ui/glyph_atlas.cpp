@@ -22,7 +22,7 @@ bool GlyphAtlas::Allocate(int w, int h, Slot& slot) {
   if (w + 4 > kPageSize || h + 4 > kPageSize) return false;
   if (!pages_.empty() && AllocateIn(pages_.back(), w, h, slot)) return true;
   Page page;
-  page.texture = std::make_unique<UiTexture>(kPageSize, kPageSize, UiTextureFormat::Alpha8);
+  page.texture = std::make_unique<PixelTexture>(kPageSize, kPageSize, PixelFormat::Alpha8);
   pages_.push_back(std::move(page));
   return AllocateIn(pages_.back(), w, h, slot);
 }

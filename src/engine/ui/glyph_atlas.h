@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/ui/ui_texture.h"
+#include "engine/render/pixel_texture.h"
 
 namespace eng {
 
@@ -15,7 +15,7 @@ class GlyphAtlas {
   static constexpr int kPageSize = 1024;
 
   struct Slot {
-    UiTexture* page = nullptr;
+    PixelTexture* page = nullptr;
     int x = 0, y = 0;  // texel of the lower-left corner
   };
   // Room for a w x h bitmap (plus a texel of padding around it); false when it cannot fit any page.
@@ -26,7 +26,7 @@ class GlyphAtlas {
 
  private:
   struct Page {
-    std::unique_ptr<UiTexture> texture;
+    std::unique_ptr<PixelTexture> texture;
     int shelfY = 1;  // bottom of the open shelf
     int shelfHeight = 0;
     int cursorX = 1;

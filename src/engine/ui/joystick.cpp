@@ -1,7 +1,6 @@
 #include "engine/ui/joystick.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/world.h"
 #include "engine/ui/builtin_sprites.h"
@@ -13,10 +12,11 @@
 namespace eng {
 namespace {
 
-std::unordered_map<const World*, std::vector<Joystick*>>& Lists() {
-  static std::unordered_map<const World*, std::vector<Joystick*>> lists;
-  return lists;
-}
+// The world's enabled joysticks, in its Joysticks slot.
+struct EnabledJoysticks : WorldSystem {
+  static constexpr SystemSlot kSlot = SystemSlot::Joysticks;
+  std::vector<Joystick*> list;
+};
 
 CanvasGroup* GroupOn(Node& node) {
   if (auto* g = node.GetComponent<CanvasGroup>()) return g;
@@ -27,8 +27,8 @@ CanvasGroup* GroupOn(Node& node) {
 
 const std::vector<Joystick*>& Joystick::EnabledIn(const World& world) {
   static const std::vector<Joystick*> kNone;
-  auto it = Lists().find(&world);
-  return it == Lists().end() ? kNone : it->second;
+  const auto* enabled = world.FindSystem<EnabledJoysticks>();
+  return enabled ? enabled->list : kNone;
 }
 
 void Joystick::Awake() {
@@ -45,14 +45,13 @@ void Joystick::Start() {
   ShowBackground(!floating_);
 }
 
-void Joystick::OnEnable() { Lists()[&GetWorld()].push_back(this); }
+void Joystick::OnEnable() {
+  GetWorld().EnsureSystem<EnabledJoysticks>([] { return std::make_unique<EnabledJoysticks>(); }).list.push_back(this);
+}
 
 void Joystick::OnDisable() {
   Release();
-  auto it = Lists().find(&GetWorld());
-  if (it == Lists().end()) return;
-  std::erase(it->second, this);
-  if (it->second.empty()) Lists().erase(it);
+  if (auto* enabled = GetWorld().FindSystem<EnabledJoysticks>()) std::erase(enabled->list, this);
 }
 
 void Joystick::MakeDefaultVisuals() {

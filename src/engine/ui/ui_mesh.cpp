@@ -2,7 +2,7 @@
 
 namespace eng {
 
-void UiMesh::SetTexture(UiTexture* texture) { texture_ = texture; }
+void UiMesh::SetTexture(PixelTexture* texture) { texture_ = texture; }
 
 std::uint32_t UiMesh::AddVertex(const Vec2& position, const Vec2& uv, const Color& color) {
   vertices_.push_back({position, uv, color});

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-class UiTexture;
+class PixelTexture;
 
 struct UiMeshVertex {
   Vec2 position;
@@ -18,7 +18,7 @@ struct UiMeshVertex {
 };
 
 struct UiMeshBatch {
-  UiTexture* texture = nullptr;  // null: plain white
+  PixelTexture* texture = nullptr;  // null: plain white
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
@@ -33,7 +33,7 @@ class UiMesh {
   bool Empty() const { return indices_.empty(); }
 
   // Following vertices and triangles use this texture.
-  void SetTexture(UiTexture* texture);
+  void SetTexture(PixelTexture* texture);
   // Index of the new vertex, for AddTriangle.
   std::uint32_t AddVertex(const Vec2& position, const Vec2& uv, const Color& color);
   void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
@@ -48,7 +48,7 @@ class UiMesh {
   std::vector<UiMeshVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<UiMeshBatch> batches_;
-  UiTexture* texture_ = nullptr;
+  PixelTexture* texture_ = nullptr;
 };
 
 }  // namespace eng

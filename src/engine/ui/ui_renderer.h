@@ -1,6 +1,7 @@
-// Draws UI meshes with one shader: the meshes of a canvas (or a world text) are placed in world
-// space on the CPU, gathered into one vertex buffer and drawn in runs that share a texture, so a
-// canvas costs one draw call per texture change, not one per widget.
+// Gathers UI meshes for the renderer: the meshes of a canvas (or a world text) are placed in world
+// space on the CPU, gathered into one vertex and index list and handed to the render module's batch
+// renderer in runs that share a texture, so a canvas costs one draw call per texture change, not
+// one per widget.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,11 @@
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/render/batch_renderer.h"
 
 namespace eng {
 
 class UiMesh;
-class UiTexture;
 
 class UiRenderer {
  public:
@@ -22,42 +23,19 @@ class UiRenderer {
   void Begin(const Mat4& viewProjection, bool depthTest);
   // A mesh placed by `model`, its colours multiplied by `tint`.
   void Add(const UiMesh& mesh, const Mat4& model, const Color& tint);
-  // Draws what was added; the GL state is as it was before Begin afterwards.
+  // Draws what was added into the bound target.
   void End();
 
   int LastDrawCalls() const { return lastDrawCalls_; }
 
  private:
-  struct Vertex {
-    float position[3];
-    float uv[2];
-    std::uint8_t color[4];
-    float alphaTexture;
-  };
-  struct Run {
-    UiTexture* texture;
-    std::uint32_t firstIndex;
-    std::uint32_t indexCount;
-  };
-  bool EnsureGl();
-
-  std::vector<Vertex> vertices_;
+  std::vector<BatchVertex> vertices_;
   std::vector<std::uint32_t> indices_;
-  std::vector<Run> runs_;
+  std::vector<BatchRun> runs_;
   Mat4 viewProjection_{1.0f};
   bool depthTest_ = false;
   bool begun_ = false;
   int lastDrawCalls_ = 0;
-
-  unsigned generation_ = 0;
-  unsigned program_ = 0;
-  unsigned vao_ = 0;
-  unsigned vbo_ = 0;
-  unsigned ibo_ = 0;
-  int viewProjectionLocation_ = -1;
-  int textureLocation_ = -1;
-  size_t vboBytes_ = 0;
-  size_t iboBytes_ = 0;
 };
 
 }  // namespace eng

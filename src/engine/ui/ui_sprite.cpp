@@ -4,14 +4,14 @@
 
 namespace eng {
 
-UiSprite::UiSprite(std::shared_ptr<UiTexture> texture, const UiRect& texelRect, const UiBorder& border,
+UiSprite::UiSprite(std::shared_ptr<PixelTexture> texture, const UiRect& texelRect, const UiBorder& border,
                    float pixelsPerUnit)
     : texture_(std::move(texture)),
       rect_(texelRect),
       border_(border),
       pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {}
 
-std::shared_ptr<UiSprite> UiSprite::FromTexture(std::shared_ptr<UiTexture> texture, const UiBorder& border) {
+std::shared_ptr<UiSprite> UiSprite::FromTexture(std::shared_ptr<PixelTexture> texture, const UiBorder& border) {
   if (!texture) return nullptr;
   const UiRect r{0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
   return std::make_shared<UiSprite>(std::move(texture), r, border);

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/math.h"
+#include "engine/render/pixel_texture.h"
 #include "engine/ui/ui_rect.h"
-#include "engine/ui/ui_texture.h"
 
 namespace eng {
 
@@ -17,12 +17,12 @@ struct UiBorder {
 
 class UiSprite {
  public:
-  UiSprite(std::shared_ptr<UiTexture> texture, const UiRect& texelRect, const UiBorder& border = {},
+  UiSprite(std::shared_ptr<PixelTexture> texture, const UiRect& texelRect, const UiBorder& border = {},
            float pixelsPerUnit = 1.0f);
   // The whole texture.
-  static std::shared_ptr<UiSprite> FromTexture(std::shared_ptr<UiTexture> texture, const UiBorder& border = {});
+  static std::shared_ptr<UiSprite> FromTexture(std::shared_ptr<PixelTexture> texture, const UiBorder& border = {});
 
-  UiTexture* Texture() const { return texture_.get(); }
+  PixelTexture* Texture() const { return texture_.get(); }
   const UiRect& TexelRect() const { return rect_; }
   const UiBorder& Border() const { return border_; }
   float PixelsPerUnit() const { return pixelsPerUnit_; }
@@ -32,7 +32,7 @@ class UiSprite {
   Vec2 Uv(const Vec2& texel) const;
 
  private:
-  std::shared_ptr<UiTexture> texture_;
+  std::shared_ptr<PixelTexture> texture_;
   UiRect rect_;
   UiBorder border_;
   float pixelsPerUnit_;

@@ -1,39 +1,40 @@
-// Draws Dear ImGui's draw lists with OpenGL ES 3.0 into the current framebuffer. ImGui's own OpenGL 3
-// backend loads desktop GL entry points, which an ES context does not give, so the debugger has this
-// small one. GL objects are made on the first draw and again after the context was replaced.
+// Hands Dear ImGui's draw lists to the engine's batch renderer, drawn over the whole window. The font
+// atlas becomes a render texture on the first draw; the renderer makes its GL objects again after the
+// context was replaced.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/batch_renderer.h"
 
 struct ImDrawData;
+
+namespace eng {
+class PixelTexture;
+}
 
 namespace fw {
 
 class ImGuiGles3Renderer {
  public:
-  ImGuiGles3Renderer() = default;
+  ImGuiGles3Renderer();
   ~ImGuiGles3Renderer();
   ImGuiGles3Renderer(const ImGuiGles3Renderer&) = delete;
   ImGuiGles3Renderer& operator=(const ImGuiGles3Renderer&) = delete;
 
-  // Needs the current ImGui context (its font atlas) and a current GL context; false, logged once,
-  // when the objects can not be made. Leaves GL state for the engine's renderer to set again.
+  // Needs the current ImGui context (its font atlas) and a current GL context; false when nothing
+  // could be drawn.
   bool Render(ImDrawData* drawData);
-  // Frees the GL objects if their context is still the current one.
+  // Drops the font texture; the next Render makes it again from the current ImGui context.
   void Release();
 
  private:
-  bool Prepare();
-
-  std::uint32_t generation_ = 0;
-  unsigned program_ = 0;
-  unsigned vao_ = 0;
-  unsigned vbo_ = 0;
-  unsigned ebo_ = 0;
-  unsigned fontTexture_ = 0;
-  int projLocation_ = -1;
-  int texLocation_ = -1;
-  bool failed_ = false;
+  std::shared_ptr<eng::PixelTexture> font_;
+  std::vector<eng::BatchVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<eng::BatchRun> runs_;
 };
 
 }  // namespace fw

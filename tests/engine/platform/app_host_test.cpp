@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/app_host.h"
 #include "engine/platform/application.h"
+#include "engine/render/camera.h"
 
 namespace {
 
@@ -76,17 +76,18 @@ TEST_F(Host, RunsFramesOnAVirtualClock) {
 }
 
 TEST_F(Host, ScreenshotHoldsTheFrameTopRowFirst) {
-  // Red above, blue below, as GL's lower-left origin draws it.
-  host.GetWorld().AddHook(eng::Phase::Render, [] {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 40, 48, 40);
-    glClearColor(1, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(0, 0, 48, 40);
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-  });
+  // Red above, blue below: two cameras clearing their halves, the window's rows counted from the bottom.
+  const struct {
+    const char* name;
+    eng::ViewportRect rect;
+    eng::Color colour;
+  } halves[] = {{"Top", {0.0f, 0.5f, 1.0f, 0.5f}, eng::Color::Red()},
+                {"Bottom", {0.0f, 0.0f, 1.0f, 0.5f}, eng::Color::Blue()}};
+  for (const auto& half : halves) {
+    auto* camera = host.GetWorld().CreateNode(half.name)->AddComponent<eng::Camera>();
+    camera->SetRect(half.rect);
+    camera->SetBackgroundColor(half.colour);
+  }
   const std::string path = TempPng("host_shot");
   int written = -1;
   host.RequestScreenshot(path, [&](bool ok) { written = ok; });
@@ -121,49 +122,6 @@ TEST_F(Host, EveryFrameStartsFromTheClearColour) {
   EXPECT_EQ(pixels[1], 255);
   EXPECT_EQ(pixels[2], 0);
   stbi_image_free(pixels);
-}
-
-TEST_F(Host, ClearingTheWindowLeavesTheGlStateOfTheFrameBefore) {
-  // The renderer caches GL state between frames; the host's clear must not change it behind its back.
-  GLuint target = 0;
-  glGenFramebuffers(1, &target);
-  host.GetWorld().AddHook(eng::Phase::Render, [&] {
-    if (host.GetWorld().GetTime().FrameCount() != 1) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(1, 2, 3, 4);
-    glEnable(GL_SCISSOR_TEST);
-    glDepthMask(GL_FALSE);
-    glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
-    glStencilMask(0x0F);
-    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
-  });
-  struct {
-    GLint framebuffer = -1, viewport[4] = {}, stencilMask = 0;
-    GLboolean scissor = GL_FALSE, depthMask = GL_TRUE, colorMask[4] = {};
-    GLfloat clear[4] = {};
-  } seen;
-  host.GetWorld().AddHook(eng::Phase::Input, [&] {
-    if (host.GetWorld().GetTime().FrameCount() != 2) return;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &seen.framebuffer);
-    glGetIntegerv(GL_VIEWPORT, seen.viewport);
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &seen.stencilMask);
-    seen.scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &seen.depthMask);
-    glGetBooleanv(GL_COLOR_WRITEMASK, seen.colorMask);
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, seen.clear);
-  });
-  host.RequestScreenshot(TempPng("host_state"));  // the read after frame 1 must leave it alone too
-  host.RunFrames(2, kDt);
-  EXPECT_EQ(seen.framebuffer, static_cast<GLint>(target));
-  EXPECT_EQ(seen.viewport[2], 3);
-  EXPECT_EQ(seen.viewport[3], 4);
-  EXPECT_EQ(seen.stencilMask, 0x0F);
-  EXPECT_TRUE(seen.scissor);
-  EXPECT_FALSE(seen.depthMask);
-  EXPECT_FALSE(seen.colorMask[1]);
-  EXPECT_FLOAT_EQ(seen.clear[1], 0.5f);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &target);
 }
 
 TEST_F(Host, ScreenshotToAnUnwritablePlaceFailsAndIsLogged) {

@@ -14,14 +14,11 @@ using eng::NetworkReachability;
 
 class OpenUrl : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Device::SetUrlOpener([this](const std::string& url) {
-      opened.push_back(url);
-      return true;
-    });
-  }
-  void TearDown() override { Device::SetUrlOpener({}); }
   std::vector<std::string> opened;
+  Device::StandIn browser{{.openUrl = [this](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  }}};
 };
 
 TEST_F(OpenUrl, OnlyWebMailAndStoreAddressesReachTheSystem) {
@@ -111,14 +108,35 @@ TEST(ApplicationInfo, ComesFromTheBuild) {
   EXPECT_FALSE(Device::MoveTaskToBack());
 }
 
-TEST(Vibration, GoesToTheStandInWhenThereIsOne) {
-  int vibrations = 0;
-  Device::SetVibrator([&] { ++vibrations; });
-  Device::Vibrate();
-  Device::Vibrate();
-  Device::SetVibrator({});
+TEST(Vibration, GoesToTheLatestStandInWhileItLives) {
+  int outer = 0, inner = 0;
+  {
+    Device::StandIn outerMotor{{.vibrate = [&] { ++outer; }}};
+    Device::Vibrate();
+    {
+      Device::StandIn innerMotor{{.vibrate = [&] { ++inner; }}};
+      Device::Vibrate();
+      Device::Vibrate();
+    }
+    Device::Vibrate();
+  }
   Device::Vibrate();  // no motor here: nothing happens
-  EXPECT_EQ(vibrations, 2);
+  EXPECT_EQ(outer, 2);
+  EXPECT_EQ(inner, 2);
+}
+
+TEST(Vibration, AStandInOnlyForAddressesLeavesVibrationToTheOneBefore) {
+  int vibrations = 0;
+  std::vector<std::string> opened;
+  Device::StandIn motor{{.vibrate = [&] { ++vibrations; }}};
+  Device::StandIn browser{{.openUrl = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  }}};
+  Device::Vibrate();
+  EXPECT_TRUE(Device::OpenUrl("https://orerush.example"));
+  EXPECT_EQ(vibrations, 1);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://orerush.example"});
 }
 
 TEST(WindowSize, ParsesWidthByHeight) {

@@ -1,8 +1,9 @@
 // Custom drawables (UI canvases, world texts) drawn by the cameras of their layers.
 #include <gtest/gtest.h>
 
-#include <GLES3/gl3.h>
+#include <cstdint>
 
+#include "engine/render/batch_renderer.h"
 #include "engine/render/custom_drawable.h"
 #include "render_fixture.h"
 
@@ -22,27 +23,28 @@ struct Recorder : eng::CustomDrawable {
   }
 };
 
-// Draws a square with raw GL and leaves a mess of state behind, as foreign code may.
-struct MessyPainter : eng::CustomDrawable {
-  GLint viewport[4] = {};
-  GLboolean depthTest = GL_FALSE;
+// Hands the renderer a yellow quad over the lower-left quarter of its camera's viewport, and a
+// second one clipped to the 8 x 8 pixels in the window's corner.
+struct QuadPainter : eng::CustomDrawable {
+  int drawCalls = 0;
   void Draw(const eng::RenderContext&) override {
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    depthTest = glIsEnabled(GL_DEPTH_TEST);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 8, 8);
-    glClearColor(1, 1, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    GLuint vao = 0, buffer = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ZERO, GL_ZERO);
-    glDepthFunc(GL_NEVER);
-    glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_TRUE);
-    glActiveTexture(GL_TEXTURE5);
+    const eng::Color32 yellow{255, 255, 0, 255};
+    const eng::BatchVertex quad[] = {{{-1.0f, -1.0f, 0.0f}, {0, 0}, yellow}, {{-0.5f, -1.0f, 0.0f}, {1, 0}, yellow},
+                                     {{-0.5f, -0.5f, 0.0f}, {1, 1}, yellow}, {{-1.0f, -0.5f, 0.0f}, {0, 1}, yellow},
+                                     {{-1.0f, -1.0f, 0.0f}, {0, 0}, yellow}, {{1.0f, -1.0f, 0.0f}, {1, 0}, yellow},
+                                     {{1.0f, 1.0f, 0.0f}, {1, 1}, yellow},   {{-1.0f, 1.0f, 0.0f}, {0, 1}, yellow}};
+    const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    eng::BatchRun runs[2];
+    runs[0].indexCount = 6;
+    runs[1].firstIndex = 6;
+    runs[1].indexCount = 6;
+    runs[1].clipped = true;
+    runs[1].clipWidth = runs[1].clipHeight = 8;
+    eng::BatchDraw batch;
+    batch.vertices = quad;
+    batch.indices = indices;
+    batch.runs = runs;
+    drawCalls += eng::BatchRenderer::Draw(batch);
   }
 };
 
@@ -94,7 +96,7 @@ TEST_F(CustomDrawables, DrawnByTheCamerasOfTheirLayersInSortingOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"LevelText", "Splash", "Hud", "Toast"}));
 }
 
-TEST_F(CustomDrawables, GetTheViewportAndDepthTestAndCannotBreakLaterDraws) {
+TEST_F(CustomDrawables, DrawInTheirCameraViewportAndDoNotBreakLaterDraws) {
   eng::Camera* left = MakeCamera({0, 0, -5}, "Left");
   left->SetRect({0.0f, 0.0f, 0.5f, 1.0f});
   left->SetCullingMask(eng::Layers::Bit(0));
@@ -105,17 +107,25 @@ TEST_F(CustomDrawables, GetTheViewportAndDepthTestAndCannotBreakLaterDraws) {
   right->SetDepth(1.0f);
   MakeBox({0, 0, 0}, Unlit(eng::Color::Red()), eng::Vec3(0.5f));
   MakeBox({0, 0, 0}, Unlit(eng::Color::Green()), eng::Vec3(0.5f))->GetNode().SetLayer(11);
-  auto* painter = world_.CreateNode("Painter")->AddComponent<MessyPainter>();
+  auto* painter = world_.CreateNode("Painter")->AddComponent<QuadPainter>();
+  const eng::Color yellow(1, 1, 0);
   for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
     world_.Step(0.02f);
-    EXPECT_EQ(painter->viewport[2], Width() / 2);
-    EXPECT_EQ(painter->depthTest, GL_TRUE);
-    // Its square, and both cubes, frame after frame.
-    EXPECT_TRUE(NearColor(Pixel(2, 2), eng::Color(1, 1, 0))) << Describe(Pixel(2, 2));
+    EXPECT_EQ(painter->drawCalls, 2 * (frame + 1));
+    // The quarter of the left camera's viewport, not of the window; the clipped quad in the corner only.
+    const eng::Color32 inQuarter = Pixel(Width() / 16, Height() / 8);
+    const eng::Color32 rightOfIt = Pixel(Width() / 4 + 4, Height() / 8);
+    const eng::Color32 aboveCorner = Pixel(2, Height() / 2);
+    EXPECT_TRUE(NearColor(inQuarter, yellow)) << Describe(inQuarter);
+    EXPECT_TRUE(NearColor(rightOfIt, render_test::kClear)) << Describe(rightOfIt);
+    EXPECT_TRUE(NearColor(aboveCorner, render_test::kClear)) << Describe(aboveCorner);
+    EXPECT_TRUE(NearColor(Pixel(2, 2), yellow)) << Describe(Pixel(2, 2));
+    // Both cubes, frame after frame.
     EXPECT_TRUE(NearColor(Pixel(Width() / 4, Height() / 2), eng::Color::Red()))
-        << "frame " << frame << " " << Describe(Pixel(Width() / 4, Height() / 2));
+        << Describe(Pixel(Width() / 4, Height() / 2));
     EXPECT_TRUE(NearColor(Pixel(3 * Width() / 4, Height() / 2), eng::Color::Green()))
-        << "frame " << frame << " " << Describe(Pixel(3 * Width() / 4, Height() / 2));
+        << Describe(Pixel(3 * Width() / 4, Height() / 2));
   }
 }
 

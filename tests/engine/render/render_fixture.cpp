@@ -1,25 +1,14 @@
 #include "render_fixture.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/render/screen_readback.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "support/pixel_readback.h"
 
 namespace render_test {
 
 void SaveShot(const std::string& name, int width, int height, const std::vector<eng::Color32>& pixels) {
-  const char* folder = std::getenv("ORE_TEST_SHOTS");
-  if (!folder || pixels.size() != static_cast<size_t>(width * height)) return;
-  std::filesystem::create_directories(folder);
-  const std::string path = std::string(folder) + "/" + name + ".png";
-  // PNG rows go top down.
-  stbi_write_png(path.c_str(), width, height, 4,
-                 reinterpret_cast<const unsigned char*>(pixels.data()) + static_cast<size_t>((height - 1) * width) * 4,
-                 -width * 4);
+  testing_support::SaveShot({width, height, pixels}, name);
 }
 
 eng::Camera* RenderTest::MakeCamera(const eng::Vec3& position, const char* name) {

@@ -20,7 +20,7 @@ namespace render_test {
 
 inline constexpr eng::Color kClear{0.0f, 0.0f, 0.0f, 1.0f};
 
-// Writes rows-bottom-up RGBA pixels as a PNG when ORE_TEST_SHOTS names a folder.
+// Writes rows-bottom-up RGBA pixels as a PNG when ORE_TEST_SHOTS names a folder (support/pixel_readback.h).
 void SaveShot(const std::string& name, int width, int height, const std::vector<eng::Color32>& pixels);
 
 class RenderTest : public ::testing::Test {

@@ -1,25 +1,31 @@
 // Textures from image files and from pixels.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/png_file.h"
 #include "engine/render/texture.h"
 
 namespace {
 
+// The bytes of a PNG file made by the engine's own writer.
 std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<eng::Color32>& topDownPixels) {
-  std::vector<std::uint8_t> out;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-      },
-      &out, w, h, 4, topDownPixels.data(), w * 4);
-  return out;
+  const auto path = std::filesystem::temp_directory_path() / ("orerush_texture_" + std::to_string(::getpid()) + ".png");
+  std::vector<std::uint8_t> rgba(topDownPixels.size() * 4);
+  std::memcpy(rgba.data(), topDownPixels.data(), rgba.size());
+  if (!eng::WritePng(path.string(), w, h, rgba)) return {};
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  return bytes;
 }
 
 TEST(Texture2D, PngRowsAreTurnedBottomUp) {

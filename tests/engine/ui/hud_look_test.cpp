@@ -42,7 +42,7 @@ Text* Label(RectTransform* parent, const std::string& s, float size, eng::TextAn
 }
 
 TEST(HudLook, JoystickShowsUnderTheThumbAmongTheHud) {
-  if (!ui_test::HaveGl()) GTEST_SKIP() << "no GL context";
+  ASSERT_TRUE(ui_test::Gl().Ok()) << ui_test::Gl().Error();
   eng::World world;
   eng::Canvas* canvas = ui_test::MakeCanvas(world, eng::CanvasRenderMode::ScreenSpaceCamera);
   RectTransform* root = canvas->GetNode().GetComponent<RectTransform>();

@@ -14,7 +14,7 @@ bool Yellow(int r, int g, int b) { return r > 180 && g > 180 && b < 80; }
 class TextMeshTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ui_test::HaveGl()) GTEST_SKIP() << "no GL context";
+    ASSERT_TRUE(ui_test::Gl().Ok()) << ui_test::Gl().Error();
     node = world.CreateNode("MoneyText");
     node->SetPosition({0, 0, 10});
     text = node->AddComponent<TextMesh>();

@@ -1,9 +1,15 @@
 // Real pixels of canvases drawn into the offscreen context.
-#include <GLES3/gl3.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <cmath>
 
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/pixel_texture.h"
+#include "engine/render/primitives.h"
+#include "engine/render/texture.h"
 #include "engine/ui/builtin_sprites.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -28,9 +34,7 @@ bool Reddish(int r, int g, int b) { return r > 200 && g < 60 && b < 60; }
 
 class UiDraw : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!ui_test::HaveGl()) GTEST_SKIP() << "no GL context";
-  }
+  void SetUp() override { ASSERT_TRUE(ui_test::Gl().Ok()) << ui_test::Gl().Error(); }
   eng::World world;
 };
 
@@ -208,17 +212,25 @@ TEST_F(UiDraw, CameraCanvasFillsTheViewAndNearerDepthCoversIt) {
   EXPECT_LT(eng::Angle(canvas->GetNode().Rotation(), turn), 0.01f);
 
   ctx = ui_test::PerspectiveContext({3, 1, -2}, 50.0f);
-  // Something nearer the camera on the left half of the screen: depth 0 there.
-  glViewport(0, 0, kWidth, kHeight);
-  glClearColor(0, 0, 0, 1);
-  glClearDepthf(1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(0, 0, kWidth / 2, kHeight);
-  glClearDepthf(0.0f);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-  glClearDepthf(1.0f);
+  // Something nearer the camera on the left half of the screen: a black wall 5 m ahead whose right
+  // edge is the camera's centre line, drawn by a camera with the same view that does not see the UI.
+  constexpr int kWallLayer = 5;
+  eng::Node* eye = world.CreateNode("Eye");
+  eye->SetPosition({3, 1, -2});
+  auto* camera = eye->AddComponent<eng::Camera>();
+  camera->SetFieldOfView(50.0f);
+  camera->SetBackgroundColor(eng::Color::Black());
+  camera->SetCullingMask(eng::Layers::Bit(kWallLayer));
+  eng::Node* wall = world.CreateNode("Wall");
+  wall->SetLayer(kWallLayer);
+  wall->SetPosition({3.0f - 50.0f, 1, 3});
+  wall->SetLocalScale({100.0f, 1000.0f, 0.1f});
+  auto* wallRenderer = wall->AddComponent<eng::MeshRenderer>();
+  wallRenderer->SetMesh(eng::Primitives::Box());
+  auto black = eng::Material::Create(eng::ShaderKind::Unlit);
+  black->SetColor(eng::Color::Black());
+  wallRenderer->SetSharedMaterial(black);
+  world.Step(1.0f / 60.0f);
   canvas->Draw(ctx);
   px = ui_test::ReadPixels();
   ui_test::SavePng(px, "camera_canvas_depth");
@@ -307,40 +319,30 @@ TEST_F(UiDraw, DrawsAgainInAFreshContext) {
   ASSERT_GT(first, 500);
   // Shaders, buffers, the glyph atlas and the white texture all have to be made again in a new
   // context; names from the old one would draw nothing (or something else).
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
-  SDL_GLContext context = SDL_GL_GetCurrentContext();
   {
     testing_support::OffscreenGl fresh(kWidth, kHeight);
     ASSERT_TRUE(fresh.Ok()) << fresh.Error();
     ui_test::DrawWorld(world, {});
     EXPECT_EQ(ui_test::ReadPixels().Count(0, 0, kWidth, kHeight, Bright), first);
   }
-  SDL_GL_MakeCurrent(window, context);
+  ui_test::Gl().MakeCurrent();
   ui_test::DrawWorld(world, {});
   EXPECT_EQ(ui_test::ReadPixels().Count(0, 0, kWidth, kHeight, Bright), first);
 }
 
-TEST_F(UiDraw, SpriteTexelsKeepTheirPlaceFromCpuPixelsAndExternalTextures) {
+TEST_F(UiDraw, SpriteTexelsKeepTheirPlaceFromCpuPixelsAndOtherTextures) {
   // 2 x 2 texels, rows from the bottom: red, green / blue, white.
   const std::vector<std::uint8_t> texels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-  GLuint external = 0;
-  glGenTextures(1, &external);
-  glBindTexture(GL_TEXTURE_2D, external);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  int asked = 0;
+  std::vector<eng::Color32> colours(4);
+  std::memcpy(colours.data(), texels.data(), texels.size());
+  auto other = eng::Texture2D::FromPixels(2, 2, colours, "other");
+  other->SetFilter(eng::TextureFilter::Nearest);
   const struct {
     const char* name;
-    std::shared_ptr<eng::UiTexture> texture;
+    std::shared_ptr<eng::PixelTexture> texture;
   } cases[] = {
-      {"cpu pixels", eng::UiTexture::FromPixels(2, 2, texels)},
-      {"external", eng::UiTexture::FromExternal(
-                       [&] {
-                         ++asked;
-                         return external;
-                       },
-                       2, 2)},
+      {"cpu pixels", eng::PixelTexture::FromPixels(2, 2, texels)},
+      {"another texture", eng::PixelTexture::FromTexture(other)},
   };
   Canvas* canvas = ui_test::MakeCanvas(world, CanvasRenderMode::ScreenSpaceOverlay);
   auto* rt = MakeRect(canvas->GetNode(), "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
@@ -360,9 +362,7 @@ TEST_F(UiDraw, SpriteTexelsKeepTheirPlaceFromCpuPixelsAndExternalTextures) {
     EXPECT_LT(px.At(l, t)[0], 60);                                     // upper-left blue
     EXPECT_GT(px.At(r, t)[0] + px.At(r, t)[1] + px.At(r, t)[2], 600);  // upper-right white
   }
-  EXPECT_GT(asked, 0);
-  EXPECT_EQ(eng::UiTexture::FromPixels(3, 3, texels), nullptr);  // 16 bytes are not 3 x 3 texels
-  glDeleteTextures(1, &external);
+  EXPECT_EQ(eng::PixelTexture::FromPixels(3, 3, texels), nullptr);  // 16 bytes are not 3 x 3 texels
 }
 
 TEST_F(UiDraw, WorldSpaceCanvasDrawsWhereItsNodeIs) {

@@ -1,6 +1,5 @@
-// Shared pieces of the UI tests: one offscreen GL context for the whole program (UI GL objects
-// belong to the context they were made in), canvases built in code, camera matrices, drawing every
-// canvas the way the renderer does, reading pixels back and saving them as PNG for a look.
+// Shared pieces of the UI tests: one offscreen GL context for the whole program, canvases built in
+// code, camera matrices, drawing every canvas the way the renderer does, reading pixels back.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +11,16 @@
 #include "engine/render/custom_drawable.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "support/offscreen_gl.h"
+#include "support/pixel_readback.h"
 
 namespace ui_test {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-// False (the test should then skip) when no GL context can be made.
-bool HaveGl();
+// The program's context, current; a fixture asserts Ok() before it draws.
+const testing_support::OffscreenGl& Gl();
 
 // A root canvas on the "UI" layer of a kWidth x kHeight screen, scaled from a 1080 x 1920 reference.
 eng::Canvas* MakeCanvas(eng::World& world, eng::CanvasRenderMode mode, const std::string& name = "Canvas");
@@ -34,15 +35,10 @@ eng::RenderContext PerspectiveContext(eng::Vec3 position = eng::Vec3(0.0f), floa
 // Clears colour and depth, then draws every custom drawable of the world by sorting order.
 void DrawWorld(eng::World& world, const eng::RenderContext& context, eng::Vec4 clear = {0, 0, 0, 1});
 
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // rows from the bottom, as GL reads them
-  const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-  // Pixels in [x0, x1) x [y0, y1) for which `pred(r, g, b)` holds.
-  int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& pred) const;
-};
+using testing_support::Pixels;
+// The whole kWidth x kHeight window.
 Pixels ReadPixels();
-// Saves under ./ui_shots/<name>.png (top row first) and returns the path.
+// Saves under ORE_TEST_SHOTS, when set, for a look.
 std::string SavePng(const Pixels& p, const std::string& name);
 
 // One frame with input fed the way the platform does it.

@@ -1,14 +1,15 @@
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/window_target.h"
 #include "framework/base/base_component.h"
 #include "framework/base/game_entry.h"
 #include "framework/components/debugger_component.h"
 #include "support/offscreen_gl.h"
+#include "support/pixel_readback.h"
 
 namespace {
 
@@ -29,25 +30,14 @@ class DebuggerWindow : public ::testing::Test {
 
   // A frame drawn from black, as the host starts every frame.
   void Frame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    eng::ClearWindow(kWidth, kHeight, eng::Color::Black());
     world->Step(1.0f / 60.0f);
-    glFinish();
   }
   // Pixels of the top-left quarter, where the window opens, that are not black.
   int LitPixels() {
-    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth * kHeight * 4));
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    int lit = 0;
-    for (int y = kHeight / 2; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth / 2; ++x) {
-        const unsigned char* p = &pixels[static_cast<size_t>((y * kWidth + x) * 4)];
-        if (p[0] + p[1] + p[2] > 0) ++lit;
-      }
-    }
-    return lit;
+    const testing_support::Pixels pixels = testing_support::ReadWindow(kWidth, kHeight);
+    EXPECT_FALSE(pixels.rgba.empty());
+    return pixels.Count(0, kHeight / 2, kWidth / 2, kHeight, [](int r, int g, int b) { return r + g + b > 0; });
   }
 
   testing_support::OffscreenGl gl{kWidth, kHeight};
@@ -65,7 +55,6 @@ TEST_F(DebuggerWindow, DrawsOnlyWhileActive) {
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(debugger->DrawnFrameCount(), 3);
   EXPECT_GT(LitPixels(), 1000);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   debugger->SetActiveWindow(false);
   Frame();

@@ -9,14 +9,11 @@ namespace {
 
 class HostServices : public AdFixture {
  protected:
-  HostServices() {
-    eng::Device::SetUrlOpener([this](const std::string& url) {
-      opened.push_back(url);
-      return true;
-    });
-  }
-  ~HostServices() override { eng::Device::SetUrlOpener(nullptr); }
   std::vector<std::string> opened;
+  eng::Device::StandIn browser{{.openUrl = [this](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  }}};
 };
 
 TEST_F(HostServices, MediaSourceAndCountryStoreUnknownForEmptyAndAreSaved) {

@@ -1,69 +1,34 @@
-// The splash of the start scene drawn offscreen the way the game draws it (scene_shots/splash.png),
-// with its title checked on the pixels.
-#include <GLES3/gl3.h>
+// The splash of the start scene drawn offscreen the way the game draws it (saved as splash.png under
+// ORE_TEST_SHOTS), with its title checked on the pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 #include "engine/render/render_system.h"
 #include "game/shell/gf.h"
 #include "game/ui/builtin_view_component.h"
 #include "scene_fixture.h"
 #include "support/offscreen_gl.h"
+#include "support/pixel_readback.h"
 
 namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-struct Pixels {
-  std::vector<std::uint8_t> rgba;  // rows from the bottom, as GL reads them
-  const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * kWidth + x) * 4]; }
-  int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& pred) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const std::uint8_t* p = At(x, y);
-        if (pred(p[0], p[1], p[2])) ++n;
-      }
-    }
-    return n;
+using testing_support::Pixels;
+
+// One context for the whole program: the UI's GL objects belong to the context they were made in.
+class SplashLook : public scenes_test::SceneFixture {
+ protected:
+  void SetUp() override {
+    const testing_support::OffscreenGl& gl = testing_support::SharedOffscreenGl(kWidth, kHeight);
+    ASSERT_TRUE(gl.Ok()) << gl.Error();
+    scenes_test::SceneFixture::SetUp();
   }
 };
 
-Pixels ReadBackBuffer() {
-  Pixels p;
-  p.rgba.resize(static_cast<size_t>(kWidth) * kHeight * 4);
-  glFinish();
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-  return p;
-}
-
-void SavePng(const Pixels& p, const std::string& path) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  const int stride = kWidth * 4;
-  stbi_write_png(path.c_str(), kWidth, kHeight, 4, p.rgba.data() + static_cast<size_t>(kHeight - 1) * stride, -stride);
-}
-
-// One context for the whole program: UI GL objects belong to the context they were made in.
-bool HaveGl() {
-  static const auto gl = std::make_unique<testing_support::OffscreenGl>(kWidth, kHeight);
-  return gl->Ok();
-}
-
-class SplashLook : public scenes_test::SceneFixture {};
-
 TEST_F(SplashLook, ShowsTheTitleOverAWarmBackground) {
-  if (!HaveGl()) GTEST_SKIP() << "no GL context";
   world->GetScreen().SetSize(kWidth, kHeight);
   eng::RenderSystem::Of(*world);
   ASSERT_NE(Build("Start"), nullptr) << Complaints();
@@ -72,8 +37,8 @@ TEST_F(SplashLook, ShowsTheTitleOverAWarmBackground) {
   game::GF::BuiltinView->ShowSplash(0.5f);
   Frame();
   Frame();
-  const Pixels px = ReadBackBuffer();
-  SavePng(px, "scene_shots/splash.png");
+  const Pixels px = testing_support::ReadWindow(kWidth, kHeight);
+  testing_support::SaveShot(px, "splash");
 
   auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 230; };
   auto outline = [](int r, int g, int b) { return r < 120 && g < 70 && b < 50; };
@@ -96,7 +61,6 @@ TEST_F(SplashLook, ShowsTheTitleOverAWarmBackground) {
 }
 
 TEST_F(SplashLook, TipsDialogShowsNoOnTheLeftAndYesOnTheRight) {
-  if (!HaveGl()) GTEST_SKIP() << "no GL context";
   world->GetScreen().SetSize(kWidth, kHeight);
   eng::RenderSystem::Of(*world);
   ASSERT_NE(Build("Start"), nullptr) << Complaints();
@@ -106,8 +70,8 @@ TEST_F(SplashLook, TipsDialogShowsNoOnTheLeftAndYesOnTheRight) {
   game::GF::BuiltinView->ShowTips(
       "Network", "No connection.\nCheck your network and try again.", "Retry", "Quit", [] {}, [] {});
   Frame();
-  const Pixels px = ReadBackBuffer();
-  SavePng(px, "scene_shots/tips_dialog.png");
+  const Pixels px = testing_support::ReadWindow(kWidth, kHeight);
+  testing_support::SaveShot(px, "tips_dialog");
 
   auto red = [](int r, int g, int b) { return r > 170 && g < 110 && b < 100; };
   auto green = [](int r, int g, int b) { return g > 150 && r < 110 && b < 130; };

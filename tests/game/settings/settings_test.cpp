@@ -41,7 +41,6 @@ class SettingsFixture : public ::testing::Test {
   ~SettingsFixture() override {
     world.reset();
     fw::GameEntry::SetContext({});
-    eng::Device::SetVibrator({});
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
@@ -222,7 +221,6 @@ class VibrateTest : public SettingsFixture {
  protected:
   void SetUp() override {
     Launch();
-    eng::Device::SetVibrator([this] { ++vibrations; });
     eng::Node* cameraNode = world->CreateNode("Main Camera");
     cameraNode->SetTag("MainCamera");
     cameraNode->AddComponent<eng::Camera>();
@@ -230,6 +228,7 @@ class VibrateTest : public SettingsFixture {
     camera = cameraNode;
   }
   int vibrations = 0;
+  eng::Device::StandIn motor{{.vibrate = [this] { ++vibrations; }}};
   eng::Node* camera = nullptr;
 };
 

@@ -1,0 +1,49 @@
+// Triangles that code builds on the CPU every frame, drawn with one unlit shader that multiplies the
+// vertex colours by a texture, alpha-blended and without writing depth: the UI's canvases and world
+// texts, and the debugger window. A batch is one vertex and index upload and one draw call per run;
+// a run names its texture (a coverage-only texture draws as white with its coverage as alpha) and
+// optionally a clip rectangle.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Texture;
+
+struct BatchVertex {
+  Vec3 position{0.0f};
+  Vec2 uv{0.0f};
+  Color32 color{255, 255, 255, 255};
+};
+
+struct BatchRun {
+  Texture* texture = nullptr;  // null: plain white
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+  bool clipped = false;
+  int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;  // target pixels from the lower left
+};
+
+struct BatchDraw {
+  Mat4 viewProjection{1.0f};
+  std::span<const BatchVertex> vertices;
+  std::span<const std::uint32_t> indices;
+  std::span<const BatchRun> runs;
+  bool depthTest = false;  // against the target's depth, so nearer 3-D objects cover the batch
+};
+
+class BatchRenderer {
+ public:
+  // Into the target that is bound (a camera's, while it draws its custom drawables). Answers the
+  // draw calls made: 0 without a GL context or when the shader does not build (logged).
+  static int Draw(const BatchDraw& batch);
+  // Into the window, over all of its `width` x `height` pixels (an overlay drawn after the cameras).
+  static int DrawToWindow(const BatchDraw& batch, int width, int height);
+};
+
+}  // namespace eng
