@@ -1,5 +1,5 @@
 // A fresh folder for one test, named after the process and the running test (plus a suffix when a
-// test needs several), removed again when it goes. Files are written by their path under it.
+// test needs several), removed again when it goes. Files are written and read by their path under it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -15,7 +17,7 @@ class TempFolder {
  public:
   explicit TempFolder(const std::string& suffix = "") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name() + suffix;
+    std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() + suffix : "outside" + suffix;
     for (char& c : name) {
       if (c == '/') c = '_';  // parameterised test names
     }
@@ -31,11 +33,28 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   std::string Root() const { return root_.string(); }
-  std::filesystem::path PathOf(const std::string& relative) const { return root_ / relative; }
+  std::string PathOf(const std::string& relative) const { return (root_ / relative).string(); }
+  // Exactly `content`, replacing what was there; missing folders on the way are made.
   void Write(const std::string& relative, const std::string& content) const {
     const auto path = root_ / relative;
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
+  }
+  // The whole file; empty when it is missing.
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Names of the files directly in the folder whose name contains `part`.
+  std::vector<std::string> FilesContaining(const std::string& part) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root_, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(part) != std::string::npos) names.push_back(name);
+    }
+    return names;
   }
 
  private:

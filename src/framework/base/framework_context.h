@@ -22,6 +22,13 @@ struct FrameworkContext {
   std::string assetsRoot;  // assets/ of the source tree (dev resources) or the packs' folder (packed modes)
   std::vector<std::string> fallbackAssetRoots;  // data the build makes (the synthesised sounds)
   ResourceMode resourceMode = ResourceMode::DevResources;
+
+  // Updatable mode: the update server's base address (empty: the game's built-in one), the time
+  // limit of each version list or pack download, and the limit of the whole update check, after
+  // which start-up goes on with the packs that are there however many downloads still wait.
+  std::string updateServerUrl;
+  float updateDownloadTimeoutSeconds = 60.0f;
+  float updateCheckDeadlineSeconds = 15.0f;
 };
 
 }  // namespace fw

@@ -21,8 +21,6 @@ class EventComponent final : public FrameworkComponent {
   [[nodiscard]] EventSubscription Subscribe(F&& handler) {
     return manager_.Subscribe<T>(std::forward<F>(handler));
   }
-  int Subscribe(int eventId, EventManager::Handler handler) { return manager_.Subscribe(eventId, std::move(handler)); }
-  void Unsubscribe(int token) { manager_.Unsubscribe(token); }
   void Fire(const void* sender, GameEventArgs* e) { manager_.Fire(sender, e); }
   void FireNow(const void* sender, GameEventArgs* e) { manager_.FireNow(sender, e); }
 

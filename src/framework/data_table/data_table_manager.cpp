@@ -33,6 +33,19 @@ bool DataTableManager::DestroyDataTable(std::type_index rowType, std::string_vie
   return tables_.erase(Key{rowType, std::string(name)}) != 0;
 }
 
+void DataTableManager::LoadDataTable(const DataRowType& type, std::string name, std::string dataTableAssetName,
+                                     const void* userData) {
+  const std::string fullName = name.empty() ? type.name : type.name + "_" + name;
+  DataTableBase* table = CreateDataTable(type, std::move(name));
+  if (!table) {
+    events_.Fire(this, LoadDataTableFailureEventArgs::Create(
+                           std::move(dataTableAssetName),
+                           "Data table '" + fullName + "' exists already; its file is not read again.", userData));
+    return;
+  }
+  ReadData(*table, std::move(dataTableAssetName), userData);
+}
+
 void DataTableManager::ReadData(DataTableBase& table, std::string dataTableAssetName, const void* userData) {
   const int serial = reads_.Read(std::move(dataTableAssetName), userData);
   readings_.insert_or_assign(serial, Key{table.RowType(), table.Name()});

@@ -42,6 +42,10 @@ class DataTableManager {
   bool DestroyDataTable(std::type_index rowType, std::string_view name = {});
   int Count() const { return static_cast<int>(tables_.size()); }
 
+  // Creates the table and starts reading `dataTableAssetName` into it. When a table of that class
+  // and name exists already nothing is read and a failure event follows instead, so that a caller
+  // counting the outcomes of its loads always gets one for each.
+  void LoadDataTable(const DataRowType& type, std::string name, std::string dataTableAssetName, const void* userData);
   // Starts reading `dataTableAssetName` into `table`. A table destroyed before the read completes
   // gets a failure event.
   void ReadData(DataTableBase& table, std::string dataTableAssetName, const void* userData);

@@ -7,16 +7,13 @@
 
 #include "engine/core/ref.h"
 #include "framework/entity/entity.h"
-#include "framework/event/game_event_args.h"
+#include "framework/event/game_event.h"
 
 namespace fw {
 
 // An entity has been shown: its logic's OnShow has run.
-class ShowEntitySuccessEventArgs final : public GameEventArgs {
+class ShowEntitySuccessEventArgs final : public GameEvent<ShowEntitySuccessEventArgs> {
  public:
-  static int EventId() { return EventIdOf<ShowEntitySuccessEventArgs>(); }
-  int Id() const override { return EventId(); }
-
   static ShowEntitySuccessEventArgs* Create(std::string entityLogicType, fw::Entity& entity, float duration,
                                             std::any userData) {
     auto* e = ReferencePool::Acquire<ShowEntitySuccessEventArgs>();
@@ -54,11 +51,8 @@ class ShowEntitySuccessEventArgs final : public GameEventArgs {
 };
 
 // A show could not be completed (unknown group or logic class, unreadable or broken asset).
-class ShowEntityFailureEventArgs final : public GameEventArgs {
+class ShowEntityFailureEventArgs final : public GameEvent<ShowEntityFailureEventArgs> {
  public:
-  static int EventId() { return EventIdOf<ShowEntityFailureEventArgs>(); }
-  int Id() const override { return EventId(); }
-
   static ShowEntityFailureEventArgs* Create(int entityId, std::string entityLogicType, std::string entityAssetName,
                                             std::string entityGroupName, std::string errorMessage, std::any userData) {
     auto* e = ReferencePool::Acquire<ShowEntityFailureEventArgs>();

@@ -28,13 +28,13 @@ EventSubscription& EventSubscription::operator=(EventSubscription&& other) noexc
 
 void EventSubscription::Reset() {
   if (token_ != 0) {
-    if (auto bus = bus_.lock()) (*bus)->Unsubscribe(token_);
+    if (auto bus = bus_.lock()) (*bus)->RemoveHandler(token_);
   }
   token_ = 0;
   bus_.reset();
 }
 
-int EventManager::Subscribe(int eventId, Handler handler) {
+int EventManager::AddHandler(int eventId, Handler handler) {
   if (!handler) {
     eng::Log::Error("Event handler is invalid.");
     return 0;
@@ -44,7 +44,7 @@ int EventManager::Subscribe(int eventId, Handler handler) {
   return token;
 }
 
-void EventManager::Unsubscribe(int token) {
+void EventManager::RemoveHandler(int token) {
   for (auto& s : subscriptions_) {
     if (s.token == token) {
       // Marked, not erased: a handler may unsubscribe while the bus walks the list.

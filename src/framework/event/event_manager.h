@@ -18,8 +18,6 @@ namespace fw {
 
 class EventManager {
  public:
-  using Handler = std::function<void(const void* sender, GameEventArgs& e)>;
-
   EventManager();
   ~EventManager();
   EventManager(const EventManager&) = delete;
@@ -29,8 +27,6 @@ class EventManager {
   template <typename T, typename F>
   [[nodiscard]] EventSubscription Subscribe(F&& handler);
 
-  int Subscribe(int eventId, Handler handler);
-  void Unsubscribe(int token);
   bool HasSubscribers(int eventId) const;
   size_t QueuedCount() const { return queue_.size(); }
 
@@ -43,6 +39,12 @@ class EventManager {
   void Shutdown();
 
  private:
+  friend class EventSubscription;
+  using Handler = std::function<void(const void* sender, GameEventArgs& e)>;
+  // The handle's side of a subscription: 0 for an empty handler (logged).
+  int AddHandler(int eventId, Handler handler);
+  void RemoveHandler(int token);
+
   struct Subscription {
     int token;
     int eventId;
@@ -65,6 +67,10 @@ class EventManager {
 template <typename T, typename F>
 EventSubscription EventManager::Subscribe(F&& handler) {
   static_assert(std::is_base_of_v<GameEventArgs, T>, "events derive from GameEventArgs");
+  if constexpr (std::is_constructible_v<bool, const std::decay_t<F>&>) {
+    // An empty std::function or null function pointer: refused (logged) like any empty handler.
+    if (!static_cast<bool>(handler)) return EventSubscription(self_, AddHandler(T::EventId(), Handler()));
+  }
   Handler wrapped;
   if constexpr (std::is_invocable_v<F&, const void*, T&>) {
     wrapped = [h = std::forward<F>(handler)](const void* sender, GameEventArgs& e) mutable {
@@ -74,7 +80,7 @@ EventSubscription EventManager::Subscribe(F&& handler) {
     static_assert(std::is_invocable_v<F&, T&>, "a handler takes (T&) or (const void* sender, T&)");
     wrapped = [h = std::forward<F>(handler)](const void*, GameEventArgs& e) mutable { h(static_cast<T&>(e)); };
   }
-  const int token = Subscribe(T::EventId(), std::move(wrapped));
+  const int token = AddHandler(T::EventId(), std::move(wrapped));
   return EventSubscription(self_, token);
 }
 

@@ -44,6 +44,11 @@ bool PackReader::Read(const std::string& relative, LoadResourceAgentHelper& help
   return true;
 }
 
+bool PackReader::OpensPackOf(const std::string& relative, LoadResourceAgentHelper& helper, std::string& error) {
+  std::string packName;
+  return OpenPack(relative, helper, packName, error) != nullptr;
+}
+
 bool PackReader::Contains(const std::string& relative, LoadResourceAgentHelper& helper) {
   std::string packName;
   std::string error;

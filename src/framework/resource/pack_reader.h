@@ -25,6 +25,8 @@ class PackReader {
   // in `error` when its pack can not be read or opened or does not hold it.
   bool Read(const std::string& relative, LoadResourceAgentHelper& helper, std::string& bytes, std::string& error);
   bool Contains(const std::string& relative, LoadResourceAgentHelper& helper);
+  // Whether the pack that holds `relative` reads and opens (it stays open); false with the reason.
+  bool OpensPackOf(const std::string& relative, LoadResourceAgentHelper& helper, std::string& error);
 
   size_t OpenPackCount() const { return packs_.size(); }
   // Forgets the open packs, e.g. after an update replaced pack files.

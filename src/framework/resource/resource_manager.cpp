@@ -31,9 +31,20 @@ PackReader* ResourceManager::PackReaderFor(const std::string& relative) const {
   if (!packs_) return nullptr;
   std::error_code ec;
   if (updatedPacks_ && std::filesystem::is_regular_file(updatedPacks_->PackPath(relative), ec)) {
-    return updatedPacks_.get();
+    DropUnreadableUpdate(relative);
+    if (std::filesystem::is_regular_file(updatedPacks_->PackPath(relative), ec)) return updatedPacks_.get();
   }
   return packs_.get();
+}
+
+void ResourceManager::DropUnreadableUpdate(const std::string& relative) const {
+  std::string error;
+  if (updatedPacks_->OpensPackOf(relative, *helper_, error)) return;
+  const std::string path = updatedPacks_->PackPath(relative);
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  eng::Log::Error("The downloaded pack '{}' is unusable ({}); it is deleted and the game's own pack is read.", path,
+                  error);
 }
 
 std::string ResourceManager::FullPath(std::string_view assetName) const {

@@ -42,7 +42,9 @@ class ResourceManager {
   // assets root and fallback roots are no longer read. The packs opened so far are dropped.
   void UsePacks(std::string packFolder);
   // Updatable mode: a pack file in `folder` (where updates are stored) is read in place of the one
-  // in the UsePacks folder, pack by pack. Only used while packs are read.
+  // in the UsePacks folder, pack by pack. Only used while packs are read. A downloaded pack that
+  // can not be read or opened (its length and hash matched, but it is no archive) is deleted and
+  // the game's own pack read instead, so that it does not break this start and every later one.
   void UseUpdatedPacks(std::string folder);
   const std::string& UpdatedPackFolder() const { return updatedPackFolder_; }
   // Forgets the open packs, so that the next reads see pack files an update has replaced.
@@ -83,6 +85,8 @@ class ResourceManager {
   std::vector<std::string> fallbackRoots_;
   std::unique_ptr<LoadResourceAgentHelper> helper_;
   PackReader* PackReaderFor(const std::string& relative) const;
+  // Deletes the updated copy of the pack that holds `relative` when it does not open.
+  void DropUnreadableUpdate(const std::string& relative) const;
 
   std::unique_ptr<PackReader> packs_;
   std::unique_ptr<PackReader> updatedPacks_;

@@ -149,7 +149,7 @@ void UpdateManager::UpdateVersionList(const VersionInfo& info, std::function<voi
   options.timeoutSeconds = downloadTimeoutSeconds_;
   options.maxBytes = static_cast<size_t>(info.VersionListZipLength);
   std::weak_ptr<int> alive = lifetime_;
-  web_->AddWebRequest(
+  requests_.push_back(web_->AddWebRequest(
       JoinUri(updatePrefixUri_, listName + std::string(kCompressedSuffix)), this,
       [this, alive, expected, info, success, fail](const WebRequestResult& result) {
         if (alive.expired()) return;
@@ -168,7 +168,7 @@ void UpdateManager::UpdateVersionList(const VersionInfo& info, std::function<voi
           success();
         }
       },
-      options);
+      options));
 }
 
 void UpdateManager::CheckResources(std::function<void(const CheckResourcesResult&)> complete) {
@@ -230,13 +230,13 @@ void UpdateManager::UpdateResources(std::function<void(bool)> complete) {
     WebRequestOptions options;
     options.timeoutSeconds = downloadTimeoutSeconds_;
     options.maxBytes = static_cast<size_t>(std::max(pack.zipLength, 1));
-    web_->AddWebRequest(
+    requests_.push_back(web_->AddWebRequest(
         JoinUri(updatePrefixUri_, PackFileName(pack.name) + std::string(kCompressedSuffix)), this,
         [this, alive, pack](const WebRequestResult& result) {
           if (alive.expired()) return;
           OnPackDownloaded(pack, result.success, result.bytes, result.errorMessage);
         },
-        options);
+        options));
   }
   toUpdate_.clear();
 }
@@ -257,6 +257,18 @@ void UpdateManager::OnPackDownloaded(const PackVersionInfo& pack, bool ok, const
     eng::Log::Info("The pack '{}' is updated.", fileName);
   }
   if (--updatesLeft_ == 0 && updateComplete_) updateComplete_(!updatesFailed_);
+}
+
+void UpdateManager::CancelDownloads() {
+  if (web_) {
+    for (int id : requests_) web_->RemoveWebRequest(id);
+  }
+  requests_.clear();
+  due_.clear();
+  toUpdate_.clear();
+  updatesLeft_ = 0;
+  updateComplete_ = nullptr;
+  lifetime_ = std::make_shared<int>(0);
 }
 
 void UpdateManager::Update() {

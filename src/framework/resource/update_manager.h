@@ -74,6 +74,9 @@ class UpdateManager {
   void UpdateResources(std::function<void(bool result)> complete);
 
   void Update();
+  // Drops every download still waiting and every step not yet run; none of their callbacks follow.
+  // Files already replaced stay.
+  void CancelDownloads();
 
  private:
   struct FileState {
@@ -95,6 +98,7 @@ class UpdateManager {
   bool updatesFailed_ = false;
   std::function<void(bool)> updateComplete_;
   std::vector<std::function<void()>> due_;
+  std::vector<int> requests_;  // serial ids of the downloads started (some may be done)
   // Download callbacks hold it weakly, so a request that finishes after this manager is gone does nothing.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

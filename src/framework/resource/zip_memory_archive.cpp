@@ -5,6 +5,40 @@
 #include "framework/resource/pack_hash.h"
 
 namespace fw {
+namespace {
+
+// An entry is read whole into memory, so what its header declares is checked before anything is
+// allocated for it: a stored entry is exactly as long as its data, deflate can not expand data by
+// much more than 1032 to 1, and no asset of the game comes near the overall cap.
+constexpr zip_uint64_t kMaxEntryBytes = zip_uint64_t{256} << 20;
+constexpr zip_uint64_t kMaxDeflateRatio = 1032;
+constexpr zip_uint64_t kDeflateSlackBytes = 64;
+
+// Empty when the declared sizes are plausible for an archive of `archiveBytes` bytes.
+std::string ImplausibleSize(const zip_stat_t& stat, size_t archiveBytes) {
+  if (!(stat.valid & ZIP_STAT_COMP_SIZE) || !(stat.valid & ZIP_STAT_COMP_METHOD)) {
+    return "its compressed size or method is not given";
+  }
+  if (stat.comp_size > archiveBytes) {
+    return "it declares " + std::to_string(stat.comp_size) + " compressed bytes in an archive of " +
+           std::to_string(archiveBytes);
+  }
+  if (stat.size > kMaxEntryBytes) {
+    return "it declares " + std::to_string(stat.size) + " bytes, more than the " + std::to_string(kMaxEntryBytes) +
+           " an entry may have";
+  }
+  if (stat.comp_method == ZIP_CM_STORE && stat.size != stat.comp_size) {
+    return "it is stored uncompressed but declares " + std::to_string(stat.size) + " bytes for " +
+           std::to_string(stat.comp_size) + " of data";
+  }
+  if (stat.comp_method == ZIP_CM_DEFLATE && stat.size > stat.comp_size * kMaxDeflateRatio + kDeflateSlackBytes) {
+    return "it declares " + std::to_string(stat.size) + " bytes, more than " + std::to_string(stat.comp_size) +
+           " compressed bytes can hold";
+  }
+  return {};
+}
+
+}  // namespace
 
 ZipMemoryArchive::~ZipMemoryArchive() {
   if (archive_) zip_discard(archive_);
@@ -47,6 +81,10 @@ bool ZipMemoryArchive::Read(std::string_view entryName, std::string& out, std::s
   zip_stat_init(&stat);
   if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
     error = "entry '" + name + "' has no size: " + zip_strerror(archive_);
+    return false;
+  }
+  if (const std::string why = ImplausibleSize(stat, bytes_.size()); !why.empty()) {
+    error = "entry '" + name + "' is refused: " + why;
     return false;
   }
   zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);

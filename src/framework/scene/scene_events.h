@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/event/game_event_args.h"
+#include "framework/event/game_event.h"
 
 namespace fw {
 
@@ -32,10 +32,8 @@ class SceneEventBase : public GameEventArgs {
 }  // namespace detail
 
 // The scene's tree stands in the world.
-class LoadSceneSuccessEventArgs final : public detail::SceneEventBase {
+class LoadSceneSuccessEventArgs final : public GameEvent<LoadSceneSuccessEventArgs, detail::SceneEventBase> {
  public:
-  static int EventId() { return EventIdOf<LoadSceneSuccessEventArgs>(); }
-  int Id() const override { return EventId(); }
   static LoadSceneSuccessEventArgs* Create(std::string sceneAssetName, float duration, const void* userData) {
     auto* e = ReferencePool::Acquire<LoadSceneSuccessEventArgs>();
     e->Set(std::move(sceneAssetName), userData);
@@ -54,10 +52,8 @@ class LoadSceneSuccessEventArgs final : public detail::SceneEventBase {
 };
 
 // The scene could not be read or built, or it is loaded or loading already.
-class LoadSceneFailureEventArgs final : public detail::SceneEventBase {
+class LoadSceneFailureEventArgs final : public GameEvent<LoadSceneFailureEventArgs, detail::SceneEventBase> {
  public:
-  static int EventId() { return EventIdOf<LoadSceneFailureEventArgs>(); }
-  int Id() const override { return EventId(); }
   static LoadSceneFailureEventArgs* Create(std::string sceneAssetName, std::string errorMessage, const void* userData) {
     auto* e = ReferencePool::Acquire<LoadSceneFailureEventArgs>();
     e->Set(std::move(sceneAssetName), userData);
@@ -75,10 +71,8 @@ class LoadSceneFailureEventArgs final : public detail::SceneEventBase {
 };
 
 // How far a load has come, 0..1.
-class LoadSceneUpdateEventArgs final : public detail::SceneEventBase {
+class LoadSceneUpdateEventArgs final : public GameEvent<LoadSceneUpdateEventArgs, detail::SceneEventBase> {
  public:
-  static int EventId() { return EventIdOf<LoadSceneUpdateEventArgs>(); }
-  int Id() const override { return EventId(); }
   static LoadSceneUpdateEventArgs* Create(std::string sceneAssetName, float progress, const void* userData) {
     auto* e = ReferencePool::Acquire<LoadSceneUpdateEventArgs>();
     e->Set(std::move(sceneAssetName), userData);
@@ -96,10 +90,8 @@ class LoadSceneUpdateEventArgs final : public detail::SceneEventBase {
 };
 
 // The scene's tree is destroyed (it goes at the end of the frame).
-class UnloadSceneSuccessEventArgs final : public detail::SceneEventBase {
+class UnloadSceneSuccessEventArgs final : public GameEvent<UnloadSceneSuccessEventArgs, detail::SceneEventBase> {
  public:
-  static int EventId() { return EventIdOf<UnloadSceneSuccessEventArgs>(); }
-  int Id() const override { return EventId(); }
   static UnloadSceneSuccessEventArgs* Create(std::string sceneAssetName, const void* userData) {
     auto* e = ReferencePool::Acquire<UnloadSceneSuccessEventArgs>();
     e->Set(std::move(sceneAssetName), userData);
@@ -108,10 +100,8 @@ class UnloadSceneSuccessEventArgs final : public detail::SceneEventBase {
 };
 
 // The scene was not loaded (or is still loading, or is being unloaded already).
-class UnloadSceneFailureEventArgs final : public detail::SceneEventBase {
+class UnloadSceneFailureEventArgs final : public GameEvent<UnloadSceneFailureEventArgs, detail::SceneEventBase> {
  public:
-  static int EventId() { return EventIdOf<UnloadSceneFailureEventArgs>(); }
-  int Id() const override { return EventId(); }
   static UnloadSceneFailureEventArgs* Create(std::string sceneAssetName, std::string errorMessage,
                                              const void* userData) {
     auto* e = ReferencePool::Acquire<UnloadSceneFailureEventArgs>();

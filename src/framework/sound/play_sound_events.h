@@ -4,16 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "framework/event/game_event_args.h"
+#include "framework/event/game_event.h"
 
 namespace fw {
 
 // The sound's file was read and it is playing now.
-class PlaySoundSuccessEventArgs final : public GameEventArgs {
+class PlaySoundSuccessEventArgs final : public GameEvent<PlaySoundSuccessEventArgs> {
  public:
-  static int EventId() { return EventIdOf<PlaySoundSuccessEventArgs>(); }
-  int Id() const override { return EventId(); }
-
   static PlaySoundSuccessEventArgs* Create(int serialId, std::string soundAssetName, float duration,
                                            const void* userData) {
     auto* e = ReferencePool::Acquire<PlaySoundSuccessEventArgs>();
@@ -45,11 +42,8 @@ class PlaySoundSuccessEventArgs final : public GameEventArgs {
 
 // The sound did not play: no such group, the file is missing or no sound, the group is busy with
 // sounds of higher priority, or the audio device is off.
-class PlaySoundFailureEventArgs final : public GameEventArgs {
+class PlaySoundFailureEventArgs final : public GameEvent<PlaySoundFailureEventArgs> {
  public:
-  static int EventId() { return EventIdOf<PlaySoundFailureEventArgs>(); }
-  int Id() const override { return EventId(); }
-
   static PlaySoundFailureEventArgs* Create(int serialId, std::string soundAssetName, std::string soundGroupName,
                                            std::string errorMessage, const void* userData) {
     auto* e = ReferencePool::Acquire<PlaySoundFailureEventArgs>();

@@ -7,17 +7,14 @@
 #include <utility>
 
 #include "engine/core/ref.h"
-#include "framework/event/game_event_args.h"
+#include "framework/event/game_event.h"
 #include "framework/ui_form/ui_form.h"
 
 namespace fw {
 
 // A form has opened: its logic's OnOpen has run.
-class OpenUIFormSuccessEventArgs final : public GameEventArgs {
+class OpenUIFormSuccessEventArgs final : public GameEvent<OpenUIFormSuccessEventArgs> {
  public:
-  static int EventId() { return EventIdOf<OpenUIFormSuccessEventArgs>(); }
-  int Id() const override { return EventId(); }
-
   static OpenUIFormSuccessEventArgs* Create(UIForm& form, float duration, std::any userData) {
     auto* e = ReferencePool::Acquire<OpenUIFormSuccessEventArgs>();
     e->form_.Reset(&form);
@@ -49,11 +46,8 @@ class OpenUIFormSuccessEventArgs final : public GameEventArgs {
 };
 
 // An opening could not be completed (unknown group, unreadable or broken asset, no form logic in it).
-class OpenUIFormFailureEventArgs final : public GameEventArgs {
+class OpenUIFormFailureEventArgs final : public GameEvent<OpenUIFormFailureEventArgs> {
  public:
-  static int EventId() { return EventIdOf<OpenUIFormFailureEventArgs>(); }
-  int Id() const override { return EventId(); }
-
   static OpenUIFormFailureEventArgs* Create(int serialId, std::string assetName, std::string groupName,
                                             bool pauseCoveredUIForm, std::string errorMessage, std::any userData) {
     auto* e = ReferencePool::Acquire<OpenUIFormFailureEventArgs>();
@@ -91,11 +85,8 @@ class OpenUIFormFailureEventArgs final : public GameEventArgs {
 };
 
 // A form has closed: its logic's OnClose has run and the instance waits in the pool.
-class CloseUIFormCompleteEventArgs final : public GameEventArgs {
+class CloseUIFormCompleteEventArgs final : public GameEvent<CloseUIFormCompleteEventArgs> {
  public:
-  static int EventId() { return EventIdOf<CloseUIFormCompleteEventArgs>(); }
-  int Id() const override { return EventId(); }
-
   static CloseUIFormCompleteEventArgs* Create(int serialId, std::string assetName, std::string groupName,
                                               std::any userData) {
     auto* e = ReferencePool::Acquire<CloseUIFormCompleteEventArgs>();

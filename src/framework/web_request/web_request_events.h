@@ -4,15 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "framework/event/game_event_args.h"
+#include "framework/event/game_event.h"
 
 namespace fw {
 
-class WebRequestSuccessEventArgs final : public GameEventArgs {
+class WebRequestSuccessEventArgs final : public GameEvent<WebRequestSuccessEventArgs> {
  public:
-  static int EventId() { return EventIdOf<WebRequestSuccessEventArgs>(); }
-  int Id() const override { return EventId(); }
-
   static WebRequestSuccessEventArgs* Create(int serialId, std::string webRequestUri, std::string bytes,
                                             const void* userData) {
     auto* e = ReferencePool::Acquire<WebRequestSuccessEventArgs>();
@@ -41,11 +38,8 @@ class WebRequestSuccessEventArgs final : public GameEventArgs {
   const void* userData_ = nullptr;
 };
 
-class WebRequestFailureEventArgs final : public GameEventArgs {
+class WebRequestFailureEventArgs final : public GameEvent<WebRequestFailureEventArgs> {
  public:
-  static int EventId() { return EventIdOf<WebRequestFailureEventArgs>(); }
-  int Id() const override { return EventId(); }
-
   static WebRequestFailureEventArgs* Create(int serialId, std::string webRequestUri, std::string errorMessage,
                                             const void* userData) {
     auto* e = ReferencePool::Acquire<WebRequestFailureEventArgs>();

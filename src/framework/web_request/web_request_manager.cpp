@@ -81,6 +81,15 @@ void WebRequestManager::Update() {
   }
 }
 
+bool WebRequestManager::RemoveWebRequest(int serialId) {
+  if (pending_.erase(serialId) == 0) return false;
+  std::lock_guard lock(mutex_);
+  std::erase_if(queue_, [serialId](const Job& job) { return job.serialId == serialId; });
+  std::erase_if(finished_, [serialId](const WebRequestResult& result) { return result.serialId == serialId; });
+  if (runningId_ == serialId) StopRunningLocked();
+  return true;
+}
+
 void WebRequestManager::RemoveAllWebRequests() {
   pending_.clear();
   std::lock_guard lock(mutex_);

@@ -63,6 +63,9 @@ class WebRequestManager {
   // Main thread: hands over the requests that have finished, and stops a request that overran its
   // time limit while blocked in the network.
   void Update();
+  // Drops the request: it is never handed over, and stopped if it is running. False for an id that
+  // is not pending (unknown, or handed over already).
+  bool RemoveWebRequest(int serialId);
   // Drops every request (none is handed over) and stops the running one.
   void RemoveAllWebRequests();
 

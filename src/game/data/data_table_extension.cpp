@@ -48,9 +48,7 @@ void DataTableExtension::LoadDataTable(fw::DataTableManager& dataTable, std::str
     eng::Log::Warning("Can not get data row type with class name '{}'.", className);
     return;
   }
-  fw::DataTableBase* table = dataTable.CreateDataTable(*type, std::string(name));
-  if (!table) return;
-  dataTable.ReadData(*table, UtilityExt::Path::GetDataTablePath(dataTableName), userData);
+  dataTable.LoadDataTable(*type, std::string(name), UtilityExt::Path::GetDataTablePath(dataTableName), userData);
 }
 
 std::vector<std::string> DataTableExtension::SplitDataRow(std::string_view dataRowString) {

@@ -2,14 +2,12 @@
 // end as soon as the firing call returns.
 #pragma once
 
-#include "framework/event/game_event_args.h"
+#include "framework/event/game_event.h"
 
 namespace game {
 
-class ExitGameEventArgs : public fw::GameEventArgs {
+class ExitGameEventArgs : public fw::GameEvent<ExitGameEventArgs> {
  public:
-  static int EventId();
-  int Id() const override { return EventId(); }
   void Clear() override {}
 };
 

@@ -2,8 +2,6 @@
 
 namespace game {
 
-int UserDataChangedEventArgs::EventId() { return fw::EventIdOf<UserDataChangedEventArgs>(); }
-
 UserDataChangedEventArgs* UserDataChangedEventArgs::Fill(UserDataType type, std::any oldValue, std::any value) {
   type_ = type;
   oldValue_ = std::move(oldValue);

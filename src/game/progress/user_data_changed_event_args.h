@@ -6,16 +6,13 @@
 
 #include <any>
 
-#include "framework/event/game_event_args.h"
+#include "framework/event/game_event.h"
 #include "game/progress/user_data_type.h"
 
 namespace game {
 
-class UserDataChangedEventArgs : public fw::GameEventArgs {
+class UserDataChangedEventArgs : public fw::GameEvent<UserDataChangedEventArgs> {
  public:
-  static int EventId();
-  int Id() const override { return EventId(); }
-
   UserDataType Type() const { return type_; }
   const std::any& OldValue() const { return oldValue_; }
   const std::any& Value() const { return value_; }

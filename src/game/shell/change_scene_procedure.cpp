@@ -30,23 +30,17 @@ void ChangeSceneProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
     return;
   }
   fw::EventManager& events = *GF::Event;
-  subscriptions = {
-      events.Subscribe(fw::LoadSceneSuccessEventArgs::EventId(),
-                       [this](const void*, fw::GameEventArgs& e) {
-                         if (static_cast<fw::LoadSceneSuccessEventArgs&>(e).UserData() == this) loadSceneOver = true;
-                       }),
-      events.Subscribe(fw::LoadSceneFailureEventArgs::EventId(),
-                       [this](const void*, fw::GameEventArgs& e) {
-                         auto& failure = static_cast<fw::LoadSceneFailureEventArgs&>(e);
-                         if (failure.UserData() != this) return;
-                         eng::Log::Error("ChangeScene: can not load '{}': {}", failure.SceneAssetName(),
-                                         failure.ErrorMessage());
-                         eng::Log::Error("加载场景失败,自动重启框架！");
-                         fw::GameEntry::Shutdown(fw::ShutdownType::Restart);
-                       }),
-      // Nothing shows the progress of a scene load.
-      events.Subscribe(fw::LoadSceneUpdateEventArgs::EventId(), [](const void*, fw::GameEventArgs&) {}),
-  };
+  loadSuccess_ = events.Subscribe<fw::LoadSceneSuccessEventArgs>([this](fw::LoadSceneSuccessEventArgs& e) {
+    if (e.UserData() == this) loadSceneOver = true;
+  });
+  loadFailure_ = events.Subscribe<fw::LoadSceneFailureEventArgs>([this](fw::LoadSceneFailureEventArgs& e) {
+    if (e.UserData() != this) return;
+    eng::Log::Error("ChangeScene: can not load '{}': {}", e.SceneAssetName(), e.ErrorMessage());
+    eng::Log::Error("加载场景失败,自动重启框架！");
+    fw::GameEntry::Shutdown(fw::ShutdownType::Restart);
+  });
+  // Nothing shows the progress of a scene load.
+  loadUpdate_ = events.Subscribe<fw::LoadSceneUpdateEventArgs>([](fw::LoadSceneUpdateEventArgs&) {});
 
   if (GF::Sound) {
     GF::Sound->StopAllLoadingSounds();
@@ -71,15 +65,10 @@ void ChangeSceneProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float el
 }
 
 void ChangeSceneProcedure::OnLeave(fw::ProcedureOwner& procedureOwner, bool isShutdown) {
-  UnsubscribeAll();
+  loadSuccess_.Reset();
+  loadFailure_.Reset();
+  loadUpdate_.Reset();
   ProcedureBase::OnLeave(procedureOwner, isShutdown);
-}
-
-void ChangeSceneProcedure::UnsubscribeAll() {
-  if (GF::Event) {
-    for (int token : subscriptions) GF::Event->Unsubscribe(token);
-  }
-  subscriptions.clear();
 }
 
 }  // namespace game

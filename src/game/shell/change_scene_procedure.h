@@ -4,8 +4,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "framework/event/event_subscription.h"
 #include "framework/procedure/procedure_base.h"
 
 namespace game {
@@ -17,11 +17,11 @@ class ChangeSceneProcedure : public fw::ProcedureBase {
   void OnLeave(fw::ProcedureOwner& procedureOwner, bool isShutdown) override;
 
  private:
-  void UnsubscribeAll();
-
   bool loadSceneOver = false;
   std::string nextScene;
-  std::vector<int> subscriptions;
+  fw::EventSubscription loadSuccess_;
+  fw::EventSubscription loadFailure_;
+  fw::EventSubscription loadUpdate_;
 };
 
 }  // namespace game

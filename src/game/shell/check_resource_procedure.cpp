@@ -1,5 +1,6 @@
 #include "game/shell/check_resource_procedure.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -17,27 +18,10 @@
 namespace game {
 namespace {
 
-std::string& HotfixUrlSetting() {
-  static std::string url(Const::HotfixUrl);
-  return url;
-}
-
-float& DownloadTimeoutSetting() {
-  static float seconds = fw::UpdateManager::kDefaultDownloadTimeoutSeconds;
-  return seconds;
-}
-
 // The version file is a few hundred bytes.
 constexpr size_t kMaxVersionFileBytes = 64 * 1024;
 
 }  // namespace
-
-const std::string& CheckResourceProcedure::HotfixUrl() { return HotfixUrlSetting(); }
-void CheckResourceProcedure::SetHotfixUrl(std::string url) { HotfixUrlSetting() = std::move(url); }
-float CheckResourceProcedure::DownloadTimeout() { return DownloadTimeoutSetting(); }
-void CheckResourceProcedure::SetDownloadTimeout(float seconds) {
-  if (seconds > 0.0f) DownloadTimeoutSetting() = seconds;
-}
 
 void CheckResourceProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   ProcedureBase::OnEnter(procedureOwner);
@@ -45,17 +29,12 @@ void CheckResourceProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   versionRequestId = 0;
   const fw::FrameworkContext& context = fw::GameEntry::Context();
   auto* web = fw::GameEntry::GetComponent<fw::WebRequestComponent>();
+  askingServer_ = false;
   if (GF::Event) {
-    subscriptions = {
-        GF::Event->Subscribe(fw::WebRequestSuccessEventArgs::EventId(),
-                             [this](const void*, fw::GameEventArgs& e) {
-                               OnWebRequestSuccess(static_cast<fw::WebRequestSuccessEventArgs&>(e));
-                             }),
-        GF::Event->Subscribe(fw::WebRequestFailureEventArgs::EventId(),
-                             [this](const void*, fw::GameEventArgs& e) {
-                               OnWebRequestFailure(static_cast<fw::WebRequestFailureEventArgs&>(e));
-                             }),
-    };
+    webSuccess_ = GF::Event->Subscribe<fw::WebRequestSuccessEventArgs>(
+        [this](fw::WebRequestSuccessEventArgs& e) { OnWebRequestSuccess(e); });
+    webFailure_ = GF::Event->Subscribe<fw::WebRequestFailureEventArgs>(
+        [this](fw::WebRequestFailureEventArgs& e) { OnWebRequestFailure(e); });
   }
   if (context.resourceMode == fw::ResourceMode::DevResources) {
     // Assets are plain files; there are no packs to check.
@@ -68,7 +47,7 @@ void CheckResourceProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
                  context.assetsRoot);
   const std::string updatedFolder = (std::filesystem::path(context.dataDir) / kUpdatedPackFolder).string();
   updater = std::make_unique<fw::UpdateManager>(web ? &web->Manager() : nullptr, context.assetsRoot, updatedFolder);
-  updater->SetDownloadTimeout(DownloadTimeout());
+  if (context.updateDownloadTimeoutSeconds > 0.0f) updater->SetDownloadTimeout(context.updateDownloadTimeoutSeconds);
 
   if (!updatable) {
     updater->InitResources([this] { OnResourcesReady(); });
@@ -81,16 +60,21 @@ void CheckResourceProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   } else {
     eng::Log::Error("CheckResource: there is no resource component; updated packs will not be read.");
   }
-  updater->SetUpdatePrefixUri(fw::JoinUri(HotfixUrl(), kUpdateFolderName));
+  const std::string serverUrl =
+      context.updateServerUrl.empty() ? std::string(Const::HotfixUrl) : context.updateServerUrl;
+  updater->SetUpdatePrefixUri(fw::JoinUri(serverUrl, kUpdateFolderName));
   if (!web || !GF::Event) {
     eng::Log::Error("CheckResource: the web request and event components are needed to ask the update server.");
     ContinueWithLocalPacks();
     return;
   }
+  askingServer_ = true;
+  serverTimeLeft_ = context.updateCheckDeadlineSeconds > 0.0f ? context.updateCheckDeadlineSeconds
+                                                              : fw::FrameworkContext().updateCheckDeadlineSeconds;
   fw::WebRequestOptions options;
-  options.timeoutSeconds = kVersionRequestTimeoutSeconds;
+  options.timeoutSeconds = std::min(kVersionRequestTimeoutSeconds, serverTimeLeft_);
   options.maxBytes = kMaxVersionFileBytes;
-  versionRequestId = web->Manager().AddWebRequest(fw::JoinUri(HotfixUrl(), kVersionFileName), this, {}, options);
+  versionRequestId = web->Manager().AddWebRequest(fw::JoinUri(serverUrl, kVersionFileName), this, {}, options);
 }
 
 void CheckResourceProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float elapseSeconds,
@@ -100,14 +84,21 @@ void CheckResourceProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float 
     ChangeState<PreloadProcedure>(procedureOwner);
     return;
   }
+  if (askingServer_) {
+    serverTimeLeft_ -= realElapseSeconds;
+    if (serverTimeLeft_ <= 0.0f) {
+      GiveUpOnServer();
+      return;
+    }
+  }
   if (updater) updater->Update();
 }
 
 void CheckResourceProcedure::OnLeave(fw::ProcedureOwner& procedureOwner, bool isShutdown) {
-  if (GF::Event) {
-    for (int token : subscriptions) GF::Event->Unsubscribe(token);
-  }
-  subscriptions.clear();
+  webSuccess_.Reset();
+  webFailure_.Reset();
+  askingServer_ = false;
+  if (updater) updater->CancelDownloads();
   updater.reset();
   ProcedureBase::OnLeave(procedureOwner, isShutdown);
 }
@@ -166,7 +157,20 @@ void CheckResourceProcedure::OnCheckResourcesComplete(const fw::CheckResourcesRe
   });
 }
 
+void CheckResourceProcedure::GiveUpOnServer() {
+  eng::Log::Warning(
+      "CheckResource: the update server has not finished within the update deadline; going on with "
+      "the local packs.");
+  if (auto* web = fw::GameEntry::GetComponent<fw::WebRequestComponent>(); web && versionRequestId != 0) {
+    web->Manager().RemoveWebRequest(versionRequestId);
+  }
+  versionRequestId = 0;
+  if (updater) updater->CancelDownloads();
+  ContinueWithLocalPacks();
+}
+
 void CheckResourceProcedure::ContinueWithLocalPacks() {
+  askingServer_ = false;
   if (!updater) {
     OnResourcesReady();
     return;
@@ -181,6 +185,7 @@ void CheckResourceProcedure::ContinueWithLocalPacks() {
 }
 
 void CheckResourceProcedure::OnResourcesReady() {
+  askingServer_ = false;
   if (GF::Resource) GF::Resource->ReloadPacks();
   initComplete = true;
   eng::Log::Info("Initial Resource Completed!");

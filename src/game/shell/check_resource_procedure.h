@@ -2,16 +2,15 @@
 // the game against their version list. Updatable mode first asks the update server for its version
 // file, brings the version list and then the packs up to date (fw::UpdateManager verifies every
 // download before it replaces anything) and reads updated packs from <data folder>/packs before the
-// game's own. When the server can not be asked or answers nonsense, start-up goes on with the local
-// packs. Either way the procedure changes to the preload on its first update after the resources
-// are ready.
+// game's own. When the server can not be asked, answers nonsense or has not finished by the update
+// deadline (fw::FrameworkContext), start-up goes on with the local packs. Either way the procedure
+// changes to the preload on its first update after the resources are ready.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "framework/event/game_event_args.h"
+#include "framework/event/event_subscription.h"
 #include "framework/procedure/procedure_base.h"
 #include "framework/resource/update_manager.h"
 
@@ -36,13 +35,6 @@ class CheckResourceProcedure : public fw::ProcedureBase {
   void OnLeave(fw::ProcedureOwner& procedureOwner, bool isShutdown) override;
 
   bool InitComplete() const { return initComplete; }
-  // The update server's base address: Const::HotfixUrl unless the host (or a test's loopback
-  // server) points elsewhere.
-  static const std::string& HotfixUrl();
-  static void SetHotfixUrl(std::string url);
-  // Time limit of each list or pack download.
-  static float DownloadTimeout();
-  static void SetDownloadTimeout(float seconds);
 
  private:
   void OnWebRequestSuccess(const fw::WebRequestSuccessEventArgs& e);
@@ -51,12 +43,18 @@ class CheckResourceProcedure : public fw::ProcedureBase {
   void OnCheckResourcesComplete(const fw::CheckResourcesResult& result);
   // The server can not help: the local packs are checked (which drops stale downloads) and used.
   void ContinueWithLocalPacks();
+  // The update deadline has passed: every download still waiting is dropped.
+  void GiveUpOnServer();
   void OnResourcesReady();
 
   bool initComplete = false;
   int versionRequestId = 0;
   std::unique_ptr<fw::UpdateManager> updater;
-  std::vector<int> subscriptions;
+  // While the update server is asked, the seconds left of the whole check (real time).
+  bool askingServer_ = false;
+  float serverTimeLeft_ = 0.0f;
+  fw::EventSubscription webSuccess_;
+  fw::EventSubscription webFailure_;
 };
 
 }  // namespace game

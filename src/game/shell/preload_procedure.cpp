@@ -27,12 +27,6 @@ constexpr std::string_view kFailureTitleKey = "Tips";
 constexpr std::string_view kFailureContentKey = "Failed to load game data.";
 constexpr std::string_view kRetryKey = "Retry";
 
-template <typename Args, typename Handler>
-int SubscribeTo(fw::EventManager& events, Handler handler) {
-  return events.Subscribe(Args::EventId(),
-                          [handler](const void*, fw::GameEventArgs& e) { handler(static_cast<Args&>(e)); });
-}
-
 std::string LocalText(std::string_view key) {
   return GF::Localization ? LocalizationExtension::GetLocalString(*GF::Localization, key) : std::string(key);
 }
@@ -50,17 +44,15 @@ void PreloadProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   }
 
   fw::EventManager& events = *GF::Event;
-  subscriptions = {
-      SubscribeTo<fw::LoadConfigSuccessEventArgs>(events, [this](auto& e) { OnLoadSuccess(e.UserData()); }),
-      SubscribeTo<fw::LoadDataTableSuccessEventArgs>(events, [this](auto& e) { OnLoadSuccess(e.UserData()); }),
-      SubscribeTo<fw::LoadDictionarySuccessEventArgs>(events, [this](auto& e) { OnLoadSuccess(e.UserData()); }),
-      SubscribeTo<fw::LoadConfigFailureEventArgs>(
-          events, [this](auto& e) { OnLoadFailure(e.UserData(), e.ConfigAssetName(), e.ErrorMessage()); }),
-      SubscribeTo<fw::LoadDataTableFailureEventArgs>(
-          events, [this](auto& e) { OnLoadFailure(e.UserData(), e.DataTableAssetName(), e.ErrorMessage()); }),
-      SubscribeTo<fw::LoadDictionaryFailureEventArgs>(
-          events, [this](auto& e) { OnLoadFailure(e.UserData(), e.DictionaryAssetName(), e.ErrorMessage()); }),
-  };
+  configSuccess_ = events.Subscribe<fw::LoadConfigSuccessEventArgs>([this](auto& e) { OnLoadSuccess(e.UserData()); });
+  dataTableSuccess_ =
+      events.Subscribe<fw::LoadDataTableSuccessEventArgs>([this](auto& e) { OnLoadSuccess(e.UserData()); });
+  dictionarySuccess_ =
+      events.Subscribe<fw::LoadDictionarySuccessEventArgs>([this](auto& e) { OnLoadSuccess(e.UserData()); });
+  const auto failure = [this](auto& e) { OnLoadFailure(e.UserData(), e.AssetName(), e.ErrorMessage()); };
+  configFailure_ = events.Subscribe<fw::LoadConfigFailureEventArgs>(failure);
+  dataTableFailure_ = events.Subscribe<fw::LoadDataTableFailureEventArgs>(failure);
+  dictionaryFailure_ = events.Subscribe<fw::LoadDictionaryFailureEventArgs>(failure);
 
   if (GF::BuiltinView) {
     GF::BuiltinView->ShowSplash(0.5f);
@@ -89,7 +81,12 @@ void PreloadProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float elapse
 }
 
 void PreloadProcedure::OnLeave(fw::ProcedureOwner& procedureOwner, bool isShutdown) {
-  UnsubscribeAll();
+  configSuccess_.Reset();
+  dataTableSuccess_.Reset();
+  dictionarySuccess_.Reset();
+  configFailure_.Reset();
+  dataTableFailure_.Reset();
+  dictionaryFailure_.Reset();
   ProcedureBase::OnLeave(procedureOwner, isShutdown);
 }
 
@@ -115,13 +112,6 @@ void PreloadProcedure::ShowFailureTips() {
   }
   GF::BuiltinView->ShowTips(LocalText(kFailureTitleKey), LocalText(kFailureContentKey), LocalText(kRetryKey), "",
                             [] { fw::GameEntry::Shutdown(fw::ShutdownType::Restart); });
-}
-
-void PreloadProcedure::UnsubscribeAll() {
-  if (GF::Event) {
-    for (int token : subscriptions) GF::Event->Unsubscribe(token);
-  }
-  subscriptions.clear();
 }
 
 }  // namespace game

@@ -7,9 +7,8 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "framework/event/game_event_args.h"
+#include "framework/event/event_subscription.h"
 #include "framework/procedure/procedure_base.h"
 
 namespace game {
@@ -33,12 +32,16 @@ class PreloadProcedure : public fw::ProcedureBase {
   void OnLoadSuccess(const void* userData);
   void OnLoadFailure(const void* userData, const std::string& assetName, const std::string& errorMessage);
   void ShowFailureTips();
-  void UnsubscribeAll();
 
   int totalProgress = 0;
   int loadedProgress = 0;
   bool failureShown = false;
-  std::vector<int> subscriptions;
+  fw::EventSubscription configSuccess_;
+  fw::EventSubscription dataTableSuccess_;
+  fw::EventSubscription dictionarySuccess_;
+  fw::EventSubscription configFailure_;
+  fw::EventSubscription dataTableFailure_;
+  fw::EventSubscription dictionaryFailure_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "framework/base/base_component.h"
 #include "framework/components/event_component.h"
+#include "framework/event/game_event.h"
 #include "framework_fixture.h"
 
 namespace {
@@ -53,9 +54,7 @@ TEST_F(FrameworkUpdate, RunsOncePerFrameByPriorityWhateverTheSceneOrder) {
 }
 
 TEST_F(FrameworkUpdate, EventsFiredDuringTheFrameReachTheirHandlersInTheSameFrame) {
-  struct Ping final : fw::GameEventArgs {
-    static int EventId() { return fw::EventIdOf<Ping>(); }
-    int Id() const override { return EventId(); }
+  struct Ping final : fw::GameEvent<Ping> {
     void Clear() override {}
   };
   struct Firer : fw::FrameworkComponent {
@@ -69,7 +68,7 @@ TEST_F(FrameworkUpdate, EventsFiredDuringTheFrameReachTheirHandlersInTheSameFram
   node->AddComponent<Firer>();
   node->AddComponent<fw::BaseComponent>();
   int delivered = 0;
-  events->Subscribe(Ping::EventId(), [&](const void*, fw::GameEventArgs&) { ++delivered; });
+  fw::EventSubscription sub = events->Subscribe<Ping>([&](Ping&) { ++delivered; });
   Frame();
   EXPECT_EQ(delivered, 1);
 }

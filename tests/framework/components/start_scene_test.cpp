@@ -177,9 +177,8 @@ TEST_F(StartScene, AReadCompletesAndIsAnnouncedWithinOneFrame) {
   auto* config = fw::GameEntry::GetComponent<fw::ConfigComponent>()->Manager();
   int owner = 0;
   const void* seen = nullptr;
-  events->Subscribe(fw::LoadConfigSuccessEventArgs::EventId(), [&](const void*, fw::GameEventArgs& e) {
-    seen = static_cast<fw::LoadConfigSuccessEventArgs&>(e).UserData();
-  });
+  fw::EventSubscription sub = events->Subscribe<fw::LoadConfigSuccessEventArgs>(
+      [&](fw::LoadConfigSuccessEventArgs& e) { seen = e.UserData(); });
   config->ReadData("Assets/MainGame/Config/GameConfig.txt", &owner);
   Frame();
   EXPECT_EQ(seen, &owner);

@@ -191,6 +191,30 @@ TEST_F(DataTableManagerTest, TableDestroyedBeforeItsReadCompletesFails) {
   EXPECT_TRUE(recorder.successes.empty());
 }
 
+// A caller that counts one outcome per load must get one even when the table exists already.
+TEST_F(DataTableManagerTest, LoadingATableThatExistsAlreadyFailsWithoutTouchingIt) {
+  assets.Write("DataTable/NumberRow_Hard.txt", "\t1\t\t10\tone\n");
+  const fw::DataRowType* type = fw::DataRowRegistry::Find("NumberRow");
+  ASSERT_NE(type, nullptr);
+  const int first = 0;
+  const int second = 0;
+  tables.LoadDataTable(*type, "Hard", "Assets/MainGame/DataTable/NumberRow_Hard.txt", &first);
+  Pump();
+  ASSERT_EQ(recorder.successes.size(), 1u);
+
+  eng::LogCapture log;
+  tables.LoadDataTable(*type, "Hard", "Assets/MainGame/DataTable/NumberRow_Hard.txt", &second);
+  Pump();
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  EXPECT_EQ(recorder.failures[0].asset, "Assets/MainGame/DataTable/NumberRow_Hard.txt");
+  EXPECT_EQ(recorder.failures[0].userData, &second);
+  EXPECT_NE(recorder.failures[0].error.find("'NumberRow_Hard' exists already"), std::string::npos)
+      << recorder.failures[0].error;
+  EXPECT_EQ(recorder.successes.size(), 1u);
+  EXPECT_EQ(tables.GetDataTable<NumberRow>("Hard")->Count(), 1);
+  EXPECT_EQ(tables.Count(), 1);
+}
+
 TEST_F(DataTableManagerTest, TablesAreKeyedByRowClassAndName) {
   auto* plain = tables.CreateDataTable<NumberRow>();
   auto* hard = tables.CreateDataTable<NumberRow>("Hard");

@@ -28,19 +28,13 @@ class LoadEventRecorder {
   };
 
   template <typename SuccessAsset, typename FailureAsset>
-  LoadEventRecorder(fw::EventManager& events, SuccessAsset successAsset, FailureAsset failureAsset) : events_(events) {
-    tokens_.push_back(events.Subscribe(Success::EventId(), [this, successAsset](const void*, fw::GameEventArgs& e) {
-      auto& s = static_cast<Success&>(e);
-      successes.push_back({(s.*successAsset)(), s.UserData(), {}});
-    }));
-    tokens_.push_back(events.Subscribe(Failure::EventId(), [this, failureAsset](const void*, fw::GameEventArgs& e) {
-      auto& f = static_cast<Failure&>(e);
-      failures.push_back({(f.*failureAsset)(), f.UserData(), f.ErrorMessage()});
-    }));
-  }
-  ~LoadEventRecorder() {
-    for (int t : tokens_) events_.Unsubscribe(t);
-  }
+  LoadEventRecorder(fw::EventManager& events, SuccessAsset successAsset, FailureAsset failureAsset)
+      : success_(events.Subscribe<Success>([this, successAsset](Success& s) {
+          successes.push_back({(s.*successAsset)(), s.UserData(), {}});
+        })),
+        failure_(events.Subscribe<Failure>([this, failureAsset](Failure& f) {
+          failures.push_back({(f.*failureAsset)(), f.UserData(), f.ErrorMessage()});
+        })) {}
 
   size_t Total() const { return successes.size() + failures.size(); }
 
@@ -48,8 +42,8 @@ class LoadEventRecorder {
   std::vector<Seen> failures;
 
  private:
-  fw::EventManager& events_;
-  std::vector<int> tokens_;
+  fw::EventSubscription success_;
+  fw::EventSubscription failure_;
 };
 
 }  // namespace data_test

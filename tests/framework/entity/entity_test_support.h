@@ -72,29 +72,21 @@ struct ShowEvents {
     std::any userData;
   };
 
-  explicit ShowEvents(fw::EventManager& events) : events_(events) {
-    tokens_.push_back(
-        events.Subscribe(fw::ShowEntitySuccessEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-          auto& s = static_cast<fw::ShowEntitySuccessEventArgs&>(e);
+  explicit ShowEvents(fw::EventManager& events)
+      : success_(events.Subscribe<fw::ShowEntitySuccessEventArgs>([this](fw::ShowEntitySuccessEventArgs& s) {
           successes.push_back({s.EntityLogicType(), s.Entity(), s.EntityId(), s.UserData()});
-        }));
-    tokens_.push_back(
-        events.Subscribe(fw::ShowEntityFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-          auto& f = static_cast<fw::ShowEntityFailureEventArgs&>(e);
+        })),
+        failure_(events.Subscribe<fw::ShowEntityFailureEventArgs>([this](fw::ShowEntityFailureEventArgs& f) {
           failures.push_back({f.EntityId(), f.EntityLogicType(), f.EntityAssetName(), f.EntityGroupName(),
                               f.ErrorMessage(), f.UserData()});
-        }));
-  }
-  ~ShowEvents() {
-    for (int t : tokens_) events_.Unsubscribe(t);
-  }
+        })) {}
 
   std::vector<Success> successes;
   std::vector<Failure> failures;
 
  private:
-  fw::EventManager& events_;
-  std::vector<int> tokens_;
+  fw::EventSubscription success_;
+  fw::EventSubscription failure_;
 };
 
 // The services on one node of a world, set up the way the start scene does it.

@@ -1,16 +1,17 @@
+#include "framework/event/event_manager.h"
+
 #include <gtest/gtest.h>
 
+#include <list>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "framework/event/event_manager.h"
+#include "framework/event/game_event.h"
 
 namespace {
 
-struct PingArgs : fw::GameEventArgs {
-  static int EventId() { return fw::EventIdOf<PingArgs>(); }
-  int Id() const override { return EventId(); }
+struct PingArgs : fw::GameEvent<PingArgs> {
   void Clear() override { value = 0; }
   PingArgs* Fill(int v) {
     value = v;
@@ -19,11 +20,15 @@ struct PingArgs : fw::GameEventArgs {
   int value = 0;
 };
 
-struct PongArgs : fw::GameEventArgs {
-  static int EventId() { return fw::EventIdOf<PongArgs>(); }
-  int Id() const override { return EventId(); }
+struct PongArgs : fw::GameEvent<PongArgs> {
   void Clear() override {}
 };
+
+// An intermediate base, as the scene events have: the id is still the leaf class's.
+struct TaggedArgs : fw::GameEventArgs {
+  void Clear() override {}
+};
+struct TaggedPingArgs : fw::GameEvent<TaggedPingArgs, TaggedArgs> {};
 
 PingArgs* Ping(int v) { return fw::ReferencePool::Acquire<PingArgs>()->Fill(v); }
 
@@ -34,8 +39,9 @@ class EventBus : public ::testing::Test {
     bus.Shutdown();
     fw::ReferencePool::ClearAll();
   }
-  int Record(int eventId, std::vector<int>* into, int tag) {
-    return bus.Subscribe(eventId, [into, tag](const void*, fw::GameEventArgs&) { into->push_back(tag); });
+  template <typename T = PingArgs>
+  fw::EventSubscription Record(std::vector<int>* into, int tag) {
+    return bus.Subscribe<T>([into, tag](T&) { into->push_back(tag); });
   }
 
   fw::EventManager bus;
@@ -44,9 +50,9 @@ class EventBus : public ::testing::Test {
 TEST_F(EventBus, FireWaitsForTheNextUpdateAndFireNowDeliversAtOnce) {
   std::vector<int> seen;
   const void* sender = nullptr;
-  bus.Subscribe(PingArgs::EventId(), [&](const void* s, fw::GameEventArgs& e) {
+  fw::EventSubscription sub = bus.Subscribe<PingArgs>([&](const void* s, PingArgs& e) {
     sender = s;
-    seen.push_back(static_cast<PingArgs&>(e).value);
+    seen.push_back(e.value);
   });
   const int me = 0;
   bus.Fire(&me, Ping(1));
@@ -63,24 +69,27 @@ TEST_F(EventBus, FireWaitsForTheNextUpdateAndFireNowDeliversAtOnce) {
   EXPECT_EQ(bus.QueuedCount(), 0u);
 }
 
-TEST_F(EventBus, HandlersOnlySeeTheirEventId) {
+TEST_F(EventBus, HandlersOnlySeeTheirEventClass) {
   std::vector<int> seen;
-  Record(PingArgs::EventId(), &seen, 1);
-  Record(PongArgs::EventId(), &seen, 2);
+  fw::EventSubscription pings = Record<PingArgs>(&seen, 1);
+  fw::EventSubscription pongs = Record<PongArgs>(&seen, 2);
+  fw::EventSubscription tagged = Record<TaggedPingArgs>(&seen, 3);
   EXPECT_NE(PingArgs::EventId(), PongArgs::EventId());
+  EXPECT_NE(PingArgs::EventId(), TaggedPingArgs::EventId());
   EXPECT_EQ(PingArgs::EventId(), PingArgs().Id());
+  EXPECT_EQ(TaggedPingArgs::EventId(), TaggedPingArgs().Id());
 
   bus.FireNow(nullptr, fw::ReferencePool::Acquire<PongArgs>());
-  EXPECT_EQ(seen, std::vector<int>{2});
+  bus.FireNow(nullptr, fw::ReferencePool::Acquire<TaggedPingArgs>());
+  EXPECT_EQ(seen, (std::vector<int>{2, 3}));
   EXPECT_TRUE(bus.HasSubscribers(PingArgs::EventId()));
 }
 
 TEST_F(EventBus, EventsFiredByAHandlerWaitForTheFollowingUpdate) {
   std::vector<int> seen;
-  bus.Subscribe(PingArgs::EventId(), [&](const void*, fw::GameEventArgs& e) {
-    const int v = static_cast<PingArgs&>(e).value;
-    seen.push_back(v);
-    if (v < 3) bus.Fire(nullptr, Ping(v + 1));
+  fw::EventSubscription sub = bus.Subscribe<PingArgs>([&](PingArgs& e) {
+    seen.push_back(e.value);
+    if (e.value < 3) bus.Fire(nullptr, Ping(e.value + 1));
   });
   bus.Fire(nullptr, Ping(1));
   bus.Update();
@@ -107,15 +116,17 @@ TEST_F(EventBus, DeliveredEventsGoBackToThePoolCleared) {
 
 TEST_F(EventBus, ChangingSubscriptionsDuringDeliveryIsSafe) {
   std::vector<int> seen;
-  int selfToken = 0, laterToken = 0, addedToken = 0;
-  selfToken = bus.Subscribe(PingArgs::EventId(), [&](const void*, fw::GameEventArgs&) {
+  fw::EventSubscription later;
+  // A list, so that adding handles does not move the ones already held.
+  std::list<fw::EventSubscription> added;
+  fw::EventSubscription self = bus.Subscribe<PingArgs>([&](PingArgs&) {
     seen.push_back(1);
-    bus.Unsubscribe(selfToken);
-    bus.Unsubscribe(laterToken);
-    // Enough new handlers to move the subscription list while it is walked.
-    for (int i = 0; i < 64; ++i) addedToken = Record(PingArgs::EventId(), &seen, 100 + i);
+    self.Reset();
+    later.Reset();
+    // Enough new handlers to move the bus's subscription list while it is walked.
+    for (int i = 0; i < 64; ++i) added.push_back(Record(&seen, 100 + i));
   });
-  laterToken = Record(PingArgs::EventId(), &seen, 2);
+  later = Record(&seen, 2);
 
   bus.FireNow(nullptr, Ping(0));
   EXPECT_EQ(seen, std::vector<int>{1});  // the removed one is skipped, the added ones wait
@@ -125,7 +136,7 @@ TEST_F(EventBus, ChangingSubscriptionsDuringDeliveryIsSafe) {
   ASSERT_EQ(seen.size(), 64u);
   EXPECT_EQ(seen.front(), 100);
 
-  bus.Unsubscribe(addedToken);
+  added.pop_back();
   seen.clear();
   bus.FireNow(nullptr, Ping(0));
   EXPECT_EQ(seen.size(), 63u);
@@ -133,11 +144,11 @@ TEST_F(EventBus, ChangingSubscriptionsDuringDeliveryIsSafe) {
 
 TEST_F(EventBus, ShutdownFromAHandlerStopsTheRestOfTheDelivery) {
   std::vector<int> seen;
-  bus.Subscribe(PingArgs::EventId(), [&](const void*, fw::GameEventArgs&) {
+  fw::EventSubscription first = bus.Subscribe<PingArgs>([&](PingArgs&) {
     seen.push_back(1);
     bus.Shutdown();
   });
-  Record(PingArgs::EventId(), &seen, 2);
+  fw::EventSubscription second = Record(&seen, 2);
   bus.Fire(nullptr, Ping(0));
   bus.Fire(nullptr, Ping(0));
 
@@ -150,8 +161,8 @@ TEST_F(EventBus, ShutdownFromAHandlerStopsTheRestOfTheDelivery) {
 
 TEST_F(EventBus, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
   std::vector<int> seen;
-  bus.Subscribe(PingArgs::EventId(), [](const void*, fw::GameEventArgs&) { throw std::runtime_error("boom"); });
-  const int token = Record(PingArgs::EventId(), &seen, 2);
+  fw::EventSubscription thrower = bus.Subscribe<PingArgs>([](PingArgs&) { throw std::runtime_error("boom"); });
+  fw::EventSubscription recorder = Record(&seen, 2);
 
   eng::LogCapture log;
   bus.FireNow(nullptr, Ping(0));
@@ -159,15 +170,15 @@ TEST_F(EventBus, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
   EXPECT_TRUE(log.Contains("boom", eng::LogLevel::Error));
   EXPECT_EQ(fw::ReferencePool::UnusedCount(typeid(PingArgs)), 1u);
 
-  // The bus is not left mid-delivery: an unsubscribe takes effect at once.
-  bus.Unsubscribe(token);
+  // The bus is not left mid-delivery: dropping a handle takes effect at once.
+  recorder.Reset();
   bus.FireNow(nullptr, Ping(0));
   EXPECT_EQ(seen, std::vector<int>{2});
 }
 
 TEST_F(EventBus, ShutdownDropsQueuedEventsAndSubscriptions) {
   std::vector<int> seen;
-  Record(PingArgs::EventId(), &seen, 1);
+  fw::EventSubscription sub = Record(&seen, 1);
   bus.Fire(nullptr, Ping(0));
   bus.Shutdown();
   bus.Update();
@@ -177,18 +188,14 @@ TEST_F(EventBus, ShutdownDropsQueuedEventsAndSubscriptions) {
 
 TEST_F(EventBus, InvalidHandlersAndEventsAreRefused) {
   eng::LogCapture log;
-  EXPECT_EQ(bus.Subscribe(PingArgs::EventId(), nullptr), 0);
+  fw::EventSubscription empty = bus.Subscribe<PingArgs>(std::function<void(PingArgs&)>());
+  EXPECT_FALSE(empty.Active());
   bus.Fire(nullptr, nullptr);
   bus.FireNow(nullptr, nullptr);
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 3);
   EXPECT_EQ(bus.QueuedCount(), 0u);
   EXPECT_FALSE(bus.HasSubscribers(PingArgs::EventId()));
-  bus.Unsubscribe(12345);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(EventBus, ATypedSubscriptionLastsAsLongAsItsHandle) {
   std::vector<int> seen;
@@ -205,9 +212,12 @@ TEST_F(EventBus, ATypedSubscriptionLastsAsLongAsItsHandle) {
     bus.FireNow(nullptr, Ping(2));
     fw::EventSubscription moved = std::move(pings);
     bus.FireNow(nullptr, Ping(3));
+    // Overwriting a handle ends the subscription it held.
+    moved = Record(&seen, 7);
+    bus.FireNow(nullptr, Ping(4));
   }
-  bus.FireNow(nullptr, Ping(4));
-  EXPECT_EQ(seen, (std::vector<int>{1, -1, 2, 3}));
+  bus.FireNow(nullptr, Ping(5));
+  EXPECT_EQ(seen, (std::vector<int>{1, -1, 2, 3, 7}));
   EXPECT_FALSE(bus.HasSubscribers(PingArgs::EventId()));
 }
 

@@ -13,12 +13,13 @@ namespace {
 
 using packs_test::CountingHelper;
 using packs_test::TempFolder;
+using packs_test::WriteZip;
 
 class PackReaderTest : public ::testing::Test {
  protected:
   PackReaderTest() {
-    folder.WriteZip("Data.pack", {{"DataTable/UITable.txt", "ui\trows\n"}, {"Config/GameConfig.txt", "cfg"}});
-    folder.WriteZip("Audio.pack", {{"Audio/click.wav", std::string("RIFF\0\x01", 6)}});
+    WriteZip(folder, "Data.pack", {{"DataTable/UITable.txt", "ui\trows\n"}, {"Config/GameConfig.txt", "cfg"}});
+    WriteZip(folder, "Audio.pack", {{"Audio/click.wav", std::string("RIFF\0\x01", 6)}});
   }
 
   TempFolder folder;
@@ -61,12 +62,12 @@ TEST_F(PackReaderTest, UnreadableOrBrokenPackFailsAndIsTriedAgainLater) {
   EXPECT_FALSE(reader.Read("Scene/Game.scene", helper, bytes, error));  // no Scenes.pack
   EXPECT_NE(error.find("Scenes.pack"), std::string::npos) << error;
 
-  folder.WriteFile("Scenes.pack", std::string(300, 'x'));
+  folder.Write("Scenes.pack", std::string(300, 'x'));
   error.clear();
   EXPECT_FALSE(reader.Read("Scene/Game.scene", helper, bytes, error));
   EXPECT_NE(error.find("Can not open pack"), std::string::npos) << error;
 
-  folder.WriteZip("Scenes.pack", {{"Scene/Game.scene", "{}"}});
+  WriteZip(folder, "Scenes.pack", {{"Scene/Game.scene", "{}"}});
   ASSERT_TRUE(reader.Read("Scene/Game.scene", helper, bytes, error)) << error;
   EXPECT_EQ(bytes, "{}");
   EXPECT_EQ(reads.size(), 3u);
@@ -74,12 +75,12 @@ TEST_F(PackReaderTest, UnreadableOrBrokenPackFailsAndIsTriedAgainLater) {
 
 TEST_F(PackReaderTest, DamagedEntryIsAnError) {
   const std::string content(64, 'A');
-  folder.WriteZip("Scenes.pack", {{"Scene/Game.scene", content}}, /*store=*/true);
-  std::string pack = folder.ReadFile("Scenes.pack");
+  WriteZip(folder, "Scenes.pack", {{"Scene/Game.scene", content}}, /*store=*/true);
+  std::string pack = folder.Read("Scenes.pack");
   const size_t at = pack.find(content);
   ASSERT_NE(at, std::string::npos);
   pack[at + 10] = 'B';
-  folder.WriteFile("Scenes.pack", pack);
+  folder.Write("Scenes.pack", pack);
 
   std::string bytes;
   std::string error;
@@ -108,7 +109,7 @@ fw::LoadAssetCallbacks Record(Outcome& o) {
 
 TEST_F(PackReaderTest, ResourceManagerReadsThePacksInPackageModeAndFilesOtherwise) {
   TempFolder assets("_assets");
-  assets.WriteFile("loose.txt", "loose file");
+  assets.Write("loose.txt", "loose file");
   fw::ResourceManager resources(assets.Root());
   resources.SetLoadResourceAgentHelper(std::make_unique<CountingHelper>(&reads));
   resources.UsePacks(folder.Root());

@@ -30,15 +30,10 @@ class SceneEventLog {
     Listen<fw::LoadSceneFailureEventArgs>("LoadFailure");
     Listen<fw::UnloadSceneSuccessEventArgs>("UnloadSuccess");
     Listen<fw::UnloadSceneFailureEventArgs>("UnloadFailure");
-    tokens_.push_back(
-        events.Subscribe(fw::LoadSceneUpdateEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-          auto& u = static_cast<fw::LoadSceneUpdateEventArgs&>(e);
-          lines.push_back("Update " + u.SceneAssetName() + " " + std::to_string(static_cast<int>(u.Progress() * 100)));
-          userData.push_back(u.UserData());
-        }));
-  }
-  ~SceneEventLog() {
-    for (int t : tokens_) events_.Unsubscribe(t);
+    update_ = events.Subscribe<fw::LoadSceneUpdateEventArgs>([this](fw::LoadSceneUpdateEventArgs& u) {
+      lines.push_back("Update " + u.SceneAssetName() + " " + std::to_string(static_cast<int>(u.Progress() * 100)));
+      userData.push_back(u.UserData());
+    });
   }
 
   std::vector<std::string> lines;
@@ -47,15 +42,15 @@ class SceneEventLog {
  private:
   template <typename T>
   void Listen(const char* kind) {
-    tokens_.push_back(events_.Subscribe(T::EventId(), [this, kind](const void*, fw::GameEventArgs& e) {
-      auto& s = static_cast<T&>(e);
+    listeners_.push_back(events_.Subscribe<T>([this, kind](T& s) {
       lines.push_back(std::string(kind) + " " + s.SceneAssetName());
       userData.push_back(s.UserData());
     }));
   }
 
   fw::EventManager& events_;
-  std::vector<int> tokens_;
+  std::vector<fw::EventSubscription> listeners_;
+  fw::EventSubscription update_;
 };
 
 std::filesystem::path FreshFolder() {

@@ -13,8 +13,7 @@ using setting_test::TempFolder;
 
 class SettingPersistence : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(folder.Path().empty()); }
-  std::string Db() const { return folder.File("settings.db"); }
+  std::string Db() const { return folder.PathOf("settings.db"); }
 
   TempFolder folder;
 };
@@ -74,7 +73,7 @@ TEST_F(SettingPersistence, CloseSavesWhatIsPending) {
 }
 
 TEST_F(SettingPersistence, TheFileIsInWalModeAndItsFolderIsCreated) {
-  const std::string nested = folder.File("data/orerush/settings.db");
+  const std::string nested = folder.PathOf("data/orerush/settings.db");
   {
     fw::SettingManager store(nested);
     store.SetInt("UserData.MONEY", 1);

@@ -17,8 +17,7 @@ using setting_test::WriteBytes;
 
 class SettingRecovery : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(folder.Path().empty()); }
-  std::string Db() const { return folder.File("settings.db"); }
+  std::string Db() const { return folder.PathOf("settings.db"); }
 
   // A real settings file of several pages, closed.
   std::string GoodFileBytes() {
@@ -59,7 +58,7 @@ TEST_F(SettingRecovery, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefault
   std::string garbage(4096, '\0');
   for (char& c : garbage) c = static_cast<char>(random());
   const std::string good = GoodFileBytes();
-  const std::string scratch = folder.File("scratch.db");
+  const std::string scratch = folder.PathOf("scratch.db");
 
   struct Case {
     const char* name;
@@ -89,11 +88,11 @@ TEST_F(SettingRecovery, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefault
     }
     const auto aside = folder.FilesContaining(".corrupt");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadBytes(folder.File(aside[0])), c.bytes);
+    EXPECT_EQ(ReadBytes(folder.PathOf(aside[0])), c.bytes);
 
     ExpectWritesStick();
     EXPECT_EQ(folder.FilesContaining(".corrupt").size(), 1u);
-    for (const auto& name : folder.FilesContaining("settings.db")) std::filesystem::remove(folder.File(name));
+    for (const auto& name : folder.FilesContaining("settings.db")) std::filesystem::remove(folder.PathOf(name));
   }
 }
 

@@ -12,23 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace setting_test {
 
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  // Names of the files in the folder whose name contains `part`.
-  std::vector<std::string> FilesContaining(const std::string& part) const;
-
- private:
-  std::string path_;
-};
+using TempFolder = testing_support::TempFolder;
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

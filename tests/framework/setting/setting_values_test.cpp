@@ -14,11 +14,8 @@ using setting_test::TempFolder;
 
 class SettingValues : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder.Path().empty());
-    ASSERT_TRUE(store.Open(Db()));
-  }
-  std::string Db() const { return folder.File("settings.db"); }
+  void SetUp() override { ASSERT_TRUE(store.Open(Db())); }
+  std::string Db() const { return folder.PathOf("settings.db"); }
 
   TempFolder folder;
   fw::SettingManager store;

@@ -54,25 +54,19 @@ struct PlayOutcome {
 
 class PlayRecorder {
  public:
-  explicit PlayRecorder(fw::EventManager& events) : events_(events) {
-    tokens_[0] = events.Subscribe(fw::PlaySoundSuccessEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      auto& s = static_cast<fw::PlaySoundSuccessEventArgs&>(e);
-      outcomes.push_back({s.SerialId(), true, {}, s.UserData()});
-    });
-    tokens_[1] = events.Subscribe(fw::PlaySoundFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      auto& f = static_cast<fw::PlaySoundFailureEventArgs&>(e);
-      outcomes.push_back({f.SerialId(), false, f.ErrorMessage(), f.UserData()});
-    });
-  }
-  ~PlayRecorder() {
-    for (int t : tokens_) events_.Unsubscribe(t);
-  }
+  explicit PlayRecorder(fw::EventManager& events)
+      : success_(events.Subscribe<fw::PlaySoundSuccessEventArgs>([this](fw::PlaySoundSuccessEventArgs& s) {
+          outcomes.push_back({s.SerialId(), true, {}, s.UserData()});
+        })),
+        failure_(events.Subscribe<fw::PlaySoundFailureEventArgs>([this](fw::PlaySoundFailureEventArgs& f) {
+          outcomes.push_back({f.SerialId(), false, f.ErrorMessage(), f.UserData()});
+        })) {}
 
   std::vector<PlayOutcome> outcomes;
 
  private:
-  fw::EventManager& events_;
-  int tokens_[2] = {0, 0};
+  fw::EventSubscription success_;
+  fw::EventSubscription failure_;
 };
 
 }  // namespace sound_test

@@ -74,15 +74,12 @@ class UIFormFixture : public ::testing::Test {
     Write("A", FormPrefab("A"));
     Write("B", FormPrefab("B"));
     Write("C", FormPrefab("C"));
-    events_.Subscribe(fw::OpenUIFormSuccessEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      opened.push_back(static_cast<fw::OpenUIFormSuccessEventArgs&>(e).SerialId());
-    });
-    events_.Subscribe(fw::OpenUIFormFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      failed.push_back(static_cast<fw::OpenUIFormFailureEventArgs&>(e).SerialId());
-    });
-    events_.Subscribe(fw::CloseUIFormCompleteEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      closed.push_back(static_cast<fw::CloseUIFormCompleteEventArgs&>(e).SerialId());
-    });
+    openSuccess_ = events_.Subscribe<fw::OpenUIFormSuccessEventArgs>(
+        [this](fw::OpenUIFormSuccessEventArgs& e) { opened.push_back(e.SerialId()); });
+    openFailure_ = events_.Subscribe<fw::OpenUIFormFailureEventArgs>(
+        [this](fw::OpenUIFormFailureEventArgs& e) { failed.push_back(e.SerialId()); });
+    closeComplete_ = events_.Subscribe<fw::CloseUIFormCompleteEventArgs>(
+        [this](fw::CloseUIFormCompleteEventArgs& e) { closed.push_back(e.SerialId()); });
   }
   ~UIFormFixture() override {
     std::error_code ec;
@@ -122,6 +119,9 @@ class UIFormFixture : public ::testing::Test {
 
  private:
   std::filesystem::path root_;
+  fw::EventSubscription openSuccess_;
+  fw::EventSubscription openFailure_;
+  fw::EventSubscription closeComplete_;
 };
 
 }  // namespace ui_form_test

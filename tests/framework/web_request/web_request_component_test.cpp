@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/world.h"
 #include "framework/base/base_component.h"
 #include "framework/base/game_entry.h"
 #include "framework/components/event_component.h"
 #include "framework/web_request/web_request_events.h"
 #include "loopback_server.h"
+#include "support/pump_until.h"
 
 namespace {
 
@@ -32,22 +30,21 @@ TEST(WebRequestComponent, FinishedRequestsAreFiredOnTheBusWithTheirUserData) {
 
   int owner = 0;
   std::vector<std::string> seen;
-  bus->Subscribe(fw::WebRequestSuccessEventArgs::EventId(), [&](const void*, fw::GameEventArgs& e) {
-    auto& args = static_cast<fw::WebRequestSuccessEventArgs&>(e);
-    seen.push_back(std::string(args.UserData() == &owner ? "mine " : "other ") + args.GetWebResponseBytes());
-  });
-  bus->Subscribe(fw::WebRequestFailureEventArgs::EventId(), [&](const void*, fw::GameEventArgs& e) {
-    auto& args = static_cast<fw::WebRequestFailureEventArgs&>(e);
-    seen.push_back(std::string(args.UserData() == &owner ? "mine " : "other ") + "failed");
-  });
+  fw::EventSubscription successes =
+      bus->Subscribe<fw::WebRequestSuccessEventArgs>([&](fw::WebRequestSuccessEventArgs& args) {
+        seen.push_back(std::string(args.UserData() == &owner ? "mine " : "other ") + args.GetWebResponseBytes());
+      });
+  fw::EventSubscription failures =
+      bus->Subscribe<fw::WebRequestFailureEventArgs>([&](fw::WebRequestFailureEventArgs& args) {
+        seen.push_back(std::string(args.UserData() == &owner ? "mine " : "other ") + "failed");
+      });
   web->Manager().AddWebRequest(server.Url("/v.txt"), &owner);
   web->Manager().AddWebRequest(server.Url("/none.txt"), nullptr);
 
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (seen.size() < 2 && std::chrono::steady_clock::now() < until) {
+  testing_support::PumpUntil([&] {
     world.Step(1.0f / 60.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return seen.size() >= 2;
+  });
   EXPECT_EQ(seen, (std::vector<std::string>{"mine {}", "other failed"}));
   fw::GameEntry::SetContext({});
 }

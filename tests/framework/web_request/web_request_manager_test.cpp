@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <atomic>
 #include <optional>
 #include <thread>
 
 #include "loopback_server.h"
+#include "support/pump_until.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using testing_support::PumpUntil;
 
 class WebRequests : public ::testing::Test {
  protected:
@@ -24,9 +24,10 @@ class WebRequests : public ::testing::Test {
     server.Server().Get("/big.bin", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(4096, 'x'), "application/octet-stream");
     });
+    // Held until the test (or the server's end) releases it.
     server.Server().Get("/slow.txt", [this](const httplib::Request&, httplib::Response& res) {
-      const auto until = Clock::now() + std::chrono::seconds(5);
-      while (!server.releaseHandlers && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ++slowEntered;
+      while (!server.releaseHandlers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       res.set_content("late", "text/plain");
     });
     ASSERT_TRUE(server.Start());
@@ -37,14 +38,14 @@ class WebRequests : public ::testing::Test {
     std::optional<fw::WebRequestResult> got;
     manager.AddWebRequest(
         uri, &marker, [&](const fw::WebRequestResult& r) { got = r; }, options);
-    const auto until = Clock::now() + std::chrono::seconds(10);
-    while (!got && Clock::now() < until) {
+    PumpUntil([&] {
       manager.Update();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+      return got.has_value();
+    });
     return got;
   }
 
+  std::atomic<int> slowEntered{0};
   web_request_test::LoopbackServer server;
   fw::WebRequestManager manager;
   int marker = 0;
@@ -61,12 +62,10 @@ TEST_F(WebRequests, AGetHandsTheBodyAndTheUserDataOverOnTheCallingThreadInUpdate
   });
   EXPECT_TRUE(manager.HasWebRequest(id));
   EXPECT_FALSE(got) << "nothing is handed over before an update";
-  const auto until = Clock::now() + std::chrono::seconds(10);
-  while (!got && Clock::now() < until) {
+  ASSERT_TRUE(PumpUntil([&] {
     manager.Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  ASSERT_TRUE(got);
+    return got.has_value();
+  }));
   EXPECT_TRUE(got->success);
   EXPECT_EQ(got->bytes, "hello, ore");
   EXPECT_EQ(got->serialId, id);
@@ -108,11 +107,10 @@ TEST_F(WebRequests, FailuresAreReportedWithTheirReason) {
 }
 
 TEST_F(WebRequests, ALocalFileIsReadThroughItsFileAddress) {
-  const auto path = std::filesystem::temp_directory_path() / ("orerush_web_" + std::to_string(::getpid()) + ".bin");
+  testing_support::TempFolder folder;
   const std::string bytes("pack\0bytes", 10);
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  const auto got = Run("file://" + path.string());
-  std::filesystem::remove(path);
+  folder.Write("x.bin", bytes);
+  const auto got = Run("file://" + folder.PathOf("x.bin"));
   ASSERT_TRUE(got);
   EXPECT_TRUE(got->success) << got->errorMessage;
   EXPECT_EQ(got->bytes, bytes);
@@ -125,29 +123,63 @@ TEST_F(WebRequests, RequestsQueuedBehindASlowOneStillComplete) {
                         {0.2f, 0});
   manager.AddWebRequest(server.Url("/hello.txt"), nullptr,
                         [&](const fw::WebRequestResult& r) { order.push_back(r.success ? r.bytes : "hello failed"); });
-  const auto until = Clock::now() + std::chrono::seconds(10);
-  while (order.size() < 2 && Clock::now() < until) {
+  PumpUntil([&] {
     manager.Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return order.size() >= 2;
+  });
   EXPECT_EQ(order, (std::vector<std::string>{"slow failed", "hello, ore"}));
 }
 
-TEST_F(WebRequests, RemovedRequestsAreNeverHandedOver) {
-  int calls = 0;
-  manager.AddWebRequest(server.Url("/slow.txt"), nullptr, [&](const fw::WebRequestResult&) { ++calls; });
-  manager.AddWebRequest(server.Url("/hello.txt"), nullptr, [&](const fw::WebRequestResult&) { ++calls; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  manager.RemoveAllWebRequests();
-  EXPECT_EQ(manager.TotalWebRequestCount(), 0u);
-  for (int i = 0; i < 20; ++i) {
+// Requests run one at a time, so the request queued behind the held one can only finish once the held
+// one has really been stopped; the handler is still held when it does.
+TEST_F(WebRequests, RemovingARunningRequestAbortsItAndItIsNeverHandedOver) {
+  struct Case {
+    const char* name;
+    void (*remove)(fw::WebRequestManager&, int serialId);
+  };
+  const Case cases[] = {
+      {"that one request", [](fw::WebRequestManager& m, int id) { EXPECT_TRUE(m.RemoveWebRequest(id)); }},
+      {"every request", [](fw::WebRequestManager& m, int) { m.RemoveAllWebRequests(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int slowCalls = 0;
+    std::vector<std::string> listened;
+    manager.SetCompletionListener([&](const fw::WebRequestResult& r) { listened.push_back(r.uri); });
+    const int entered = slowEntered;
+    const int slow = manager.AddWebRequest(server.Url("/slow.txt"), nullptr,
+                                           [&](const fw::WebRequestResult&) { ++slowCalls; }, {600.0f, 0});
+    ASSERT_TRUE(PumpUntil([&] {
+      manager.Update();
+      return slowEntered > entered;
+    }));
+
+    c.remove(manager, slow);
+    EXPECT_FALSE(manager.HasWebRequest(slow));
+    EXPECT_FALSE(manager.RemoveWebRequest(slow)) << "only a pending request can be removed";
+    const auto after = Run(server.Url("/hello.txt"));
+    ASSERT_TRUE(after) << "the held request still blocks the worker";
+    EXPECT_TRUE(after->success) << after->errorMessage;
+    EXPECT_FALSE(server.releaseHandlers);
     manager.Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(slowCalls, 0);
+    EXPECT_EQ(listened, std::vector<std::string>{server.Url("/hello.txt")});
   }
-  EXPECT_EQ(calls, 0);
-  const auto after = Run(server.Url("/hello.txt"));
-  ASSERT_TRUE(after);
-  EXPECT_TRUE(after->success) << "the manager still works after a removal";
+}
+
+TEST_F(WebRequests, RemovingAQueuedRequestLeavesTheOthers) {
+  std::vector<std::string> done;
+  const auto record = [&](const fw::WebRequestResult& r) { done.push_back(r.uri); };
+  const int first = manager.AddWebRequest(server.Url("/hello.txt"), nullptr, record);
+  const int second = manager.AddWebRequest(server.Url("/big.bin"), nullptr, record);
+  EXPECT_TRUE(manager.RemoveWebRequest(first));
+  EXPECT_TRUE(manager.HasWebRequest(second));
+  EXPECT_FALSE(manager.RemoveWebRequest(12345));
+  ASSERT_TRUE(PumpUntil([&] {
+    manager.Update();
+    return manager.TotalWebRequestCount() == 0;
+  }));
+  EXPECT_EQ(done, std::vector<std::string>{server.Url("/big.bin")});
 }
 
 TEST(WebRequestTimeLimit, ANonPositiveLimitIsRefused) {

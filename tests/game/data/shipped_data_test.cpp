@@ -40,22 +40,18 @@ struct ShippedData : ::testing::Test {
   fw::LocalizationManager localization{events, resources};
   int successes = 0;
   std::vector<std::string> failures;
+  std::vector<fw::EventSubscription> listeners;
 
   void SetUp() override {
     localization.SetLocalizationHelper(std::make_unique<game::JsonLocalizationHelper>());
-    auto ok = [this](const void*, fw::GameEventArgs&) { ++successes; };
-    events.Subscribe(fw::LoadDataTableSuccessEventArgs::EventId(), ok);
-    events.Subscribe(fw::LoadConfigSuccessEventArgs::EventId(), ok);
-    events.Subscribe(fw::LoadDictionarySuccessEventArgs::EventId(), ok);
-    events.Subscribe(fw::LoadDataTableFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      failures.push_back(static_cast<fw::LoadDataTableFailureEventArgs&>(e).ErrorMessage());
-    });
-    events.Subscribe(fw::LoadConfigFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      failures.push_back(static_cast<fw::LoadConfigFailureEventArgs&>(e).ErrorMessage());
-    });
-    events.Subscribe(fw::LoadDictionaryFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      failures.push_back(static_cast<fw::LoadDictionaryFailureEventArgs&>(e).ErrorMessage());
-    });
+    auto ok = [this](auto&) { ++successes; };
+    auto failed = [this](auto& e) { failures.push_back(e.ErrorMessage()); };
+    listeners.push_back(events.Subscribe<fw::LoadDataTableSuccessEventArgs>(ok));
+    listeners.push_back(events.Subscribe<fw::LoadConfigSuccessEventArgs>(ok));
+    listeners.push_back(events.Subscribe<fw::LoadDictionarySuccessEventArgs>(ok));
+    listeners.push_back(events.Subscribe<fw::LoadDataTableFailureEventArgs>(failed));
+    listeners.push_back(events.Subscribe<fw::LoadConfigFailureEventArgs>(failed));
+    listeners.push_back(events.Subscribe<fw::LoadDictionaryFailureEventArgs>(failed));
   }
 
   void Pump() {

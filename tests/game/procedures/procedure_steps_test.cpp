@@ -189,10 +189,8 @@ TEST_F(ProcedureSteps, TheSceneChangeClearsLoadedScenesAndGoesToTheMenuWithMusic
   Frame();
   ASSERT_TRUE(scenes.SceneIsLoaded("Assets/MainGame/Scene/Old.scene"));
   std::vector<std::string> musicPlays;
-  events.Subscribe(fw::PlaySoundFailureEventArgs::EventId(), [&](const void*, fw::GameEventArgs& e) {
-    auto& f = static_cast<fw::PlaySoundFailureEventArgs&>(e);
-    musicPlays.push_back(f.SoundGroupName() + ":" + f.SoundAssetName());
-  });
+  fw::EventSubscription playFailures = events.Subscribe<fw::PlaySoundFailureEventArgs>(
+      [&](fw::PlaySoundFailureEventArgs& f) { musicPlays.push_back(f.SoundGroupName() + ":" + f.SoundAssetName()); });
 
   procedures.Fsm()->SetData<std::string>("NextScene", "Game");
   ASSERT_TRUE(procedures.StartProcedure<game::ChangeSceneProcedure>());

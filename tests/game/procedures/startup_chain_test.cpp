@@ -213,15 +213,10 @@ TEST_F(StartUp, PreloadChangesOnTheFirstUpdateAfterTheTenthSuccess) {
     auto* preload = Find<fw::ProcedureComponent>()->GetProcedure<game::PreloadProcedure>();
     if (userData == preload) ++successes;
   };
-  GF::Event->Subscribe(fw::LoadConfigSuccessEventArgs::EventId(), [&](const void*, fw::GameEventArgs& e) {
-    count(static_cast<fw::LoadConfigSuccessEventArgs&>(e).UserData());
-  });
-  GF::Event->Subscribe(fw::LoadDataTableSuccessEventArgs::EventId(), [&](const void*, fw::GameEventArgs& e) {
-    count(static_cast<fw::LoadDataTableSuccessEventArgs&>(e).UserData());
-  });
-  GF::Event->Subscribe(fw::LoadDictionarySuccessEventArgs::EventId(), [&](const void*, fw::GameEventArgs& e) {
-    count(static_cast<fw::LoadDictionarySuccessEventArgs&>(e).UserData());
-  });
+  const auto counted = [&](auto& e) { count(e.UserData()); };
+  fw::EventSubscription configs = GF::Event->Subscribe<fw::LoadConfigSuccessEventArgs>(counted);
+  fw::EventSubscription tables = GF::Event->Subscribe<fw::LoadDataTableSuccessEventArgs>(counted);
+  fw::EventSubscription dictionaries = GF::Event->Subscribe<fw::LoadDictionarySuccessEventArgs>(counted);
   for (int i = 0; i < 30 && successes < 10; ++i) {
     Frame();
     if (successes < 10) {

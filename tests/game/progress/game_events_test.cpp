@@ -24,8 +24,7 @@ class GameEvents : public ::testing::Test {
  protected:
   void SetUp() override {
     fw::ReferencePool::ClearAll();
-    bus.Subscribe(UserDataChangedEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      auto& change = static_cast<UserDataChangedEventArgs&>(e);
+    recorder = bus.Subscribe<UserDataChangedEventArgs>([this](UserDataChangedEventArgs& change) {
       const int* oldValue = std::any_cast<int>(&change.OldValue());
       const int* value = std::any_cast<int>(&change.Value());
       seen.push_back({change.Type(), oldValue ? *oldValue : -1, value ? *value : -1});
@@ -44,6 +43,7 @@ class GameEvents : public ::testing::Test {
  protected:
   fw::EventManager bus;
   std::vector<Change> seen;
+  fw::EventSubscription recorder;
 };
 
 // Sells ore in its frame update, as the vehicles and the user-data component do.
@@ -65,8 +65,8 @@ TEST_F(GameEvents, AChangeFiredDuringAFrameReachesHandlersOnTheBusUpdateAfterIt)
 }
 
 TEST_F(GameEvents, AChangeFiredByAHandlerWaitsForTheNextUpdate) {
-  bus.Subscribe(UserDataChangedEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-    if (static_cast<UserDataChangedEventArgs&>(e).Type() == UserDataType::PLAYER_LV) {
+  fw::EventSubscription chain = bus.Subscribe<UserDataChangedEventArgs>([this](UserDataChangedEventArgs& e) {
+    if (e.Type() == UserDataType::PLAYER_LV) {
       FireChange(UserDataType::STONE, 0, 40);
     }
   });
@@ -98,7 +98,7 @@ TEST_F(GameEvents, AnInstanceFromThePoolAfterUseHasNoTypeAndNoValuesUntilFilled)
 TEST_F(GameEvents, TheExitEventIsDeliveredBeforeFireNowReturns) {
   const void* exitSender = nullptr;
   int exits = 0;
-  bus.Subscribe(ExitGameEventArgs::EventId(), [&](const void* sender, fw::GameEventArgs&) {
+  fw::EventSubscription exit = bus.Subscribe<ExitGameEventArgs>([&](const void* sender, ExitGameEventArgs&) {
     exitSender = sender;
     ++exits;
   });

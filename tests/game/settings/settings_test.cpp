@@ -66,10 +66,8 @@ class SettingsFixture : public ::testing::Test {
     sound = soundComponent->Manager();
     ASSERT_NE(sound, nullptr);
     plays.clear();
-    events->Subscribe(fw::PlaySoundFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      auto& f = static_cast<fw::PlaySoundFailureEventArgs&>(e);
-      plays.push_back(f.SoundGroupName() + ":" + f.SoundAssetName());
-    });
+    playFailures = events->Subscribe<fw::PlaySoundFailureEventArgs>(
+        [this](fw::PlaySoundFailureEventArgs& f) { plays.push_back(f.SoundGroupName() + ":" + f.SoundAssetName()); });
   }
   void Frame(float seconds = 0.1f) { world->Step(seconds); }
 
@@ -81,6 +79,7 @@ class SettingsFixture : public ::testing::Test {
   fw::SoundManager* sound = nullptr;
   fw::BaseComponent* base = nullptr;
   std::vector<std::string> plays;  // "<group>:<asset>" of every play asked for
+  fw::EventSubscription playFailures;
 };
 
 using SettingExtensionTest = SettingsFixture;

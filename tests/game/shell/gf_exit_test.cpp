@@ -29,10 +29,11 @@ TEST(GFExit, EventArrivesBeforeTheCallReturnsAndTheTimeIsSaved) {
 
     bool delivered = false;
     const void* sender = nullptr;
-    events.Subscribe(game::ExitGameEventArgs::EventId(), [&](const void* s, fw::GameEventArgs&) {
-      delivered = true;
-      sender = s;
-    });
+    fw::EventSubscription exit =
+        events.Subscribe<game::ExitGameEventArgs>([&](const void* s, game::ExitGameEventArgs&) {
+          delivered = true;
+          sender = s;
+        });
     eng::LogCapture log;
     gf->ExitHandling();
     EXPECT_TRUE(delivered);

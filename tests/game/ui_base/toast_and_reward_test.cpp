@@ -64,9 +64,8 @@ TEST_F(Toasts, DurationIsKeptWhenAbsentAndZeroWhenNotANumber) {
 
 TEST_F(Toasts, AToastWithoutContentClosesInTheFrameItOpens) {
   std::vector<int> closed;
-  events_.Subscribe(fw::CloseUIFormCompleteEventArgs::EventId(), [&closed](const void*, fw::GameEventArgs& e) {
-    closed.push_back(static_cast<fw::CloseUIFormCompleteEventArgs&>(e).SerialId());
-  });
+  fw::EventSubscription closes = events_.Subscribe<fw::CloseUIFormCompleteEventArgs>(
+      [&closed](fw::CloseUIFormCompleteEventArgs& e) { closed.push_back(e.SerialId()); });
   const int id = UIExtension::ShowUIForm(ui_, UIViews::ToastTips);
   Run(0.1f);
   EXPECT_FALSE(ui_.HasUIForm(id));

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
-#include <thread>
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/prefab.h"
@@ -24,6 +22,7 @@
 #include "game/shell/gf.h"
 #include "game/shell/preload_procedure.h"
 #include "game/shell/procedures.h"
+#include "support/pump_until.h"
 #include "update_test_support.h"
 
 namespace {
@@ -74,15 +73,11 @@ class ResourceCheck : public ::testing::Test {
     fs::create_directories(scratch());
     fs::create_directories(data());
     MakeBuild(1, "version 1");
-    game::CheckResourceProcedure::SetHotfixUrl(server.BaseUrl());
-    game::CheckResourceProcedure::SetDownloadTimeout(2.0f);
   }
   void TearDown() override {
     world.reset();
     GF::ResetRegistry();
     fw::GameEntry::SetContext({});
-    game::CheckResourceProcedure::SetHotfixUrl(std::string(game::Const::HotfixUrl));
-    game::CheckResourceProcedure::SetDownloadTimeout(fw::UpdateManager::kDefaultDownloadTimeoutSeconds);
     std::error_code ec;
     fs::remove_all(root, ec);
   }
@@ -138,6 +133,9 @@ class ResourceCheck : public ::testing::Test {
     context.dataDir = data().string();
     context.assetsRoot = build().string();
     context.resourceMode = mode;
+    context.updateServerUrl = server.BaseUrl();
+    context.updateDownloadTimeoutSeconds = downloadTimeout;
+    context.updateCheckDeadlineSeconds = updateDeadline;
     fw::GameEntry::SetContext(context);
     auto prefab = eng::Prefab::Parse(kStartScene, "Launcher.scene");
     ASSERT_TRUE(prefab);
@@ -147,16 +145,14 @@ class ResourceCheck : public ::testing::Test {
     GF::Resource->SetLoadResourceAgentHelper(std::make_unique<game::EncryptLoadResourceAgentHelper>());
   }
 
-  // Frames until the preload is entered (bounded by wall-clock time, as downloads run on a thread).
+  // Frames until the preload is entered (downloads run on a thread, so the wait is bounded).
   bool RunToPreload() {
     auto* procedures = fw::GameEntry::GetComponent<fw::ProcedureComponent>();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < until) {
-      world->Step(1.0f / 60.0f);
-      if (dynamic_cast<game::PreloadProcedure*>(procedures->CurrentProcedure())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return testing_support::PumpUntil([&] {
+      world->Step(kFrameSeconds);
+      ++frames;
+      return dynamic_cast<game::PreloadProcedure*>(procedures->CurrentProcedure()) != nullptr;
+    });
   }
 
   // The first line of the game configuration as the game reads it now.
@@ -181,6 +177,10 @@ class ResourceCheck : public ::testing::Test {
     return names;
   }
 
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  float downloadTimeout = 2.0f;
+  float updateDeadline = 15.0f;
+  int frames = 0;
   path root;
   update_test::UpdateServer server;
   eng::ComponentRegistry registry;
@@ -312,6 +312,87 @@ TEST_F(ResourceCheck, AnOlderDownloadNeverShadowsTheNewerPacksOfTheGame) {
   ASSERT_TRUE(RunToPreload());
   EXPECT_FALSE(fs::exists(updated() / "Data.pack"));
   EXPECT_EQ(ReadConfig(), "version 3");
+}
+
+// However many downloads stall, start-up waits for the update server no longer than the update
+// deadline in all, then goes on with the game's own packs.
+TEST_F(ResourceCheck, AStalledServerHoldsStartUpNoLongerThanTheUpdateDeadline) {
+  struct Case {
+    const char* name;
+    std::function<void(ResourceCheck&)> serve;
+  };
+  const Case cases[] = {
+      {"the version file stalls", [](ResourceCheck& t) { t.server.Stall("version.txt"); }},
+      {"the version list stalls",
+       [](ResourceCheck& t) {
+         t.Serve(t.MakeOffer(2, "version 2"), true, false, false);
+         t.server.Stall("Android/version_list.json.zip");
+       }},
+      {"four packs stall",
+       [](ResourceCheck& t) {
+         const Offer offer = t.MakeOffer(2, "version 2", [&t](Offer& o) {
+           for (const char* name : {"Audio", "Scenes", "Prefabs"}) {
+             o.list.packs.push_back(update_test::Describe(t.scratch(), name, o.pack));
+           }
+         });
+         t.Serve(offer, true, true, false);
+         for (const char* name : {"Data", "Audio", "Scenes", "Prefabs"}) {
+           t.server.Stall(std::string("Android/") + name + ".pack.zip");
+         }
+       }},
+  };
+  // Each download alone may take a minute; the whole check a quarter of a second of frames.
+  downloadTimeout = 60.0f;
+  updateDeadline = 0.25f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Clear();
+    c.serve(*this);
+    Launch(fw::ResourceMode::Updatable);
+    eng::LogCapture log;
+    frames = 0;
+    ASSERT_TRUE(RunToPreload());
+    EXPECT_TRUE(log.Contains("update deadline", eng::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("Initial Resource Completed!", eng::LogLevel::Info));
+    EXPECT_LE(frames * kFrameSeconds, updateDeadline + 10 * kFrameSeconds) << "frames of game time, not wall time";
+    EXPECT_EQ(ReadConfig(), "version 1");
+    world.reset();
+    fs::remove_all(data());
+    fs::create_directories(data());
+  }
+}
+
+// The download matched the version list, yet it is no archive (say, the server packed the wrong
+// bytes): it is read once, deleted, and the game's own pack serves this start and the next.
+TEST_F(ResourceCheck, ADownloadedPackThatDoesNotOpenIsDroppedForTheGamesOwn) {
+  const Offer offer = MakeOffer(2, "version 2", [](Offer& o) {
+    o.pack = std::string(400, 'x');
+    o.list.packs[0].length = static_cast<int32_t>(o.pack.size());
+    o.list.packs[0].hashCode = fw::PackHashCode(o.pack);
+  });
+  Offer served = offer;
+  served.packZip = update_test::ZipBytes(scratch(), {{"Data.pack", offer.pack}});
+  served.list.packs[0].zipLength = static_cast<int32_t>(served.packZip.size());
+  served.list.packs[0].zipHashCode = fw::PackHashCode(served.packZip);
+  served.listText = served.list.ToJson();
+  served.listZip = update_test::ZipBytes(scratch(), {{"version_list.json", served.listText}});
+  Serve(served);
+  Launch(fw::ResourceMode::Updatable);
+  eng::LogCapture log;
+  ASSERT_TRUE(RunToPreload());
+  ASSERT_TRUE(log.Contains("资源更新结果:true", eng::LogLevel::Info)) << "the download itself was verified";
+  ASSERT_TRUE(fs::exists(updated() / "Data.pack"));
+
+  EXPECT_EQ(ReadConfig(), "version 1");
+  EXPECT_TRUE(log.Contains("is unusable", eng::LogLevel::Error));
+  EXPECT_FALSE(fs::exists(updated() / "Data.pack"));
+
+  // The next start, with the server gone quiet, reads the game's own pack at once.
+  world.reset();
+  server.Clear();
+  Launch(fw::ResourceMode::Updatable);
+  ASSERT_TRUE(RunToPreload());
+  EXPECT_EQ(ReadConfig(), "version 1");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pack folders and an update server for the resource check: scrambled packs made with libzip, the
 // version list and version file that describe them, and a loopback HTTP server that serves a
-// "<base>/version.txt" and "<base>/Android/<file>.zip" layout from memory.
+// "<base>/version.txt" and "<base>/Android/<file>.zip" layout from memory, or stalls on a path until
+// it goes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,12 +9,15 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,8 +85,14 @@ class UpdateServer {
  public:
   UpdateServer() {
     server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       requested_.push_back(req.path);
+      if (stalled_.contains(req.path)) {
+        lock.unlock();
+        while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        res.status = 503;
+        return;
+      }
       const auto it = files_.find(req.path);
       if (it == files_.end()) {
         res.status = 404;
@@ -94,6 +104,7 @@ class UpdateServer {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
   ~UpdateServer() {
+    released_ = true;
     server_.stop();
     if (thread_.joinable()) thread_.join();
   }
@@ -103,9 +114,15 @@ class UpdateServer {
     std::lock_guard lock(mutex_);
     files_["/orerush/" + path] = std::move(bytes);
   }
+  // Requests for `path` get no answer for as long as the server lives.
+  void Stall(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    stalled_.insert("/orerush/" + path);
+  }
   void Clear() {
     std::lock_guard lock(mutex_);
     files_.clear();
+    stalled_.clear();
     requested_.clear();
   }
   std::vector<std::string> Requested() {
@@ -119,6 +136,8 @@ class UpdateServer {
   int port_ = 0;
   std::mutex mutex_;
   std::map<std::string, std::string> files_;
+  std::set<std::string> stalled_;
+  std::atomic<bool> released_{false};
   std::vector<std::string> requested_;
 };
 

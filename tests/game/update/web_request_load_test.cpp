@@ -1,12 +1,6 @@
 #include "game/shell/web_request_load.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -14,6 +8,8 @@
 #include "framework/base/game_entry.h"
 #include "framework/components/event_component.h"
 #include "framework/web_request/web_request_component.h"
+#include "support/pump_until.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -29,21 +25,19 @@ TEST(WebRequestLoad, APlainPathIsReadAsALocalFileAndAFailedReadNeverLooksLoaded)
   node->AddComponent<fw::EventComponent>();
   node->AddComponent<fw::WebRequestComponent>();
 
-  const auto file = std::filesystem::temp_directory_path() / ("orerush_load_" + std::to_string(::getpid()) + ".pack");
-  std::ofstream(file, std::ios::binary) << "scrambled";
+  testing_support::TempFolder folder;
+  folder.Write("Data.pack", "scrambled");
+  const std::string file = folder.PathOf("Data.pack");
   std::vector<std::string> seen;
   eng::LogCapture log;
-  EXPECT_NE(game::WebRequestLoad(file.string(), [&](const std::string& bytes) { seen.push_back("loaded " + bytes); }),
-            0);
+  EXPECT_NE(game::WebRequestLoad(file, [&](const std::string& bytes) { seen.push_back("loaded " + bytes); }), 0);
   game::WebRequestLoad(
-      file.string() + ".missing", [&](const std::string&) { seen.push_back("missing loaded"); },
+      file + ".missing", [&](const std::string&) { seen.push_back("missing loaded"); },
       [&](const std::string&) { seen.push_back("missing failed"); });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (seen.size() < 2 && std::chrono::steady_clock::now() < until) {
+  testing_support::PumpUntil([&] {
     world.Step(1.0f / 60.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  std::filesystem::remove(file);
+    return seen.size() >= 2;
+  });
   EXPECT_EQ(seen, (std::vector<std::string>{"loaded scrambled", "missing failed"}));
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
   fw::GameEntry::SetContext({});

@@ -56,8 +56,7 @@ class UserData : public ::testing::Test {
     GF::Event = &events_;
     GF::DataNode = &nodes_;
     component_ = world_.CreateNode("GF")->AddComponent<game::UserDataComponent>();
-    events_.Subscribe(game::UserDataChangedEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      auto& c = static_cast<game::UserDataChangedEventArgs&>(e);
+    changeRecorder_ = events_.Subscribe<game::UserDataChangedEventArgs>([this](game::UserDataChangedEventArgs& c) {
       changes_.push_back({c.Type(), std::any_cast<int>(c.OldValue()), std::any_cast<int>(c.Value())});
     });
   }
@@ -77,6 +76,7 @@ class UserData : public ::testing::Test {
   eng::World world_;
   game::UserDataComponent* component_ = nullptr;
   std::vector<Change> changes_;
+  fw::EventSubscription changeRecorder_;
 };
 
 TEST_F(UserData, FreshInstallStartsFromTheDefaults) {
