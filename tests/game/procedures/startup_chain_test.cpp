@@ -34,10 +34,13 @@
 #include "framework/localization/load_dictionary_events.h"
 #include "game/data/json_localization_helper.h"
 #include "game/progress/user_data_component.h"
+#include "game/shell/encrypt_load_resource_agent_helper.h"
 #include "game/shell/gf.h"
 #include "game/shell/procedures.h"
 #include "game/ui/builtin_view_component.h"
+#include "game/update/update_test_support.h"
 #include "procedure_assets.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -335,6 +338,76 @@ TEST_F(StartUp, AMissingGameSceneRestartsTheFramework) {
   EXPECT_TRUE(log.Contains("加载场景失败,自动重启框架！", eng::LogLevel::Error));
   EXPECT_EQ(fw::GameEntry::TakeShutdownRequest(), fw::ShutdownType::Restart);
   EXPECT_TRUE(IsCurrent<game::ChangeSceneProcedure>());
+}
+
+// A Data pack that is missing, empty, damaged or hostile: every one of the preload's ten loads ends
+// in its failure event, so the preload fails (offering its retry) instead of waiting for ever.
+TEST_F(StartUp, ABrokenDataPackFailsEveryPreloadLoadWithItsFailureEvent) {
+  struct Case {
+    const char* name;
+    std::string (*edit)(std::string pack);  // from the scrambled pack as the build stores it
+    bool remove;
+  };
+  const Case cases[] = {
+      {"missing", [](std::string p) { return p; }, true},
+      {"empty", [](std::string) { return std::string(); }, false},
+      {"shorter than its scrambled head", [](std::string) { return std::string(100, 'x'); }, false},
+      {"not an archive", [](std::string) { return std::string(4000, 'x'); }, false},
+      {"cut in half", [](std::string p) { return p.substr(0, p.size() / 2); }, false},
+      {"entries declaring 4 GiB",
+       [](std::string p) {
+         for (const std::string sig : {std::string("PK\x01\x02"), std::string("PK\x03\x04")}) {
+           const int sizeAt = sig[2] == 1 ? 24 : 22;
+           for (size_t at = p.find(sig); at != std::string::npos; at = p.find(sig, at + 4)) {
+             if (at < game::UtilityExt::Resource::kScrambledLength) continue;  // inside the scrambled head
+             for (int i = 0; i < 4; ++i) p[at + sizeAt + i] = static_cast<char>(0xF0 | (i == 0 ? 0 : 0x0F));
+           }
+         }
+         return p;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    assets.WriteStartUpData();
+    testing_support::TempFolder packs(std::string("_packs_") + std::to_string(&c - cases));
+    std::map<std::string, std::string> entries;
+    for (const char* relative :
+         {"DataTable/UITable.txt", "DataTable/LevelTable.txt", "DataTable/ColorTable.txt",
+          "DataTable/CameraViewTable.txt", "DataTable/UpgradeTable.txt", "DataTable/WeaponTable.txt",
+          "DataTable/StoneTable.txt", "DataTable/PlayerTable.txt", "Config/GameConfig.txt", "Language/English.json"}) {
+      entries[relative] = update_test::ReadFile(std::filesystem::path(assets.Assets()) / relative);
+    }
+    const std::string pack =
+        game::UtilityExt::Resource::Descramble(update_test::ZipBytes(std::filesystem::path(packs.Root()), entries));
+    if (!c.remove) packs.Write("Data.pack", c.edit(pack));
+
+    Launch(fw::ResourceMode::Package);
+    GF::Resource->UsePacks(packs.Root());
+    GF::Resource->SetLoadResourceAgentHelper(std::make_unique<game::EncryptLoadResourceAgentHelper>());
+    // The procedures are made when the state machine starts, on the first frame.
+    const auto mine = [](const void* userData) {
+      return userData == Find<fw::ProcedureComponent>()->GetProcedure<game::PreloadProcedure>();
+    };
+    int successes = 0;
+    int failures = 0;
+    const auto success = [&](auto& e) { successes += mine(e.UserData()); };
+    const auto failure = [&](auto& e) { failures += mine(e.UserData()); };
+    fw::EventSubscription subs[] = {
+        GF::Event->Subscribe<fw::LoadConfigSuccessEventArgs>(success),
+        GF::Event->Subscribe<fw::LoadDataTableSuccessEventArgs>(success),
+        GF::Event->Subscribe<fw::LoadDictionarySuccessEventArgs>(success),
+        GF::Event->Subscribe<fw::LoadConfigFailureEventArgs>(failure),
+        GF::Event->Subscribe<fw::LoadDataTableFailureEventArgs>(failure),
+        GF::Event->Subscribe<fw::LoadDictionaryFailureEventArgs>(failure),
+    };
+    for (int i = 0; i < 60 && successes + failures < 10; ++i) Frame();
+    EXPECT_EQ(failures, 10);
+    EXPECT_EQ(successes, 0);
+    EXPECT_TRUE(IsCurrent<game::PreloadProcedure>());
+    EXPECT_TRUE(GF::BuiltinView->tipsDialog->ActiveSelf());
+    world.reset();
+  }
 }
 
 }  // namespace
