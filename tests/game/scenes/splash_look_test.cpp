@@ -1,69 +1,29 @@
 // The splash of the start scene drawn offscreen the way the game draws it (scene_shots/splash.png),
 // with its title checked on the pixels.
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 #include "engine/render/render_system.h"
 #include "game/shell/gf.h"
 #include "game/ui/builtin_view_component.h"
 #include "scene_fixture.h"
-#include "support/offscreen_gl.h"
+#include "scene_pixels.h"
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+using scenes_test::HaveGl;
+using scenes_test::kShotHeight;
+using scenes_test::kShotWidth;
+using scenes_test::Pixels;
+using scenes_test::ReadBackBuffer;
+using scenes_test::SavePng;
 
-struct Pixels {
-  std::vector<std::uint8_t> rgba;  // rows from the bottom, as GL reads them
-  const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * kWidth + x) * 4]; }
-  int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& pred) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const std::uint8_t* p = At(x, y);
-        if (pred(p[0], p[1], p[2])) ++n;
-      }
-    }
-    return n;
-  }
-};
-
-Pixels ReadBackBuffer() {
-  Pixels p;
-  p.rgba.resize(static_cast<size_t>(kWidth) * kHeight * 4);
-  glFinish();
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-  return p;
-}
-
-void SavePng(const Pixels& p, const std::string& path) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  const int stride = kWidth * 4;
-  stbi_write_png(path.c_str(), kWidth, kHeight, 4, p.rgba.data() + static_cast<size_t>(kHeight - 1) * stride, -stride);
-}
-
-// One context for the whole program: UI GL objects belong to the context they were made in.
-bool HaveGl() {
-  static const auto gl = std::make_unique<testing_support::OffscreenGl>(kWidth, kHeight);
-  return gl->Ok();
-}
+constexpr int kWidth = kShotWidth;
+constexpr int kHeight = kShotHeight;
 
 class SplashLook : public scenes_test::SceneFixture {};
 
 TEST_F(SplashLook, ShowsTheTitleOverAWarmBackground) {
-  if (!HaveGl()) GTEST_SKIP() << "no GL context";
+  ASSERT_TRUE(HaveGl()) << "no GL context";
   world->GetScreen().SetSize(kWidth, kHeight);
   eng::RenderSystem::Of(*world);
   ASSERT_NE(Build("Start"), nullptr) << Complaints();
@@ -96,7 +56,7 @@ TEST_F(SplashLook, ShowsTheTitleOverAWarmBackground) {
 }
 
 TEST_F(SplashLook, TipsDialogShowsNoOnTheLeftAndYesOnTheRight) {
-  if (!HaveGl()) GTEST_SKIP() << "no GL context";
+  ASSERT_TRUE(HaveGl()) << "no GL context";
   world->GetScreen().SetSize(kWidth, kHeight);
   eng::RenderSystem::Of(*world);
   ASSERT_NE(Build("Start"), nullptr) << Complaints();
