@@ -143,7 +143,9 @@ TEST_F(LauncherRuns, TheEffectAndToastTemplatesShowInTheGame) {
     ASSERT_TRUE(launcher.Start());
     ASSERT_GT(RunUntil(host, launcher, AtMenu, 120), 0);
     host.RunFrames(30, kFrame, [&] { launcher.BetweenFrames(); });  // the splash fades out
-    const std::string shots = std::string(build_settings::kSourceDir) + "/build/dev/scene_shots/";
+    // Kept beside the test program for a person to look at.
+    const std::string shots = "scene_shots/";
+    std::filesystem::create_directories(shots);
     const auto before = Shot(host, launcher, shots + "templates_before.png");
     ASSERT_NE(before, nullptr);
 
