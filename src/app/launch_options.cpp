@@ -65,6 +65,14 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         r.error = "--frames takes a positive number";
         return r;
       }
+    } else if (a == "--assets") {
+      const std::string* v = value("--assets");
+      if (!v) return r;
+      if (v->empty()) {
+        r.error = "--assets needs a folder";
+        return r;
+      }
+      o.assetsDir = *v;
     } else if (a == "--screenshot") {
       const std::string* v = value("--screenshot");
       if (!v) return r;
@@ -75,6 +83,9 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.devResources && o.updatable) r.error = "--dev-resources and --updatable exclude each other";
+  if (!o.screenshot.empty() && o.frames <= 0) {
+    r.warning = "--screenshot needs --frames N: the frame to save is the last of N, so no screenshot is saved";
+  }
   return r;
 }
 
@@ -84,12 +95,24 @@ std::string UsageText() {
          "  --dev-resources     read assets straight from the assets folder\n"
          "  --updatable         ask the update server for newer resource packs first\n"
          "  --data-dir DIR      keep the player's data in DIR\n"
+         "  --assets DIR        read the assets (with --dev-resources) or the packs from DIR\n"
          "  --window WxH        window size in pixels (default 540x960)\n"
          "  --engine-demo       show the engine demo scene\n"
          "  --frames N          quit after N frames\n"
          "  --screenshot FILE   with --frames: save the last frame as PNG\n"
          "  --version           print the version\n"
          "  --help              print this help\n";
+}
+
+std::string NoDisplayReason(const LaunchOptions& options, const std::function<const char*(const char*)>& getenv) {
+  if (options.headless) return {};
+  auto set = [&getenv](const char* name) {
+    const char* v = getenv(name);
+    return v && *v;
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return {};
+  return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without a "
+         "window";
 }
 
 std::string DefaultDataDir() {

@@ -2,6 +2,7 @@
 // choose how the host starts (window or headless, where the player's data lives, which resources).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,24 @@ struct LaunchOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   std::string dataDir;     // empty: the default data folder
+  std::string assetsDir;   // empty: the source tree's assets/ (dev resources) or the build's packs
   int frames = 0;          // > 0: quit after this many frames (headless runs and smoke tests)
   std::string screenshot;  // with frames: write the last frame to this PNG
 };
 
 struct ParseResult {
   LaunchOptions options;
-  std::string error;  // empty when the command line was understood
+  std::string error;    // empty when the command line was understood
+  std::string warning;  // an option that will have no effect; the run goes on
 };
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args);
 std::string UsageText();
+
+// Why a run with a window can not start here, or empty when it can: without --headless a window needs
+// a display (X11 or Wayland), unless SDL_VIDEODRIVER names the driver to use. `getenv` reads the
+// environment.
+std::string NoDisplayReason(const LaunchOptions& options, const std::function<const char*(const char*)>& getenv);
 
 // $XDG_DATA_HOME/orerush, else $HOME/.local/share/orerush, else ./orerush-data.
 std::string DefaultDataDir();

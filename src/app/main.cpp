@@ -1,5 +1,6 @@
 // The desktop launcher: reads the command line, prepares the data folder and runs the host.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/engine_demo.h"
 #include "app/game_launcher.h"
 #include "app/launch_options.h"
+#include "app/log_rotation.h"
 #include "app/run_frames.h"
 #include "build_settings.h"
 #include "engine/core/log.h"
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const app::LaunchOptions& o = parsed.options;
+  if (!parsed.warning.empty()) std::fprintf(stderr, "orerush: warning: %s\n", parsed.warning.c_str());
   if (o.help) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
@@ -35,7 +38,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orerush: can not create the data folder '%s': %s\n", dataDir.c_str(), ec.message().c_str());
     return 1;
   }
-  eng::Log::OpenFile(dataDir + "/orerush.log");
+  if (const std::string reason = app::NoDisplayReason(o, [](const char* name) { return std::getenv(name); });
+      !reason.empty()) {
+    std::fprintf(stderr, "orerush: %s\n", reason.c_str());
+    return 1;
+  }
+  const std::string logPath = dataDir + "/orerush.log";
+  std::string logError;
+  if (!app::KeepPreviousLog(logPath, logError)) {
+    std::fprintf(stderr, "orerush: warning: the previous log '%s' is not kept: %s\n", logPath.c_str(),
+                 logError.c_str());
+  }
+  eng::Log::OpenFile(logPath);
 
   eng::HostOptions hostOptions;
   hostOptions.width = o.windowWidth;
@@ -54,8 +68,12 @@ int main(int argc, char** argv) {
     launch.mode = o.devResources ? fw::ResourceMode::DevResources
                   : o.updatable  ? fw::ResourceMode::Updatable
                                  : fw::ResourceMode::Package;
-    launch.assetsRoot =
-        o.devResources ? std::string(build_settings::kSourceDir) + "/assets" : build_settings::kPacksDir;
+    if (!o.assetsDir.empty()) {
+      launch.assetsRoot = o.assetsDir;
+    } else {
+      launch.assetsRoot =
+          o.devResources ? std::string(build_settings::kSourceDir) + "/assets" : build_settings::kPacksDir;
+    }
     launch.frames = o.frames;
     launch.screenshot = o.screenshot;
     app::GameLauncher game(host, launch);

@@ -11,7 +11,8 @@ class AppHost;
 
 namespace app {
 
-// frames <= 0: until quit. Answers the process exit code (1 when the screenshot was not written).
+// frames <= 0: until quit; otherwise `frames` frames, then a quit. Answers the process exit code (1 when
+// the screenshot was not written).
 int RunHost(eng::AppHost& host, int frames, const std::string& screenshot,
             const std::function<void()>& betweenFrames = {});
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "app/launch_options.h"
 
@@ -27,6 +29,45 @@ TEST(LaunchOptions, RejectsBadCommandLines) {
   };
   for (const auto& args : bad) {
     EXPECT_NE(app::ParseLaunchOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+  }
+}
+
+TEST(LaunchOptions, AScreenshotWithoutFramesIsWarnedAbout) {
+  const auto alone = app::ParseLaunchOptions({"--screenshot", "shot.png"});
+  EXPECT_EQ(alone.error, "");
+  EXPECT_NE(alone.warning.find("--frames"), std::string::npos) << alone.warning;
+  EXPECT_EQ(app::ParseLaunchOptions({"--screenshot", "shot.png", "--frames", "2"}).warning, "");
+}
+
+TEST(LaunchOptions, AssetsFolderIsAnOption) {
+  EXPECT_EQ(app::ParseLaunchOptions({"--assets", "/tmp/copy"}).options.assetsDir, "/tmp/copy");
+  EXPECT_NE(app::ParseLaunchOptions({"--assets", ""}).error, "");
+  EXPECT_NE(app::ParseLaunchOptions({"--assets"}).error, "");
+}
+
+TEST(LaunchOptions, AWindowNeedsADisplay) {
+  struct Case {
+    bool headless;
+    std::map<std::string, std::string> env;
+    bool refused;
+  };
+  const Case cases[] = {
+      {false, {}, true},
+      {false, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, true},
+      {false, {{"DISPLAY", ":0"}}, false},
+      {false, {{"WAYLAND_DISPLAY", "wayland-0"}}, false},
+      {false, {{"SDL_VIDEODRIVER", "offscreen"}}, false},  // the driver is named: the caller knows
+      {true, {}, false},
+  };
+  for (const Case& c : cases) {
+    app::LaunchOptions o;
+    o.headless = c.headless;
+    const std::string reason = app::NoDisplayReason(o, [&c](const char* name) -> const char* {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    });
+    EXPECT_EQ(!reason.empty(), c.refused) << "headless " << c.headless << ", " << c.env.size() << " variables";
+    if (c.refused) EXPECT_NE(reason.find("--headless"), std::string::npos) << reason;
   }
 }
 

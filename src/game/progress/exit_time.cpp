@@ -29,7 +29,14 @@ std::optional<std::chrono::system_clock::time_point> ParseExitTime(std::string_v
   tm.tm_hour = h;
   tm.tm_min = mi;
   tm.tm_sec = s;
-  return std::chrono::system_clock::from_time_t(timegm(&tm));
+  const std::time_t seconds = timegm(&tm);
+  // The clock counts in small steps, so its range spans only some centuries around 1970: a text beyond
+  // it would overflow the conversion.
+  using Clock = std::chrono::system_clock;
+  constexpr auto kFirst = std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::min()).count() + 1;
+  constexpr auto kLast = std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count() - 1;
+  if (seconds < kFirst || seconds > kLast) return std::nullopt;
+  return Clock::from_time_t(seconds);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 namespace game {
 
 std::string FormatExitTime(std::chrono::system_clock::time_point utc);
+// Nothing for any other text, and for a time outside the clock's range.
 std::optional<std::chrono::system_clock::time_point> ParseExitTime(std::string_view text);
 
 }  // namespace game

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <ctime>
+#include <limits>
 #include <random>
 
 #include "engine/core/log.h"
@@ -71,12 +73,27 @@ int UserDataComponent::GetCurrentLevelId() const {
     return 0;
   }
   const int last = levels->MaxIdDataRow()->Id();
-  // A positive remainder: a stored level of 0 or below still names a row.
-  const int index = ((GAME_LEVEL() - 1) % last + last) % last;
-  return index + 1;
+  if (last < 1) {
+    // Levels cycle through ids 1..last; without a positive id there is no cycle, so the one row that
+    // certainly exists is played.
+    eng::Log::Error("The level table has no positive id (largest {}); level {} is played.", last, last);
+    return last;
+  }
+  // A positive remainder, in 64 bits: a stored level of 0, below or at the int limits still names a row.
+  const std::int64_t index = ((static_cast<std::int64_t>(GAME_LEVEL()) - 1) % last + last) % last;
+  return static_cast<int>(index) + 1;
 }
 
-int UserDataComponent::AD2MONEY_LV() const { return GF::Setting->GetInt(kAd2MoneyLv, 0); }
+int UserDataComponent::AD2MONEY_LV() const {
+  const int stored = GF::Setting->GetInt(kAd2MoneyLv, 0);
+  const int most = std::max(0, GF::Config->GetInt("AD2MONEY_LV_MAX"));
+  if (stored < 0 || stored > most) {
+    // The setter never stores such a value: the record is damaged, and the default is played.
+    eng::Log::Warning("Stored {} {} is outside 0..{}; 0 is used.", kAd2MoneyLv, stored, most);
+    return 0;
+  }
+  return stored;
+}
 
 void UserDataComponent::SetAD2MONEY_LV(int value) {
   const int old = AD2MONEY_LV();
@@ -89,7 +106,9 @@ int UserDataComponent::AD2MONEY() const {
   const int base = GF::Config->GetInt("AD2MONEY_BASE", 0);
   const int step = GF::Config->GetInt("AD2MONEY_EXT", 0);
   const int n = AD2MONEY_LV();
-  return UtilityExt::Valuer::RoundToInt(static_cast<float>(base) + static_cast<float>((n * step + step) * n) * 0.5f);
+  // In floating point: a large configured step must not overflow an integer product.
+  const double product = (static_cast<double>(n) * step + step) * n;
+  return UtilityExt::Valuer::RoundToInt(static_cast<float>(base) + static_cast<float>(product) * 0.5f);
 }
 
 void UserDataComponent::FireUserDataChanged(UserDataType type, std::any oldValue, std::any value) {
@@ -109,13 +128,25 @@ void UserDataComponent::AddCompleteLevel(int lvId, int starNum) {
 std::map<std::string, int> UserDataComponent::GetCompleteLevels() const {
   const std::string text = GF::Setting->GetString(kCompleteLevels, "");
   if (IsBlank(text)) return {};
-  try {
-    return nlohmann::json::parse(text).get<std::map<std::string, int>>();
-  } catch (const nlohmann::json::exception& e) {
+  const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+  if (!parsed.is_object()) {
     // A damaged record must not cost the player the game; it is rebuilt by the next completion.
-    eng::Log::Error("Stored completed levels are unreadable: {}", e.what());
+    eng::Log::Error("Stored completed levels are unreadable: {}", text);
     return {};
   }
+  std::map<std::string, int> levels;
+  for (const auto& [key, stars] : parsed.items()) {
+    const bool fits = stars.is_number_integer() && stars.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                      (stars.is_number_unsigned() ? stars.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                                  : stars.get<std::int64_t>() <= std::numeric_limits<int>::max());
+    if (!fits) {
+      eng::Log::Warning("Stored completed level '{}' has no star count that fits: {}; it is left out.", key,
+                        stars.dump());
+      continue;
+    }
+    levels.emplace(key, static_cast<int>(stars.get<std::int64_t>()));
+  }
+  return levels;
 }
 
 double UserDataComponent::GetLastPlayInterval() const {
@@ -130,15 +161,21 @@ double UserDataComponent::GetLastPlayInterval() const {
 }
 
 bool UserDataComponent::IsNewDay() const {
-  const auto exit = ParseExitTime(GF::Setting->GetString(Key(Const::UserData::EXIT_TIME), ""));
-  if (!exit) return true;
-  // Today's local date against the date of the stored UTC time.
+  const std::string text = GF::Setting->GetString(Key(Const::UserData::EXIT_TIME), "");
+  const auto exit = ParseExitTime(text);
+  if (!exit) {
+    if (!text.empty()) eng::Log::Warning("Stored exit time '{}' is unreadable; today counts as a new day.", text);
+    return true;
+  }
+  // Both instants as dates of the local zone: the stored time is UTC, and its UTC date would differ
+  // from the local one for part of every day in any other zone.
   const std::time_t today = std::chrono::system_clock::to_time_t(now());
   const std::time_t last = std::chrono::system_clock::to_time_t(*exit);
-  std::tm local{}, utc{};
-  localtime_r(&today, &local);
-  gmtime_r(&last, &utc);
-  return local.tm_year != utc.tm_year || local.tm_mon != utc.tm_mon || local.tm_mday != utc.tm_mday;
+  std::tm todayLocal{}, lastLocal{};
+  localtime_r(&today, &todayLocal);
+  localtime_r(&last, &lastLocal);
+  return todayLocal.tm_year != lastLocal.tm_year || todayLocal.tm_mon != lastLocal.tm_mon ||
+         todayLocal.tm_mday != lastLocal.tm_mday;
 }
 
 void UserDataComponent::InitUserSetting() {
@@ -150,7 +187,12 @@ void UserDataComponent::InitUserSetting() {
 
 void UserDataComponent::CheckAndShowRating(float ratio) {
   if (!GF::UI) return;
-  if (UIExtension::HasUIForm(*GF::UI, UIViews::StarRateDialog) || GF::Setting->GetBool("RATED_FIVE", false)) return;
+  // A dialog still loading counts as open: a second check in the same frame would use up a prompt
+  // that the dropped second opening never shows.
+  if (UIExtension::HasUIForm(*GF::UI, UIViews::StarRateDialog) ||
+      UIExtension::IsLoadingUIForm(*GF::UI, UIViews::StarRateDialog) || GF::Setting->GetBool("RATED_FIVE", false)) {
+    return;
+  }
   const std::string key(Const::UserData::SHOW_RATING_COUNT);
   const int shown = GF::Setting->GetInt(key, 0);
   if (shown > 3) return;

@@ -8,6 +8,7 @@
 #include "framework/entity/entity_component.h"
 #include "framework/ui_form/ui_component.h"
 #include "game/ads/ad_component.h"
+#include "game/data/localization_text_mesh.h"
 #include "game/entities/entity_logic_registration.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/gf.h"
@@ -15,6 +16,7 @@
 #include "game/shell/screen_size_fitter.h"
 #include "game/ui/builtin_view_component.h"
 #include "game/ui/custom_ui_group_helper.h"
+#include "game/ui/tips_dialog_form.h"
 #include "game/ui/toast_tips.h"
 #include "game/ui/ui_form_base.h"
 
@@ -56,6 +58,8 @@ void RegisterGameComponents(eng::ComponentRegistry& registry, const eng::EngineC
   fw::UIComponent::RegisterComponent(registry);
   CustomUIGroupHelper::RegisterComponent(registry);
   ToastTips::RegisterComponent(registry);
+  TipsDialogForm::RegisterComponent(registry);
+  LocalizationTextMesh::RegisterComponent(registry);
   UIFormBase::RegisterComponents(registry);
   ADComponent::RegisterComponent(registry);
   RegisterShellComponents(registry);

@@ -35,14 +35,12 @@
 #include "game/data/json_localization_helper.h"
 #include "game/progress/exit_game_event_args.h"
 #include "game/progress/exit_time.h"
-#include "game/progress/sound_extension.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/const.h"
 #include "game/shell/encrypt_load_resource_agent_helper.h"
 #include "game/shell/screen_size_fitter.h"
 #include "game/shell/web_request_load.h"
 #include "game/ui/builtin_view_component.h"
-#include "game/ui/ui_extension.h"
 
 namespace game {
 namespace {
@@ -107,10 +105,6 @@ void GF::LookUpServices() {
   if (Localization && !Localization->GetLocalizationHelper()) {
     Localization->SetLocalizationHelper(std::make_unique<JsonLocalizationHelper>());
   }
-  // Button clicks and reward coins sound through the effect group.
-  UIExtension::SetEffectPlayer([](std::string_view name) {
-    if (Sound) SoundExtension::PlayEffect(*Sound, name, false);
-  });
   // Entities and forms read their templates and announce themselves through these two.
   if (entity) {
     entity->SetResourceManager(Resource);

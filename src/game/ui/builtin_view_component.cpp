@@ -100,14 +100,14 @@ void BuiltinViewComponent::ShowTips(const std::string& title, const std::string&
     eng::Log::Error("The tips dialog is missing from the start scene.");
     return;
   }
-  dialog->SetActive(true);
-  if (!yesCb && !noCb) yesCb = [this] { HideTips(); };
-
+  // Checked before the dialog shows: without both buttons it could never be closed.
   std::vector<eng::Button*> buttons = dialog->GetComponentsInChildren<eng::Button>(true);
   if (buttons.size() < 2) {
-    eng::Log::Error("The tips dialog needs a no and a yes button.");
+    eng::Log::Error("The tips dialog needs a no and a yes button; '{}' is not shown.", title);
     return;
   }
+  dialog->SetActive(true);
+  if (!yesCb && !noCb) yesCb = [this] { HideTips(); };
   auto setUp = [this](eng::Button* button, const std::string& label, std::function<void()> callback) {
     button->GetNode().SetActive(static_cast<bool>(callback));
     if (auto* text = button->GetNode().GetComponentInChildren<eng::Text>(true)) text->SetText(label);

@@ -16,11 +16,6 @@ namespace game {
 
 namespace {
 
-RewardCoinSpawner& InstalledSpawner() {
-  static RewardCoinSpawner spawner;
-  return spawner;
-}
-
 eng::Vec2 RandomInsideUnitCircle() {
   static std::mt19937 random{std::random_device{}()};
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -34,7 +29,10 @@ float PlanarDistance(const eng::Vec3& a, const eng::Vec3& b) { return glm::lengt
 
 }  // namespace
 
-void RewardCoinEffect::SetSpawner(RewardCoinSpawner spawner) { InstalledSpawner() = std::move(spawner); }
+RewardCoinEffect::RewardCoinEffect(eng::World& world, RewardCoinSpawner spawner, EffectPlayer playEffect)
+    : world_(world), spawner_(spawner.show ? std::move(spawner) : EntitySpawner()), playEffect_(std::move(playEffect)) {
+  if (!playEffect_) playEffect_ = [](std::string_view name) { UIExtension::PlayEffect(name); };
+}
 
 RewardCoinSpawner RewardCoinEffect::EntitySpawner() {
   RewardCoinSpawner spawner;
@@ -57,25 +55,28 @@ RewardCoinSpawner RewardCoinEffect::EntitySpawner() {
   return spawner;
 }
 
-void RewardCoinEffect::Play(eng::World& world, const eng::Vec3& centerPos, const eng::Vec3& fly2Pos,
-                            std::function<void()> onAnimComplete, int num) {
-  eng::TweenManager& tweens = eng::TweenManager::Of(world);
-  tweens.CreateSequence().AppendInterval(kSoundDelay).AppendCallback([] { UIExtension::PlayEffect(kSound); });
+void RewardCoinEffect::Play(const eng::Vec3& centerPos, const eng::Vec3& fly2Pos, std::function<void()> onAnimComplete,
+                            int num) const {
+  eng::TweenManager& tweens = eng::TweenManager::Of(world_);
+  tweens.CreateSequence().AppendInterval(kSoundDelay).AppendCallback([play = playEffect_] { play(kSound); });
 
-  const RewardCoinSpawner spawner = InstalledSpawner().show ? InstalledSpawner() : EntitySpawner();
   auto remaining = std::make_shared<int>(num);
   auto done = std::make_shared<std::function<void()>>(std::move(onAnimComplete));
   for (int i = 0; i < num; ++i) {
-    spawner.show(centerPos, [&world, centerPos, fly2Pos, remaining, done, hide = spawner.hide](int coinId,
-                                                                                               eng::Node& coin) {
+    spawner_.show(centerPos, [&world = world_, centerPos, fly2Pos, remaining, done, hide = spawner_.hide](
+                                 int coinId, eng::Node& coin) {
       const eng::Vec2 offset = RandomInsideUnitCircle() * kScatterRadius;
       const eng::Vec3 scatter(centerPos.x + offset.x, centerPos.y + offset.y, centerPos.z);
       eng::TweenManager& tw = eng::TweenManager::Of(world);
+      // A pooled coin hidden early may still fly an earlier reward's timeline; it must neither move
+      // this coin nor count towards that reward's end.
+      tw.Kill(&coin);
       tw.CreateSequence()
           .Append(tw.Move(&coin, scatter, PlanarDistance(coin.Position(), scatter) * kSecondsPerUnit))
           .AppendInterval(kPause)
           .Append(
               tw.Move(&coin, fly2Pos, PlanarDistance(scatter, fly2Pos) * kSecondsPerUnit).SetEase(eng::Ease::Linear))
+          .SetTarget(&coin)
           .OnComplete([coinId, remaining, done, hide] {
             if (hide) hide(coinId);
             if (--*remaining <= 0 && *done) (*done)();

@@ -1,10 +1,12 @@
 // The flying-coin reward: coins appear at a centre, scatter within 3 units around it, wait a moment and
 // fly into a target (a money counter); a sound plays as they start to arrive. Coins are shown and hidden
-// by a spawner, the game's entity manager by default ("Effect/EffectDiamond" SampleEntity entities of
-// group Effect), so tests and tools can put their own in.
+// by a spawner, the game's entity manager unless one is given ("Effect/EffectDiamond" SampleEntity
+// entities of group Effect), and the sound goes to an effect player, the game's sound manager unless
+// one is given; so tests and tools can put their own in.
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -22,7 +24,8 @@ struct RewardCoinSpawner {
   std::function<void(int coinId)> hide;
 };
 
-struct RewardCoinEffect {
+class RewardCoinEffect {
+ public:
   static constexpr float kSoundDelay = 0.5f;
   static constexpr float kScatterRadius = 3.0f;
   static constexpr float kSecondsPerUnit = 0.05f;
@@ -30,13 +33,19 @@ struct RewardCoinEffect {
   static constexpr const char* kSound = "add_money.wav";
   static constexpr const char* kCoinAsset = "Effect/EffectDiamond";
 
-  // An empty spawner puts the entity-manager one back.
-  static void SetSpawner(RewardCoinSpawner spawner);
+  using EffectPlayer = std::function<void(std::string_view soundName)>;
+
+  // Tweens run on `world`'s game time. An empty spawner or player stands for the game's own.
+  explicit RewardCoinEffect(eng::World& world, RewardCoinSpawner spawner = {}, EffectPlayer playEffect = {});
+
   static RewardCoinSpawner EntitySpawner();
 
-  // Tweens run on `world`'s game time.
-  static void Play(eng::World& world, const eng::Vec3& centerPos, const eng::Vec3& fly2Pos,
-                   std::function<void()> onAnimComplete, int num);
+  void Play(const eng::Vec3& centerPos, const eng::Vec3& fly2Pos, std::function<void()> onAnimComplete, int num) const;
+
+ private:
+  eng::World& world_;
+  RewardCoinSpawner spawner_;
+  EffectPlayer playEffect_;
 };
 
 }  // namespace game

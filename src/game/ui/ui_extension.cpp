@@ -9,6 +9,7 @@
 #include "framework/ui_form/ui_manager.h"
 #include "game/data/ui_table.h"
 #include "game/data/utility_ext_path.h"
+#include "game/progress/sound_extension.h"
 #include "game/shell/const.h"
 #include "game/shell/gf.h"
 #include "game/ui/reward_coin_effect.h"
@@ -18,11 +19,6 @@ namespace game {
 
 namespace {
 
-UIExtension::EffectPlayer& Player() {
-  static UIExtension::EffectPlayer player;
-  return player;
-}
-
 const UITable* FindRow(int viewId) {
   if (!GF::DataTable) return nullptr;
   const auto* table = GF::DataTable->GetDataTable<UITable>();
@@ -31,13 +27,11 @@ const UITable* FindRow(int viewId) {
 
 }  // namespace
 
-void UIExtension::SetEffectPlayer(EffectPlayer player) { Player() = std::move(player); }
-
 void UIExtension::PlayEffect(std::string_view soundName) {
-  if (Player()) {
-    Player()(soundName);
+  if (GF::Sound) {
+    SoundExtension::PlayEffect(*GF::Sound, soundName, false);
   } else {
-    eng::Log::Debug("No effect player for '{}'.", soundName);
+    eng::Log::Debug("No sound manager for '{}'.", soundName);
   }
 }
 
@@ -147,7 +141,7 @@ void UIExtension::RemoveAllChildren(eng::Node& parent) {
 
 void UIExtension::ShowRewardEffect(fw::UIManager& ui, const eng::Vec3& centerPos, const eng::Vec3& fly2Pos,
                                    std::function<void()> onAnimComplete, int num) {
-  RewardCoinEffect::Play(ui.GetWorld(), centerPos, fly2Pos, std::move(onAnimComplete), num);
+  RewardCoinEffect(ui.GetWorld()).Play(centerPos, fly2Pos, std::move(onAnimComplete), num);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,20 +14,22 @@
 
 namespace eng {
 class Node;
-}
+class UiSprite;
+}  // namespace eng
 
 namespace fw {
+class ResourceManager;
 class UIForm;
 class UIManager;
 }  // namespace fw
 
 namespace game {
 
+class SpriteAtlas;
+
 struct UIExtension {
-  // Plays a one-shot effect of the Sound group by file name. The shell installs the player (the sound
-  // manager through SoundExtension); without one the sound is skipped.
-  using EffectPlayer = std::function<void(std::string_view soundName)>;
-  static void SetEffectPlayer(EffectPlayer player);
+  // Plays a one-shot effect of the Sound group by file name through GF::Sound; without a sound manager
+  // the sound is skipped.
   static void PlayEffect(std::string_view soundName);
 
   // The serial id, or -1 when the view has no row (logged) or a form of its asset is still loading.
@@ -54,6 +57,14 @@ struct UIExtension {
   static std::string GetUIFormAssetName(UIViews view);
   // The current form of "Dialog", else of "UIForm" ("Tips" never counts); -1 when both are empty.
   static int GetTopUIFormId(const fw::UIManager& ui);
+
+  // Asynchronous loads through `resources`. An asset it does not know is only logged and the callback
+  // never runs; a failed read calls nothing. A loaded asset of another kind is handed on as null.
+  static void LoadSpriteAtlas(fw::ResourceManager& resources, const std::string& atlasName,
+                              std::function<void(std::shared_ptr<SpriteAtlas>)> onSpriteAtlasLoaded);
+  // A texture becomes a sprite covering all of it.
+  static void LoadSprite(fw::ResourceManager& resources, const std::string& spriteName,
+                         std::function<void(std::shared_ptr<eng::UiSprite>)> onSpriteLoaded);
 
   static void RemoveAllChildren(eng::Node& parent);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -92,6 +94,18 @@ TEST_F(BuiltinViews, ReopenedTipsDropTheOldHandlers) {
   Click(yesButton);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
+}
+
+TEST_F(BuiltinViews, TipsWithoutBothButtonsStayHiddenAndSayWhy) {
+  // One button left, then none: the dialog could never be closed, so it does not show.
+  for (eng::Button* gone : {yesButton, noButton}) {
+    world.DestroyImmediate(&gone->GetNode());
+    views->HideTips();
+    eng::LogCapture log;
+    views->ShowTips("Warning", "Preloading failed", "Retry", "", [] {});
+    EXPECT_FALSE(views->tipsDialog->ActiveSelf());
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+  }
 }
 
 TEST_F(BuiltinViews, JoystickSwitch) {

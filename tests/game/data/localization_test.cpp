@@ -4,11 +4,16 @@
 
 #include "../../framework/data/data_test_support.h"
 #include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/ui/text_mesh.h"
 #include "framework/localization/load_dictionary_events.h"
 #include "framework/localization/localization_manager.h"
 #include "game/data/json_localization_helper.h"
 #include "game/data/localization_extension.h"
+#include "game/data/localization_text_mesh.h"
 #include "game/data/utility_ext_path.h"
+#include "game/shell/gf.h"
 
 namespace {
 
@@ -95,6 +100,36 @@ TEST(UtilityExtPath, ShortNamesToAssetPaths) {
   EXPECT_EQ(Path::GetEntityPath("Vehicle"), "Assets/MainGame/Prefabs/Entity/Vehicle.prefab");
   EXPECT_EQ(Path::GetUIFormPath("GameUIForm"), "Assets/MainGame/Prefabs/UI/GameUIForm.prefab");
   EXPECT_EQ(Path::GetConfigPath("{0}{1}"), "Assets/MainGame/Config/{0}{1}.txt");  // plain substitution
+}
+
+}  // namespace
+
+namespace {
+
+// A 3-D text with a key shows the dictionary's text once its object starts; a missing key shows itself.
+TEST_F(JsonDictionaryTest, LocalizationTextMeshShowsTheTextOfItsKey) {
+  localization.AddRawString("Sell here", "在这里出售");
+  game::GF::Localization = &localization;
+  struct Case {
+    const char* key;
+    const char* shown;
+  };
+  const Case cases[] = {{"Sell here", "在这里出售"}, {"Upgrade", "Upgrade"}};
+  eng::World world;
+  for (const Case& c : cases) {
+    eng::Node* node = world.CreateNode(c.key);
+    auto* text = node->AddComponent<eng::TextMesh>();
+    text->SetText("placeholder");
+    node->AddComponent<game::LocalizationTextMesh>()->mKey = c.key;
+  }
+  eng::Node* bare = world.CreateNode("NoTextMesh");
+  bare->AddComponent<game::LocalizationTextMesh>()->mKey = "Sell here";
+  world.Step(0.02f);
+  for (const Case& c : cases) {
+    EXPECT_EQ(world.FindNode(c.key)->GetComponent<eng::TextMesh>()->GetText(), c.shown) << c.key;
+  }
+  EXPECT_EQ(bare->GetComponent<eng::TextMesh>(), nullptr);
+  game::GF::ResetRegistry();
 }
 
 }  // namespace

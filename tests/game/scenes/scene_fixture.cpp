@@ -66,11 +66,18 @@ SceneFixture::~SceneFixture() {
   std::filesystem::remove_all(folder, ec);
 }
 
+void SceneFixture::UseAssets(const std::string& root) {
+  assetsRoot_ = root;
+  fw::FrameworkContext context = fw::GameEntry::Context();
+  context.assetsRoot = root;
+  fw::GameEntry::SetContext(context);
+}
+
 eng::Node* SceneFixture::Build(const std::string& sceneName) {
   static eng::PrefabCache prefabs;
-  std::shared_ptr<const eng::Prefab> scene = prefabs.Load(AssetsRoot() + "/Scene/" + sceneName + ".scene");
+  std::shared_ptr<const eng::Prefab> scene = prefabs.Load(assetsRoot_ + "/Scene/" + sceneName + ".scene");
   if (!scene) return nullptr;
-  eng::PrefabInstantiator instantiator(SceneRegistry(), prefabs.ResolverFor(AssetsRoot() + "/Prefabs"));
+  eng::PrefabInstantiator instantiator(SceneRegistry(), prefabs.ResolverFor(assetsRoot_ + "/Prefabs"));
   return instantiator.Instantiate(*scene, *world);
 }
 

@@ -20,6 +20,8 @@ class SceneFixture : public ::testing::Test {
   SceneFixture();
   ~SceneFixture() override;
 
+  // Reads the scenes' assets from `root` instead of the source tree's; before Build.
+  void UseAssets(const std::string& root);
   // The file's root node, or null (the file failed to build; the reason is in the log).
   eng::Node* Build(const std::string& sceneName);
   void Frame() { world->Step(1.0f / 60.0f); }
@@ -29,6 +31,9 @@ class SceneFixture : public ::testing::Test {
   std::unique_ptr<eng::LogCapture> log = std::make_unique<eng::LogCapture>();
   std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
   std::filesystem::path folder;
+
+ private:
+  std::string assetsRoot_ = AssetsRoot();
 };
 
 }  // namespace scenes_test

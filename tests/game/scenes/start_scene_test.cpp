@@ -247,11 +247,12 @@ TEST_F(StartScene, BuiltinViewsPointAtTheirNodes) {
   EXPECT_EQ(buttons[1]->GetNode().Name(), "YesButton");
   EXPECT_EQ(buttons[1]->GetNode().GetComponentInChildren<eng::Text>(true)->GetText(), "Retry");
 
-  // A dialog or mask over everything sorts above the form groups (depth x 100), the splash above all.
+  // The mask sorts above the form groups (depth x 100), the splash above it, and the tips above all:
+  // a failure during start-up shows over the splash that covers it.
   auto order = [](const eng::Ref<eng::Node>& n) { return n->GetComponent<eng::Canvas>()->SortingOrder(); };
-  EXPECT_GT(order(views->tipsDialog), 200);
-  EXPECT_GT(order(views->adLoadingMask), order(views->tipsDialog));
+  EXPECT_GT(order(views->adLoadingMask), 200);
   EXPECT_GT(order(views->splashNode), order(views->adLoadingMask));
+  EXPECT_GT(order(views->tipsDialog), order(views->splashNode));
 }
 
 }  // namespace

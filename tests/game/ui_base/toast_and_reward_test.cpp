@@ -82,27 +82,31 @@ TEST_F(Toasts, TipsOpenTheTipsViewWithTitleAndContent) {
   EXPECT_EQ(std::any_cast<std::string>(tips->UIParms()->at("content")), "Body");
 }
 
-// Coins are plain nodes here, shown on the next frame like entities are.
+// Coins are plain nodes here, shown on the next frame like entities are; with `pooled` every show
+// reuses one node, as the entity manager reuses a hidden instance.
 class RewardTest : public UIBaseFixture {
  protected:
   RewardTest() {
-    game::RewardCoinSpawner spawner;
     spawner.show = [this](const eng::Vec3& position, std::function<void(int, eng::Node&)> onShown) {
-      eng::Node* coin = world_.CreateNode("Coin");
+      eng::Node* coin = pooled && !coins.empty() ? coins.front().Get() : world_.CreateNode("Coin");
       coin->SetPosition(position);
-      const int id = static_cast<int>(coins.size()) + 1;
+      const int id = ++shows;
       coins.emplace_back(coin);
       pending.push_back([id, coin, onShown] { onShown(id, *coin); });
     };
     spawner.hide = [this](int id) { hidden.push_back(id); };
-    game::RewardCoinEffect::SetSpawner(spawner);
   }
-  ~RewardTest() override { game::RewardCoinEffect::SetSpawner({}); }
+  void Play(const eng::Vec3& center, const eng::Vec3& target, std::function<void()> done, int num) {
+    game::RewardCoinEffect(world_, spawner).Play(center, target, std::move(done), num);
+  }
   void ShowPending() {
     for (auto& p : pending) p();
     pending.clear();
   }
 
+  game::RewardCoinSpawner spawner;
+  bool pooled = false;
+  int shows = 0;
   std::vector<eng::Ref<eng::Node>> coins;
   std::vector<std::function<void()>> pending;
   std::vector<int> hidden;
@@ -111,8 +115,8 @@ class RewardTest : public UIBaseFixture {
 TEST_F(RewardTest, CoinsScatterThenFlyToTheTargetAndReportOnce) {
   const eng::Vec3 center(0.0f, 0.0f, 5.0f), target(2.0f, 8.0f, 5.0f);
   int done = 0;
-  UIExtension::ShowRewardEffect(
-      ui_, center, target, [&done] { ++done; }, 3);
+  Play(
+      center, target, [&done] { ++done; }, 3);
   ASSERT_EQ(coins.size(), 3u);
   ShowPending();
   Run(0.3f);
@@ -121,9 +125,9 @@ TEST_F(RewardTest, CoinsScatterThenFlyToTheTargetAndReportOnce) {
     EXPECT_LE(glm::length(eng::Vec2(p.x - center.x, p.y - center.y)), 3.0f + 1e-3f);
     EXPECT_FLOAT_EQ(p.z, 5.0f);
   }
-  EXPECT_TRUE(sounds.empty());
+  EXPECT_TRUE(Sounds().empty());
   Run(0.3f);
-  EXPECT_EQ(sounds, (std::vector<std::string>{"add_money.wav"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"add_money.wav"}));
   Run(1.5f);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(hidden.size(), 3u);
@@ -135,12 +139,33 @@ TEST_F(RewardTest, CoinsScatterThenFlyToTheTargetAndReportOnce) {
 
 TEST_F(RewardTest, NoCoinsStillPlaysTheSoundAndNeverReports) {
   bool done = false;
-  UIExtension::ShowRewardEffect(
-      ui_, eng::Vec3(0.0f), eng::Vec3(1.0f), [&done] { done = true; }, 0);
+  Play(
+      eng::Vec3(0.0f), eng::Vec3(1.0f), [&done] { done = true; }, 0);
   Run(1.0f);
-  EXPECT_EQ(sounds, (std::vector<std::string>{"add_money.wav"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"add_money.wav"}));
   EXPECT_FALSE(done);
   EXPECT_TRUE(coins.empty());
+}
+
+TEST_F(RewardTest, AReusedCoinFliesOnlyItsNewRewardsTimeline) {
+  pooled = true;
+  int firstDone = 0, secondDone = 0;
+  const eng::Vec3 firstTarget(20.0f, 0.0f, 0.0f), secondTarget(-6.0f, 6.0f, 0.0f);
+  Play(
+      eng::Vec3(0.0f), firstTarget, [&firstDone] { ++firstDone; }, 1);
+  ShowPending();
+  Run(0.1f);
+  // The first reward's coin is hidden early and shown again for a second reward.
+  Play(
+      eng::Vec3(0.0f), secondTarget, [&secondDone] { ++secondDone; }, 1);
+  ShowPending();
+  Run(3.0f);
+  EXPECT_EQ(firstDone, 0) << "the old timeline was stopped, not finished";
+  EXPECT_EQ(secondDone, 1);
+  EXPECT_EQ(hidden, (std::vector<int>{2}));
+  ASSERT_EQ(coins.size(), 2u);
+  EXPECT_NEAR(coins.back()->Position().x, secondTarget.x, 1e-3f);
+  EXPECT_NEAR(coins.back()->Position().y, secondTarget.y, 1e-3f);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A bare world with the UI form manager in the game's three groups (with CustomUIGroupHelper), a UI table
 // of test rows in GF::DataTable, form templates in a throw-away assets folder, and a recorder of the
-// effect sounds. Frames run in the framework's order: resources, UI, bus.
+// effect sounds (through GF::Sound). Frames run in the framework's order: resources, UI, bus.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,8 @@
 #include "framework/data_table/data_table_manager.h"
 #include "framework/event/event_manager.h"
 #include "framework/resource/resource_manager.h"
+#include "framework/sound/play_sound_events.h"
+#include "framework/sound/sound_manager.h"
 #include "framework/ui_form/ui_manager.h"
 #include "game/data/ui_table.h"
 #include "game/shell/gf.h"
@@ -80,10 +82,14 @@ class UIBaseFixture : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(tables_.ParseData(*table, kUITable, nullptr, error)) << error;
     game::GF::DataTable = &tables_;
-    game::UIExtension::SetEffectPlayer([this](std::string_view name) { sounds.emplace_back(name); });
+    // The sound manager has no groups, so each play fails at once and its failure names the file.
+    game::GF::Sound = &sound_;
+    events_.Subscribe(fw::PlaySoundFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
+      const std::string& asset = static_cast<fw::PlaySoundFailureEventArgs&>(e).SoundAssetName();
+      sounds_.push_back(std::filesystem::path(asset).filename().string());
+    });
   }
   ~UIBaseFixture() override {
-    game::UIExtension::SetEffectPlayer(nullptr);
     game::GF::ResetRegistry();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
@@ -129,10 +135,17 @@ class UIBaseFixture : public ::testing::Test {
   fw::ResourceManager resources_{std::string()};
   fw::DataTableManager tables_{events_, resources_};
   fw::UIManager ui_{world_, registry_};
-  std::vector<std::string> sounds;
+  fw::SoundManager sound_{events_, resources_};
+
+  // The effect sounds asked for so far, by file name.
+  std::vector<std::string>& Sounds() {
+    events_.Update();
+    return sounds_;
+  }
 
  private:
   std::filesystem::path root_;
+  std::vector<std::string> sounds_;
 };
 
 }  // namespace ui_base_test

@@ -115,13 +115,13 @@ TEST_F(Forms, TheBackKeyClosesOnlyTheTopForm) {
   PlainForm* upper = Show(kInstantDialog);
   ASSERT_TRUE(hud && lower && upper);
   EXPECT_EQ(UIExtension::GetTopUIFormId(ui_), upper->SerialId());
-  sounds.clear();
+  Sounds().clear();
 
   BackFrame();
   EXPECT_FALSE(ui_.HasUIForm(upper->SerialId()));
   EXPECT_TRUE(ui_.HasUIForm(lower->SerialId()));
   EXPECT_TRUE(ui_.HasUIForm(hud->SerialId()));
-  EXPECT_EQ(sounds, (std::vector<std::string>{"ui_click.wav"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"ui_click.wav"}));
 
   BackFrame();
   EXPECT_FALSE(ui_.HasUIForm(lower->SerialId()));
@@ -161,16 +161,16 @@ TEST_F(Forms, TemplateButtonsRouteTheirTagsWithAClickSound) {
       game::UIButtonClickCallback([&told](game::UIFormBase&, const std::string& id) { told.push_back(id); });
   PlainForm* hud = Show(kHud, parms);
   ASSERT_NE(hud, nullptr);
-  sounds.clear();
+  Sounds().clear();
   hud->GetNode().Find("Setting")->GetComponent<eng::Button>()->OnClick().Invoke();
   hud->GetNode().Find("Plain")->GetComponent<eng::Button>()->OnClick().Invoke();
   EXPECT_EQ(hud->clicks, (std::vector<std::string>{"SETTING"}));
   EXPECT_EQ(told, (std::vector<std::string>{"SETTING"}));
-  EXPECT_EQ(sounds, (std::vector<std::string>{"ui_click.wav"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"ui_click.wav"}));
 
   hud->GetNode().Find("Close")->GetComponent<eng::Button>()->OnClick().Invoke();
   EXPECT_FALSE(ui_.HasUIForm(hud->SerialId()));  // close style 0: at once
-  EXPECT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(Sounds().size(), 2u);
 }
 
 TEST_F(Forms, OnShowAndOnHideRunAroundEachOpeningButNotAtShutdown) {

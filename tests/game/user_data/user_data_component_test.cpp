@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/assets/component_registry.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "framework/config/config_manager.h"
 #include "framework/data_node/data_node_manager.h"
@@ -19,6 +23,8 @@
 #include "game/progress/user_data_changed_event_args.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/gf.h"
+#include "game/ui/ui_extension.h"
+#include "game/ui/ui_views.h"
 
 namespace {
 
@@ -117,6 +123,55 @@ TEST_F(UserData, LevelsRepeatOnceTheTableIsExhausted) {
   }
 }
 
+TEST_F(UserData, ATableWithoutPositiveIdsNamesOneOfItsOwnRows) {
+  struct Case {
+    std::vector<int> ids;
+    int row;
+  };
+  const Case cases[] = {{{0}, 0}, {{-3, -1}, -1}, {{-5, 0}, 0}};
+  for (const Case& c : cases) {
+    tables_.DestroyDataTable(typeid(game::LevelTable));
+    std::string rows;
+    for (int id : c.ids) rows += "\t" + std::to_string(id) + "\t\tmap\tLevel\t60\t10\n";
+    auto* levels = tables_.CreateDataTable<game::LevelTable>();
+    std::string error;
+    ASSERT_TRUE(tables_.ParseData(*levels, rows, nullptr, error)) << error;
+    for (int gameLevel : {1, 7, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+      settings_->SetInt("UserData.GAME_LEVEL", gameLevel);
+      EXPECT_EQ(component_->GetCurrentLevelId(), c.row) << "largest id " << c.ids.back() << ", level " << gameLevel;
+    }
+  }
+}
+
+TEST_F(UserData, StoredLevelsAtTheIntLimitsStillNameARow) {
+  const std::pair<int, int> cases[] = {{std::numeric_limits<int>::min(), 12}, {std::numeric_limits<int>::max(), 7}};
+  for (auto [gameLevel, row] : cases) {
+    settings_->SetInt("UserData.GAME_LEVEL", gameLevel);
+    EXPECT_EQ(component_->GetCurrentLevelId(), row) << "game level " << gameLevel;
+  }
+}
+
+TEST_F(UserData, DamagedStoredValuesAreLoggedAndReadAsTheirDefaults) {
+  eng::LogCapture log;
+  // Levels the setter never stores; the reward of the default level 0 is the base.
+  for (int stored : {-1, 6, std::numeric_limits<int>::max()}) {
+    settings_->SetInt("AD2MONEY_LV", stored);
+    EXPECT_EQ(component_->AD2MONEY_LV(), 0) << stored;
+    EXPECT_EQ(component_->AD2MONEY(), 100) << stored;
+  }
+  // Star counts that are no int leave their level out; the others stay.
+  settings_->SetString("COMPLETE_LEVELS",
+                       R"({"1":3,"2":99999999999,"3":-99999999999,"4":2.5,"5":"x","6":18446744073709551615})");
+  EXPECT_EQ(component_->GetCompleteLevels(), (std::map<std::string, int>{{"1", 3}}));
+  // Exit times beyond the clock's range count as unreadable: a new day, no interval.
+  for (const char* stored : {"9999-12-31 23:59:59", "1000-01-01 00:00:00"}) {
+    settings_->SetString("UserData.EXIT_TIME", stored);
+    EXPECT_TRUE(component_->IsNewDay()) << stored;
+    EXPECT_EQ(component_->GetLastPlayInterval(), 0.0) << stored;
+  }
+  EXPECT_GE(log.Count(eng::LogLevel::Warning), 5);
+}
+
 TEST_F(UserData, CompletedLevelsKeepTheBestStarsInKeyOrder) {
   component_->AddCompleteLevel(3, 3);
   component_->AddCompleteLevel(3, 2);
@@ -145,9 +200,6 @@ TEST_F(UserData, DailyResetRunsOnlyOnANewDay) {
   EXPECT_EQ(settings_->GetInt("UserData.FB_AD_COUNT", -1), 0);
   EXPECT_EQ(settings_->GetInt("UserData.CLICK_FB_AD_COUNT", -1), 0);
 
-  // Same day: with the local zone at UTC the stored UTC date is today's.
-  setenv("TZ", "UTC", 1);
-  tzset();
   settings_->SetInt("UserData.SHOW_RATING_COUNT", 2);
   settings_->SetString("UserData.EXIT_TIME", game::FormatExitTime(now));
   EXPECT_FALSE(component_->IsNewDay());
@@ -157,6 +209,43 @@ TEST_F(UserData, DailyResetRunsOnlyOnANewDay) {
   settings_->SetString("UserData.EXIT_TIME", "garbage");
   EXPECT_TRUE(component_->IsNewDay());  // unreadable counts as a new day
   EXPECT_EQ(component_->GetLastPlayInterval(), 0.0);
+}
+
+// The exit time is stored in UTC; the day is the player's local one. Each case is an exit and a start
+// in a zone other than UTC, where the UTC date and the local date differ for part of the day.
+TEST_F(UserData, ADayIsTheLocalDayInEveryZone) {
+  struct Case {
+    const char* zone;  // POSIX form: the offset west of UTC
+    const char* exitUtc;
+    const char* nowUtc;
+    bool newDay;
+  };
+  const Case cases[] = {
+      // New York (UTC-5): 20:00 and 23:30 local on 22 December, the second already 23 December in UTC.
+      {"EST5", "2025-12-23 01:00:00", "2025-12-23 04:30:00", false},
+      {"EST5", "2025-12-22 15:00:00", "2025-12-23 01:00:00", false},
+      {"EST5", "2025-12-23 04:30:00", "2025-12-23 05:30:00", true},  // 23:30 then 00:30 local
+      // Tokyo (UTC+9): 08:00 and 23:00 local on 23 December, the first still 22 December in UTC.
+      {"JST-9", "2025-12-22 23:00:00", "2025-12-23 14:00:00", false},
+      {"JST-9", "2025-12-23 14:00:00", "2025-12-23 15:30:00", true},  // 23:00 then 00:30 local
+      {"JST-9", "2025-12-23 10:00:00", "2025-12-23 14:59:00", false},
+  };
+  const char* saved = std::getenv("TZ");
+  const std::string previous = saved ? saved : "";
+  for (const Case& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    const auto now = *game::ParseExitTime(c.nowUtc);
+    component_->now = [now] { return now; };
+    settings_->SetString("UserData.EXIT_TIME", c.exitUtc);
+    EXPECT_EQ(component_->IsNewDay(), c.newDay) << c.zone << ": exit " << c.exitUtc << ", now " << c.nowUtc;
+  }
+  if (saved) {
+    setenv("TZ", previous.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST_F(UserData, DataNodeIntegersLiveInMemory) {
@@ -181,7 +270,19 @@ TEST_F(UserData, RatingPromptAtMostFourTimesADayAndNeverAfterRating) {
   component_->draw = [&next] { return next; };
   auto shown = [&] { return settings_->GetInt("UserData.SHOW_RATING_COUNT", 0); };
 
-  for (int call = 1; call <= 5; ++call) component_->CheckAndShowRating(1.0f);
+  // Two checks in one frame: the first opening is still loading when the second comes, so only one
+  // prompt is used up.
+  component_->CheckAndShowRating(1.0f);
+  component_->CheckAndShowRating(1.0f);
+  EXPECT_EQ(shown(), 1);
+  EXPECT_TRUE(game::UIExtension::IsLoadingUIForm(ui, game::UIViews::StarRateDialog));
+  ui.CloseAllLoadingUIForms();
+
+  settings_->SetInt("UserData.SHOW_RATING_COUNT", 0);
+  for (int call = 1; call <= 5; ++call) {
+    component_->CheckAndShowRating(1.0f);
+    ui.CloseAllLoadingUIForms();
+  }
   EXPECT_EQ(shown(), 4);  // counts 0 to 3 open it, the fifth call does not
 
   settings_->SetInt("UserData.SHOW_RATING_COUNT", 0);
@@ -190,6 +291,7 @@ TEST_F(UserData, RatingPromptAtMostFourTimesADayAndNeverAfterRating) {
   next = 0.0f;
   component_->CheckAndShowRating(0.0f);
   EXPECT_EQ(shown(), 1);  // only a draw of exactly 0 passes a ratio of 0
+  ui.CloseAllLoadingUIForms();
 
   settings_->SetBool("RATED_FIVE", true);
   component_->CheckAndShowRating(1.0f);
@@ -203,6 +305,10 @@ TEST(ExitTime, RoundTripsAndRefusesOtherTexts) {
   EXPECT_EQ(game::ParseExitTime("2025-12-22 10:40:00"), t);
   for (const char* bad : {"", "12/22/2025 10:40", "2025-13-01 00:00:00", "2025-12-22 10:40:00x"}) {
     EXPECT_FALSE(game::ParseExitTime(bad).has_value()) << bad;
+  }
+  // The clock's range ends in 2262; the text can name years up to 9999.
+  for (const char* beyond : {"9999-12-31 23:59:59", "2263-01-01 00:00:00", "1600-01-01 00:00:00"}) {
+    EXPECT_FALSE(game::ParseExitTime(beyond).has_value()) << beyond;
   }
 }
 
