@@ -67,7 +67,9 @@ TEST(LaunchOptions, AWindowNeedsADisplay) {
       return it == c.env.end() ? nullptr : it->second.c_str();
     });
     EXPECT_EQ(!reason.empty(), c.refused) << "headless " << c.headless << ", " << c.env.size() << " variables";
-    if (c.refused) EXPECT_NE(reason.find("--headless"), std::string::npos) << reason;
+    if (c.refused) {
+      EXPECT_NE(reason.find("--headless"), std::string::npos) << reason;
+    }
   }
 }
 

@@ -13,8 +13,9 @@ namespace eng {
 // What stands in for the hardware behind vibration and opening addresses; an empty function leaves
 // that one to the stand-in before, or to the device.
 struct DeviceHardware {
-  std::function<void()> vibrate;
-  std::function<bool(const std::string& url)> openUrl;
+  // Braced so that a stand-in may name only the one it replaces.
+  std::function<void()> vibrate{};
+  std::function<bool(const std::string& url)> openUrl{};
 };
 
 class Device {

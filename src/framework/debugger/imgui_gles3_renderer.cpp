@@ -44,7 +44,9 @@ bool ImGuiGles3Renderer::Render(ImDrawData* drawData) {
       eng::BatchVertex out;
       out.position = eng::Vec3(v.pos.x, v.pos.y, 0.0f);
       out.uv = eng::Vec2(v.uv.x, v.uv.y);
-      std::memcpy(&out.color, &v.col, sizeof(out.color));
+      // ImGui packs colours as R, G, B, A bytes in memory order.
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(&v.col);
+      out.color = eng::Color32{bytes[0], bytes[1], bytes[2], bytes[3]};
       vertices_.push_back(out);
     }
     for (const ImDrawIdx i : list->IdxBuffer) indices_.push_back(base + i);

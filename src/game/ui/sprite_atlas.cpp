@@ -54,7 +54,7 @@ std::optional<SpriteAtlas::Layout> SpriteAtlas::ParseLayout(std::string_view tex
   return layout;
 }
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::Build(const Layout& layout, std::shared_ptr<eng::UiTexture> texture,
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Build(const Layout& layout, std::shared_ptr<eng::PixelTexture> texture,
                                                 std::string& error) {
   if (!texture) {
     error = "no texture";

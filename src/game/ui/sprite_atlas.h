@@ -29,7 +29,7 @@ class SpriteAtlas {
   };
   static std::optional<Layout> ParseLayout(std::string_view text, std::string& error);
   // Sprites of a decoded texture; null (the reason in `error`) when a rectangle leaves the texture.
-  static std::shared_ptr<SpriteAtlas> Build(const Layout& layout, std::shared_ptr<eng::UiTexture> texture,
+  static std::shared_ptr<SpriteAtlas> Build(const Layout& layout, std::shared_ptr<eng::PixelTexture> texture,
                                             std::string& error);
 
   // Null for a name the atlas does not hold.

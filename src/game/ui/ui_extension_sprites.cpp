@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/pixel_texture.h"
 #include "engine/ui/ui_sprite.h"
-#include "engine/ui/ui_texture.h"
 #include "framework/resource/resource_manager.h"
 #include "game/ui/sprite_atlas.h"
 #include "game/ui/ui_extension.h"
@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 // RGBA rows from the bottom up, as the UI samples them; null for bytes that are no image.
-std::shared_ptr<eng::UiTexture> DecodeTexture(const std::string& bytes) {
+std::shared_ptr<eng::PixelTexture> DecodeTexture(const std::string& bytes) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                         &w, &h, &channels, 4);
@@ -30,7 +30,7 @@ std::shared_ptr<eng::UiTexture> DecodeTexture(const std::string& bytes) {
               rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
   }
   stbi_image_free(data);
-  return eng::UiTexture::FromPixels(w, h, std::move(rgba));
+  return eng::PixelTexture::FromPixels(w, h, std::move(rgba));
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void UIExtension::LoadSprite(fw::ResourceManager& resources, const std::string& 
   callbacks.success = [done = std::move(onSpriteLoaded)](const std::string& name, const std::string& bytes, float,
                                                          const void*) {
     // The whole texture, centred on the image like any sprite.
-    std::shared_ptr<eng::UiTexture> texture = DecodeTexture(bytes);
+    std::shared_ptr<eng::PixelTexture> texture = DecodeTexture(bytes);
     if (!texture) eng::Log::Warning("'{}' is no texture: {}", name, stbi_failure_reason());
     if (done) done(texture ? eng::UiSprite::FromTexture(std::move(texture)) : nullptr);
   };

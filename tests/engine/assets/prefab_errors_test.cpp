@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Vehicle.prefab: node 'Root/Drum', field 'children': expected a list"},
         BadFile{"nested prefab without a resolver", R"({ "name": "Drum", "prefab": "Turret" })",
                 "Vehicle.prefab: node 'Root/Drum': prefab 'Turret' not found"}),
-    [](const ::testing::TestParamInfo<BadFile>& info) {
+    [](const ::testing::TestParamInfo<BadFile>& test) {
       std::string name;
-      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      for (const char* p = test.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
 

@@ -163,8 +163,8 @@ TEST_P(QuitRequest, EndsTheLoopAtTheNextFrameAndIsReportedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, QuitRequest, ::testing::Values("SIGTERM", "SIGINT", "window close", "game"),
-                         [](const auto& info) {
-                           std::string n = info.param;
+                         [](const auto& test) {
+                           std::string n = test.param;
                            std::replace(n.begin(), n.end(), ' ', '_');
                            return n;
                          });

@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "component VirtualCamera, field 'follow': node 'Player' not found"},
         BadField{"damping of two", R"({ "type": "VirtualCamera", "damping": [1, 2] })",
                  "component VirtualCamera, field 'damping': expected 3 numbers"}),
-    [](const ::testing::TestParamInfo<BadField>& info) {
+    [](const ::testing::TestParamInfo<BadField>& test) {
       std::string name;
-      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      for (const char* p = test.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
 

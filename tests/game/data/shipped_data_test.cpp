@@ -114,9 +114,9 @@ TEST_F(ShippedData, DictionariesLoadAndShareOneKeySet) {
     std::ifstream in(kAssets + "/Language/" + language + ".json");
     std::stringstream text;
     text << in.rdbuf();
-    fw::EventManager events;
-    fw::ResourceManager resources{kAssets};
-    fw::LocalizationManager dictionary{events, resources};
+    fw::EventManager bus;
+    fw::ResourceManager files{kAssets};
+    fw::LocalizationManager dictionary{bus, files};
     game::JsonLocalizationHelper helper;
     EXPECT_TRUE(helper.ParseData(dictionary, text.str(), nullptr)) << language;
     const nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);

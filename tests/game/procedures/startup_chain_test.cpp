@@ -356,7 +356,7 @@ TEST_F(StartUp, ABrokenDataPackFailsEveryPreloadLoadWithItsFailureEvent) {
       {"cut in half", [](std::string p) { return p.substr(0, p.size() / 2); }, false},
       {"entries declaring 4 GiB",
        [](std::string p) {
-         for (const std::string sig : {std::string("PK\x01\x02"), std::string("PK\x03\x04")}) {
+         for (const std::string& sig : {std::string("PK\x01\x02"), std::string("PK\x03\x04")}) {
            const int sizeAt = sig[2] == 1 ? 24 : 22;
            for (size_t at = p.find(sig); at != std::string::npos; at = p.find(sig, at + 4)) {
              if (at < game::UtilityExt::Resource::kScrambledLength) continue;  // inside the scrambled head

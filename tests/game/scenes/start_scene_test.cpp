@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(ExampleScreens, CanvasFit,
                          ::testing::Values(FitCase{1080, 1920, 1.0f, game::ScreenFitMode::Height},
                                            FitCase{1080, 2340, 0.0f, game::ScreenFitMode::Width},
                                            FitCase{750, 1334, 0.0f, game::ScreenFitMode::Width}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& test) {
+                           return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
                          });
 
 TEST_F(StartScene, WorldPointsOfTheUiCameraMapOntoTheCanvas) {
@@ -212,8 +212,8 @@ TEST_F(StartScene, WorldPointsOfTheUiCameraMapOntoTheCanvas) {
   };
   for (const Case& k : {Case{{0.5f, 0.5f}, {0.0f, 0.0f}}, Case{{0.0f, 0.0f}, -size * 0.5f},
                         Case{{1.0f, 1.0f}, size * 0.5f}, Case{{0.25f, 0.75f}, {-size.x * 0.25f, size.y * 0.25f}}}) {
-    const eng::Vec3 world = camera.ViewportToWorldPoint({k.viewport.x, k.viewport.y, 50.0f});
-    const eng::Vec2 p = GF::World2ScreenPoint(camera, world);
+    const eng::Vec3 point = camera.ViewportToWorldPoint({k.viewport.x, k.viewport.y, 50.0f});
+    const eng::Vec2 p = GF::World2ScreenPoint(camera, point);
     EXPECT_NEAR(p.x, k.expected.x, 0.05f) << k.viewport.x << "," << k.viewport.y;
     EXPECT_NEAR(p.y, k.expected.y, 0.05f) << k.viewport.x << "," << k.viewport.y;
   }

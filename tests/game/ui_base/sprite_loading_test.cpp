@@ -139,7 +139,9 @@ TEST_F(SpriteLoading, AtlasFailuresTable) {
     });
     Settle();
     EXPECT_EQ(calls, c.calls) << c.name;
-    if (calls > 0) EXPECT_EQ(atlas, nullptr) << c.name;
+    if (calls > 0) {
+      EXPECT_EQ(atlas, nullptr) << c.name;
+    }
     bool warned = false;
     for (const auto& e : log.Entries()) warned = warned || e.text.find(c.warning) != std::string::npos;
     EXPECT_TRUE(warned) << c.name;

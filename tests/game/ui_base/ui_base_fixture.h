@@ -84,9 +84,8 @@ class UIBaseFixture : public ::testing::Test {
     game::GF::DataTable = &tables_;
     // The sound manager has no groups, so each play fails at once and its failure names the file.
     game::GF::Sound = &sound_;
-    events_.Subscribe(fw::PlaySoundFailureEventArgs::EventId(), [this](const void*, fw::GameEventArgs& e) {
-      const std::string& asset = static_cast<fw::PlaySoundFailureEventArgs&>(e).SoundAssetName();
-      sounds_.push_back(std::filesystem::path(asset).filename().string());
+    soundFailures_ = events_.Subscribe<fw::PlaySoundFailureEventArgs>([this](fw::PlaySoundFailureEventArgs& e) {
+      sounds_.push_back(std::filesystem::path(e.SoundAssetName()).filename().string());
     });
   }
   ~UIBaseFixture() override {
@@ -146,6 +145,7 @@ class UIBaseFixture : public ::testing::Test {
  private:
   std::filesystem::path root_;
   std::vector<std::string> sounds_;
+  fw::EventSubscription soundFailures_;
 };
 
 }  // namespace ui_base_test

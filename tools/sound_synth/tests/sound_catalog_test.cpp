@@ -115,8 +115,8 @@ TEST_P(SoundLevelTest, IsAudibleCleanAndRepeatable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSounds, SoundLevelTest, ::testing::ValuesIn(synth::SoundCatalog()),
-                         [](const ::testing::TestParamInfo<synth::SoundEntry>& info) {
-                           std::string name(info.param.fileName.substr(0, info.param.fileName.find('.')));
+                         [](const ::testing::TestParamInfo<synth::SoundEntry>& test) {
+                           std::string name(test.param.fileName.substr(0, test.param.fileName.find('.')));
                            for (char& c : name) {
                              if (c == '_') c = 'X';
                            }
