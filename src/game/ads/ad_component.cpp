@@ -109,7 +109,7 @@ void ADComponent::Start() {
   if (!analytics_) {
     analytics_ = std::make_unique<AnalyticsFile>(dataDir.empty() ? std::string() : (dataDir / kAnalyticsFile).string());
   }
-  organic_state = 0;
+  organic_state = AttributionState::Unknown;
   lastForceLoadAdTime = -forceLoadAdCd;
   if (!activity_ && eng::Application::IsMobilePlatform()) activity_ = std::make_unique<DeviceActivity>();
   InitAttribution();
@@ -133,7 +133,7 @@ std::string ADComponent::Country() const { return ReadUnknownDefault(kCountry); 
 void ADComponent::SetCountry(std::string_view value) { WriteUnknownDefault(kCountry, value); }
 
 void ADComponent::SetIsOrganic(bool value) {
-  organic_state = value ? 2 : 1;
+  organic_state = value ? AttributionState::Organic : AttributionState::NonOrganic;
   if (fw::SettingManager* s = Store(kIsOrganic)) s->SetBool(kIsOrganic, value);
 }
 
@@ -188,8 +188,9 @@ eng::Routine ADComponent::OrganicStateWait(float outTime, std::function<void(flo
                                            std::function<void()> onComplete) {
   float timer = 0.0f;
   // Off the editor an install without a stored state is not yet known.
-  if (GF::Setting && GF::Setting->HasSetting(kIsOrganic)) organic_state = GF::Setting->GetBool(kIsOrganic) ? 2 : 1;
-  while (organic_state == 0) {
+  if (GF::Setting && GF::Setting->HasSetting(kIsOrganic))
+    organic_state = GF::Setting->GetBool(kIsOrganic) ? AttributionState::Organic : AttributionState::NonOrganic;
+  while (organic_state == AttributionState::Unknown) {
     co_await eng::Seconds{kOrganicPollSeconds};
     timer += kOrganicPollSeconds;
     if (timer >= outTime) {

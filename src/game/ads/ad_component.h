@@ -63,7 +63,9 @@ class ADComponent : public fw::FrameworkComponent, public ConversionListener {
   void SetMediaSource(std::string_view value);  // empty is stored as "unknown"; saved at once
   std::string Country() const;
   void SetCountry(std::string_view value);
-  bool IsOrganic() const { return organic_state != 1; }  // a state not yet known counts as organic
+  bool IsOrganic() const {
+    return organic_state != AttributionState::NonOrganic;
+  }  // a state not yet known counts as organic
   void SetIsOrganic(bool value);
   int FB_AD_COUNT() const;
   void SetFB_AD_COUNT(int value);
@@ -72,7 +74,7 @@ class ADComponent : public fw::FrameworkComponent, public ConversionListener {
   // More clicks per shown advert than "FBAD_LIMIT_RATIO" once more than "FBAD_LIMIT_TRIGGER" were shown.
   bool IsFbAdLimited() const;
 
-  int OrganicState() const { return organic_state; }  // 0 not yet known, 1 non-organic, 2 organic
+  AttributionState OrganicState() const { return organic_state; }
   bool IsOutTime() const { return isOutTime; }
   float LastForceLoadAdTime() const { return lastForceLoadAdTime; }
 
@@ -141,7 +143,7 @@ class ADComponent : public fw::FrameworkComponent, public ConversionListener {
   bool keysSet_ = false;
   bool skipAd_;
 
-  int organic_state = 0;
+  AttributionState organic_state = AttributionState::Unknown;
   bool isOutTime = false;
   std::function<void()> showVideoAdCallback;
   std::function<void(ADResult)> showInterAdCallback;

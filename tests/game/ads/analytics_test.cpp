@@ -44,7 +44,7 @@ TEST_F(Analytics, StartInitialisesTheLocalServices) {
   EXPECT_TRUE(attribution->Started());
   EXPECT_FALSE(attribution->DebugLog());
   EXPECT_TRUE(social->Initialised());
-  EXPECT_EQ(component.OrganicState(), 0);
+  EXPECT_EQ(component.OrganicState(), game::AttributionState::Unknown);
   EXPECT_EQ(component.LastForceLoadAdTime(), -component.forceLoadAdCd);
 }
 

@@ -11,9 +11,9 @@ using OrganicState = AdFixture;
 TEST_F(OrganicState, AStoredStateAnswersAtOnce) {
   struct Case {
     bool stored;
-    int state;
+    game::AttributionState state;
   };
-  for (const Case c : {Case{true, 2}, Case{false, 1}}) {
+  for (const Case c : {Case{true, game::AttributionState::Organic}, Case{false, game::AttributionState::NonOrganic}}) {
     settings->SetBool("IsOrganic", c.stored);
     auto& component = StartAds();
     int completed = 0;
@@ -40,7 +40,7 @@ TEST_F(OrganicState, WithoutAStoredStateTheWaitTimesOutAsOrganic) {
   for (size_t i = 0; i < progress.size(); ++i) EXPECT_NEAR(progress[i], 0.2f * static_cast<float>(i + 1), 1e-4f);
   RunFor(0.3f);
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(component.OrganicState(), 2);
+  EXPECT_EQ(component.OrganicState(), game::AttributionState::Organic);
   EXPECT_TRUE(component.IsOutTime());
   EXPECT_TRUE(settings->HasSetting("IsOrganic"));
   EXPECT_TRUE(settings->GetBool("IsOrganic"));
@@ -55,7 +55,7 @@ TEST_F(OrganicState, AStateSetDuringTheWaitEndsItAtTheNextPoll) {
   EXPECT_FALSE(settings->GetBool("IsOrganic", true));
   RunFor(0.25f);
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(component.OrganicState(), 1);
+  EXPECT_EQ(component.OrganicState(), game::AttributionState::NonOrganic);
   EXPECT_FALSE(component.IsOutTime());
   RunFor(20.0f);
   EXPECT_EQ(completed, 1);
@@ -67,7 +67,7 @@ TEST_F(OrganicState, TheWaitNeedsACompletion) {
   component.RequestOrganicState(1.0f, nullptr, nullptr);
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
   RunFor(2.0f);
-  EXPECT_EQ(component.OrganicState(), 0);
+  EXPECT_EQ(component.OrganicState(), game::AttributionState::Unknown);
 }
 
 }  // namespace
