@@ -9,6 +9,7 @@
 #include "framework/ui_form/ui_component.h"
 #include "game/ads/ad_component.h"
 #include "game/entities/entity_logic_registration.h"
+#include "game/entities/weapon_registration.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/gf.h"
 #include "game/shell/procedures.h"
@@ -17,6 +18,8 @@
 #include "game/ui/custom_ui_group_helper.h"
 #include "game/ui/toast_tips.h"
 #include "game/ui/ui_form_base.h"
+#include "game/vehicles/vehicle_registration.h"
+#include "game/world/world_registration.h"
 
 namespace game {
 namespace {
@@ -59,6 +62,9 @@ void RegisterGameComponents(eng::ComponentRegistry& registry, const eng::EngineC
   UIFormBase::RegisterComponents(registry);
   ADComponent::RegisterComponent(registry);
   RegisterShellComponents(registry);
+  RegisterWorldComponents(registry);
+  RegisterVehicleComponents(registry);
+  RegisterWeaponComponents(registry);
 }
 
 void RegisterGameFactories() {
@@ -66,6 +72,9 @@ void RegisterGameFactories() {
   if (done) return;
   done = true;
   RegisterGenericEntityLogics(fw::EntityComponent::LogicRegistry());
+  RegisterWorldLogics(fw::EntityComponent::LogicRegistry());
+  RegisterVehicleLogics(fw::EntityComponent::LogicRegistry());
+  RegisterWeaponLogics(fw::EntityComponent::LogicRegistry());
   RegisterProcedures();
 }
 
