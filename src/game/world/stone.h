@@ -27,6 +27,7 @@ class Stone : public eng::Component {
   // Breaks the stone: Spawned := true, then one fragment show per FragCount.
   void SpawnFragments();
 
+  void Awake() override;
   void OnEnable() override;
   void Start() override;
 
