@@ -29,6 +29,7 @@ namespace eng {
 class CapsuleCollider;
 class Collider;
 class Node;
+class ParticleSystem;
 class Renderer;
 class RigidBody;
 class SpriteRenderer;
@@ -192,9 +193,8 @@ class PlayerEntity : public EntityBase {
   void FindSkinNodes(eng::Node& skin);
   void MountWeapon(int vehicleEntityId, bool isUpgrade, fw::Entity& weapon);
   // Cargo helpers.
-  void RefreshLayerCount();
+  bool Carries(int entityId) const;
   StoneFragEntity* FragOf(int entityId) const;
-  void TakeFragOff(int entityId);
 
   // Set-up state.
   eng::Ref<PlayerData> playerDt_;
@@ -231,12 +231,11 @@ class PlayerEntity : public EntityBase {
   eng::TriggerSensor* seekViewSensor_ = nullptr;
   eng::Node* playerLvUI_ = nullptr;
   eng::Node* sparkFx_ = nullptr;
+  std::vector<eng::ParticleSystem*> sparkSystems_;  // the emitters under sparkFx_
   eng::Renderer* crackerRender_ = nullptr;
   std::vector<eng::Node*> backWheels_;
   std::vector<eng::Node*> frontWheels_;
   std::function<void()> mOnDestroyTargetCallback_;
-  int detectedToken_ = 0;
-  int lostToken_ = 0;
 
   // Driving state.
   bool aiActive_ = false;
