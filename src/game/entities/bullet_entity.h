@@ -25,6 +25,7 @@ class BulletEntity : public EntityBase {
 
   void OnShow(const std::any& userData) override;
   void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+  void OnHide(bool isShutdown, const std::any& userData) override;
   // Ends the flight: with isCollision the hit callback runs first.
   void OnHitTarget(bool isCollision);
 

@@ -1,6 +1,11 @@
-// MuzzleFlash: flickers a weapon's muzzle sprites. From its start it shows flashHolder and gives every
-// renderer of spriteRenderers a random picture of flashSprites, again every flashTime seconds for as
-// long as it runs.
+// MuzzleFlash: flickers a weapon's muzzle sprites. Whenever it is enabled it shows flashHolder and gives
+// every renderer of spriteRenderers a random picture of flashSprites, again every flashTime seconds of
+// game time for as long as it stays enabled (a pooled weapon shown again flickers again).
+//
+// In a prefab the pictures are the textures of sprite nodes kept in the asset, so they are read the way
+// every sprite's texture is:
+//   {"type": "MuzzleFlash", "flashHolder": "Muzzle", "flashSprites": ["Muzzle/Pics/A", "Muzzle/Pics/B"],
+//    "spriteRenderers": ["Muzzle/Flash"], "flashTime": 0.05}
 #pragma once
 
 #include <memory>
@@ -23,11 +28,15 @@ class MuzzleFlash : public eng::Component {
   std::vector<eng::SpriteRenderer*> spriteRenderers;
   float flashTime = 0.05f;
 
-  void Start() override;
+  void OnEnable() override;
+  // Shows a random picture now and starts the flicker again from this moment.
   void Activate();
 
  private:
-  eng::Routine ActivateLater();
+  void ShowRandomPicture();
+  eng::Routine Flicker();
+
+  eng::RoutineId flicker_ = 0;
 
   std::mt19937 random_{std::random_device{}()};
 };

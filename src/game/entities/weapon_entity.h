@@ -81,6 +81,10 @@ class WeaponEntity : public SampleEntity {
   eng::ParticleSystem* FireFX() const { return fireFX_; }
   const BulletHitCallback& HitTargetCallback() const { return mHitTargetCallback_; }
 
+  // True while `logic` is the shown entity of `entityId`: a pooled vehicle shown again has a new id,
+  // so a reference kept from an earlier show reads as gone.
+  static bool StillShown(const EntityBase* logic, int entityId);
+
  protected:
   void PlayFireFX();
   // Plays `row`'s shot sound and shows one of its projectiles from `point`'s world pose at the target;
@@ -91,6 +95,7 @@ class WeaponEntity : public SampleEntity {
   int ownerId_ = 0;
   const WeaponTable* weaponData_ = nullptr;
   eng::Ref<PlayerEntity> mAtkTarget_;
+  int atkTargetId_ = 0;
   eng::AimSolver* aimCtrl_ = nullptr;
   BulletHitCallback mHitTargetCallback_;
   DestroyTargetCallback mDestroyTargetCallback_;
