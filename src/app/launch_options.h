@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/play_level.h"
+
 namespace app {
 
 struct LaunchOptions {
@@ -16,9 +18,10 @@ struct LaunchOptions {
   bool engineDemo = false;
   int windowWidth = 540;
   int windowHeight = 960;
-  std::string dataDir;     // empty: the default data folder
-  int frames = 0;          // > 0: quit after this many frames (headless runs and smoke tests)
-  std::string screenshot;  // with frames: write the last frame to this PNG
+  std::string dataDir;         // empty: the default data folder
+  int frames = 0;              // > 0: quit after this many frames (headless runs and smoke tests)
+  std::string screenshot;      // with frames: write the last frame to this PNG
+  PlayLevelOptions playLevel;  // --play-level N, --drive X,Y
 };
 
 struct ParseResult {

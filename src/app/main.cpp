@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         o.devResources ? std::string(build_settings::kSourceDir) + "/assets" : build_settings::kPacksDir;
     launch.frames = o.frames;
     launch.screenshot = o.screenshot;
+    launch.playLevel = o.playLevel;
     app::GameLauncher game(host, launch);
     code = game.Start() ? game.Run() : 1;
   }
