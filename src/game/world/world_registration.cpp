@@ -9,6 +9,7 @@
 #include "game/world/camera_follower.h"
 #include "game/world/ground_tilling_updater.h"
 #include "game/world/hole_brush.h"
+#include "game/world/level_entity.h"
 #include "game/world/shadow_camera_follower.h"
 #include "game/world/stone.h"
 #include "game/world/stone_frag_entity.h"
@@ -43,6 +44,7 @@ void RegisterWorldComponents(eng::ComponentRegistry& registry) {
     c.mixColor = f.Color("mixColor", c.mixColor);
   });
   registry.Register<HoleBrush>("HoleBrush");
+  registry.Register<LevelEntity>("LevelEntity");
   registry.Register<CameraFollower>("CameraFollower", [](CameraFollower& c, eng::FieldReader& f) {
     c.enableDepthTex = f.Bool("enableDepthTex", c.enableDepthTex);
     c.initOffset = f.Vec3("initOffset", c.initOffset);
@@ -53,6 +55,9 @@ void RegisterWorldComponents(eng::ComponentRegistry& registry) {
   registry.Register<ShadowCameraFollower>("ShadowCameraFollower");
 }
 
-void RegisterWorldLogics(fw::EntityLogicRegistry& registry) { registry.Register<StoneFragEntity>("StoneFragEntity"); }
+void RegisterWorldLogics(fw::EntityLogicRegistry& registry) {
+  registry.Register<LevelEntity>("LevelEntity");
+  registry.Register<StoneFragEntity>("StoneFragEntity");
+}
 
 }  // namespace game
