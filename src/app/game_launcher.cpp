@@ -50,10 +50,13 @@ struct GameLauncher::Impl {
   eng::ComponentRegistry registry;
   eng::PrefabCache prefabs;
   std::optional<eng::ProjectSettings> settings;
+  std::optional<PlayLevel> playLevel;
 };
 
 GameLauncher::GameLauncher(eng::AppHost& host, GameLaunch launch)
-    : host_(host), launch_(std::move(launch)), impl_(std::make_unique<Impl>(launch_.assetsRoot)) {}
+    : host_(host), launch_(std::move(launch)), impl_(std::make_unique<Impl>(launch_.assetsRoot)) {
+  if (launch_.playLevel.level > 0) impl_->playLevel.emplace(host_, launch_.playLevel);
+}
 
 GameLauncher::~GameLauncher() { TearDown(); }
 
@@ -141,6 +144,7 @@ void GameLauncher::TearDown() {
 }
 
 void GameLauncher::BetweenFrames() {
+  if (impl_->playLevel) impl_->playLevel->BetweenFrames();
   if (!fw::GameEntry::ShutdownRequested()) return;
   switch (fw::GameEntry::TakeShutdownRequest()) {
     case fw::ShutdownType::Restart:

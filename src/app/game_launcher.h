@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/play_level.h"
 #include "framework/base/framework_context.h"
 
 namespace eng {
@@ -19,6 +20,7 @@ struct GameLaunch {
   std::string assetsRoot;  // the assets folder (dev resources) or the packs' folder
   int frames = 0;          // > 0: quit after this many frames of 1/60 s
   std::string screenshot;  // with frames: the last frame as PNG
+  PlayLevelOptions playLevel;
 };
 
 class GameLauncher {

@@ -1,6 +1,7 @@
 #include "app/launch_options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/platform/host_options.h"
@@ -12,6 +13,19 @@ bool ParseInt(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end;
+}
+
+// "X,Y", each a number in -1..1.
+bool ParseAxes(const std::string& text, eng::Vec2& out) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const std::string x = text.substr(0, comma), y = text.substr(comma + 1);
+  const char* xe = x.data() + x.size();
+  const char* ye = y.data() + y.size();
+  auto [px, ex] = std::from_chars(x.data(), xe, out.x);
+  auto [py, ey] = std::from_chars(y.data(), ye, out.y);
+  return ex == std::errc() && px == xe && ey == std::errc() && py == ye && std::abs(out.x) <= 1.0f &&
+         std::abs(out.y) <= 1.0f;
 }
 
 }  // namespace
@@ -77,6 +91,22 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       const std::string* v = value("--screenshot");
       if (!v) return r;
       o.screenshot = *v;
+    } else if (a == "--play-level") {
+      const std::string* v = value("--play-level");
+      if (!v) return r;
+      if (!ParseInt(*v, o.playLevel.level) || o.playLevel.level <= 0) {
+        r.error = "--play-level takes a level number from 1";
+        return r;
+      }
+    } else if (a == "--drive") {
+      const std::string* v = value("--drive");
+      if (!v) return r;
+      eng::Vec2 axes;
+      if (!ParseAxes(*v, axes)) {
+        r.error = "--drive takes X,Y, each from -1 to 1, e.g. 0,1";
+        return r;
+      }
+      o.playLevel.drive = axes;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;
@@ -86,6 +116,7 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
   if (!o.screenshot.empty() && o.frames <= 0) {
     r.warning = "--screenshot needs --frames N: the frame to save is the last of N, so no screenshot is saved";
   }
+  if (o.playLevel.drive && o.playLevel.level == 0) r.error = "--drive goes with --play-level";
   return r;
 }
 
@@ -98,6 +129,8 @@ std::string UsageText() {
          "  --assets DIR        read the assets (with --dev-resources) or the packs from DIR\n"
          "  --window WxH        window size in pixels (default 540x960)\n"
          "  --engine-demo       show the engine demo scene\n"
+         "  --play-level N      show level N once the menu is reached, and play it\n"
+         "  --drive X,Y         with --play-level: hold the joystick at X,Y (each -1..1)\n"
          "  --frames N          quit after N frames\n"
          "  --screenshot FILE   with --frames: save the last frame as PNG\n"
          "  --version           print the version\n"

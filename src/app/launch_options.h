@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/play_level.h"
+
 namespace app {
 
 struct LaunchOptions {
@@ -17,10 +19,11 @@ struct LaunchOptions {
   bool engineDemo = false;
   int windowWidth = 540;
   int windowHeight = 960;
-  std::string dataDir;     // empty: the default data folder
-  std::string assetsDir;   // empty: the source tree's assets/ (dev resources) or the build's packs
-  int frames = 0;          // > 0: quit after this many frames (headless runs and smoke tests)
-  std::string screenshot;  // with frames: write the last frame to this PNG
+  std::string dataDir;         // empty: the default data folder
+  std::string assetsDir;       // empty: the source tree's assets/ (dev resources) or the build's packs
+  int frames = 0;              // > 0: quit after this many frames (headless runs and smoke tests)
+  std::string screenshot;      // with frames: write the last frame to this PNG
+  PlayLevelOptions playLevel;  // --play-level N, --drive X,Y
 };
 
 struct ParseResult {

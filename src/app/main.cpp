@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     }
     launch.frames = o.frames;
     launch.screenshot = o.screenshot;
+    launch.playLevel = o.playLevel;
     app::GameLauncher game(host, launch);
     code = game.Start() ? game.Run() : 1;
   }

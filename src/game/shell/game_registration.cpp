@@ -10,6 +10,7 @@
 #include "game/ads/ad_component.h"
 #include "game/data/localization_text_mesh.h"
 #include "game/entities/entity_logic_registration.h"
+#include "game/entities/weapon_registration.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/gf.h"
 #include "game/shell/procedures.h"
@@ -19,6 +20,8 @@
 #include "game/ui/tips_dialog_form.h"
 #include "game/ui/toast_tips.h"
 #include "game/ui/ui_form_base.h"
+#include "game/vehicles/vehicle_registration.h"
+#include "game/world/world_registration.h"
 
 namespace game {
 namespace {
@@ -63,6 +66,9 @@ void RegisterGameComponents(eng::ComponentRegistry& registry, const eng::EngineC
   UIFormBase::RegisterComponents(registry);
   ADComponent::RegisterComponent(registry);
   RegisterShellComponents(registry);
+  RegisterWorldComponents(registry);
+  RegisterVehicleComponents(registry);
+  RegisterWeaponComponents(registry);
 }
 
 void RegisterGameFactories() {
@@ -70,6 +76,9 @@ void RegisterGameFactories() {
   if (done) return;
   done = true;
   RegisterGenericEntityLogics(fw::EntityComponent::LogicRegistry());
+  RegisterWorldLogics(fw::EntityComponent::LogicRegistry());
+  RegisterVehicleLogics(fw::EntityComponent::LogicRegistry());
+  RegisterWeaponLogics(fw::EntityComponent::LogicRegistry());
   RegisterProcedures();
 }
 

@@ -1,0 +1,49 @@
+// BulletEntity: a homing projectile. Every frame (game time) it turns towards its target's weapon point
+// and flies forward; within 0.5 units of it the projectile hits (runs "OnHitTarget" with the target, the
+// damage ratio and its own position) and hides. A target that is hidden or gone, or a flight longer
+// than lifeTimeMax, hides it without a hit. It ends exactly once per show.
+//
+// Show parameters (all needed): "AtkTarget" (PlayerEntity*), "MoveSpeed" (float, units per second),
+// "DamageRatio" (float), "OnHitTarget" (BulletHitCallback), and the placement keys.
+#pragma once
+
+#include "engine/core/ref.h"
+#include "game/entities/entity_base.h"
+#include "game/entities/weapon_entity.h"
+
+namespace game {
+
+class PlayerEntity;
+
+class BulletEntity : public EntityBase {
+ public:
+  static constexpr float kHitDistance = 0.5f;
+
+  // Tuning, set on the template.
+  float lifeTimeMax = 5.0f;
+  float rotateSmooth = 10.0f;
+
+  void OnShow(const std::any& userData) override;
+  void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+  void OnHide(bool isShutdown, const std::any& userData) override;
+  // Ends the flight: with isCollision the hit callback runs first.
+  void OnHitTarget(bool isCollision);
+
+  // The target while it is still the shown entity it was at this projectile's show; null otherwise.
+  PlayerEntity* AtkTarget() const;
+  float LifeTimer() const { return lifeTimer_; }
+  float MoveSpeed() const { return moveSpeed_; }
+  float AtkRatio() const { return atkRatio_; }
+  bool IsHit() const { return isHit_; }
+
+ private:
+  eng::Ref<PlayerEntity> atkTarget_;
+  int atkTargetId_ = 0;
+  float lifeTimer_ = 0.0f;
+  float moveSpeed_ = 0.0f;
+  float atkRatio_ = 0.0f;
+  BulletHitCallback mHitTargetCallback_;
+  bool isHit_ = true;
+};
+
+}  // namespace game

@@ -1,0 +1,184 @@
+#include "game/world/level_entity.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "framework/entity/entity.h"
+#include "framework/entity/entity_events.h"
+#include "framework/entity/entity_manager.h"
+#include "framework/event/event_manager.h"
+#include "game/data/level_table.h"
+#include "game/entities/entity_extension.h"
+#include "game/shell/gf.h"
+#include "game/vehicles/player_data.h"
+#include "game/vehicles/player_entity.h"
+#include "game/world/camera_follower.h"
+#include "game/world/height_map.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kVehicleAsset = "Vehicle";
+constexpr std::string_view kVehicleLogic = "PlayerEntity";
+
+bool Remove(std::vector<int>& list, int id) {
+  auto it = std::find(list.begin(), list.end(), id);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+}  // namespace
+
+LevelEntity* LevelEntity::instance_ = nullptr;
+
+PlayerEntity* LevelEntity::Player() const { return player_.Get(); }
+
+void LevelEntity::OnInit(const std::any& userData) { EntityBase::OnInit(userData); }
+
+void LevelEntity::OnShow(const std::any& userData) {
+  instance_ = this;
+  EntityBase::OnShow(userData);
+  if (GF::Event) {
+    showSuccess_ = GF::Event->Subscribe<fw::ShowEntitySuccessEventArgs>(
+        [this](fw::ShowEntitySuccessEventArgs& e) { OnShowEntitySuccess(e); });
+    showFailure_ = GF::Event->Subscribe<fw::ShowEntityFailureEventArgs>(
+        [this](fw::ShowEntityFailureEventArgs& e) { OnShowEntityFailure(e); });
+  } else {
+    eng::Log::Error("LevelEntity: there is no event bus; the level will not see its vehicles load.");
+  }
+  const EntityParmMap* parms = EntityParms();
+  const LevelTable* const* row =
+      parms ? EntityParm::Find<const LevelTable*>(*parms, EntityParmKey::LevelData) : nullptr;
+  levelData_ = row ? *row : nullptr;
+  if (!levelData_) eng::Log::Error("LevelEntity '{}' was shown without \"LevelData\".", Id());
+  LoadMap(levelData_);
+}
+
+void LevelEntity::OnHide(bool isShutdown, const std::any& userData) {
+  showSuccess_.Reset();
+  showFailure_.Reset();
+  EntityBase::OnHide(isShutdown, userData);
+}
+
+void LevelEntity::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void LevelEntity::LoadMap(const LevelTable*) {
+  isGameOver_ = false;
+  loadTaskList_.clear();
+  playersIdList_.clear();
+  isAllReady_ = false;
+  StartRoutine(ClearHeightMap());
+  SpawnMapObjects();
+}
+
+eng::Routine LevelEntity::ClearHeightMap() {
+  eng::Camera* camera = HeightMap::FindCamera(GetNode());
+  if (!camera) {
+    eng::Log::Warning("LevelEntity '{}': no camera under \"Map\" draws the height map.", GetNode().Name());
+    co_return;
+  }
+  co_await HeightMap::Clear(*camera);
+}
+
+void LevelEntity::SpawnMapObjects() {
+  const std::vector<PlayerData*> spawnPoints = GetNode().GetComponentsInChildren<PlayerData>();
+  if (spawnPoints.empty()) eng::Log::Warning("Level '{}' has no vehicle spawn point.", GetNode().Name());
+  for (PlayerData* spawnPoint : spawnPoints) {
+    const int id = SpawnPlayers(*spawnPoint);
+    loadTaskList_.push_back(id);
+    playersIdList_.push_back(id);
+  }
+}
+
+int LevelEntity::SpawnPlayers(PlayerData& playerDt) {
+  EntityParmsPtr parms = NewEntityParms();
+  (*parms)[std::string(EntityParmKey::position)] = playerDt.GetNode().Position();
+  (*parms)[std::string(EntityParmKey::rotation)] = playerDt.GetNode().EulerAngles();
+  (*parms)[std::string(EntityParmKey::PlayerData)] = &playerDt;
+  // A vehicle may outlive this show of the level (or the instance): the callback checks it first.
+  (*parms)[std::string(EntityParmKey::OnPlayerDestroyed)] =
+      PlayerDestroyedCallback([self = eng::Ref<LevelEntity>(this)](bool isLocalPlayer, int playerId) {
+        if (LevelEntity* level = self.Get()) level->OnPlayerDestroyed(isLocalPlayer, playerId);
+      });
+  return EntityExtension::ShowEntity(*Entity()->Manager(), kVehicleAsset, kVehicleLogic, Const::EntityGroup::Player,
+                                     std::move(parms));
+}
+
+void LevelEntity::SetPlayersSteerable(bool steer) {
+  fw::EntityManager& manager = *Entity()->Manager();
+  for (int id : playersIdList_) {
+    fw::Entity* entity = manager.GetEntity(id);
+    if (!entity) continue;
+    if (auto* vehicle = dynamic_cast<PlayerEntity*>(entity->Logic())) vehicle->SetSteerable(steer);
+  }
+}
+
+void LevelEntity::OnPlayerDestroyed(bool isLocalPlayer, int playerId) {
+  if (isGameOver_ || !Available()) return;
+  if (isLocalPlayer) {
+    OnGameOver(false);
+    return;
+  }
+  if (!Remove(playersIdList_, playerId)) return;
+  if (playersIdList_.size() <= 1) OnGameOver(true);
+}
+
+void LevelEntity::OnGameOver(bool isWin) {
+  isGameOver_ = true;
+  SetPlayersSteerable(false);
+  if (gameOverCallback_) {
+    // A copy: the callback may set a new one.
+    const GameOverCallbackType callback = gameOverCallback_;
+    callback(isWin);
+  }
+}
+
+void LevelEntity::OnShowEntitySuccess(fw::ShowEntitySuccessEventArgs& e) {
+  fw::Entity* entity = e.Entity();
+  // The entity may have been hidden (and its instance reused) before the event came.
+  const bool current = entity && entity->Id() == e.EntityId();
+  if (current && e.EntityLogicType() == kVehicleLogic) {
+    auto* vehicle = dynamic_cast<PlayerEntity*>(entity->Logic());
+    if (vehicle && vehicle->IsLocalPlayer()) {
+      player_.Reset(vehicle);
+      if (CameraFollower* follower = CameraFollower::Instance()) follower->SetFollowTarget(&vehicle->GetNode());
+    }
+  }
+  FinishLoadTask(e.EntityId());
+}
+
+void LevelEntity::OnShowEntityFailure(fw::ShowEntityFailureEventArgs& e) {
+  if (!Contains(loadTaskList_, e.EntityId())) return;
+  eng::Log::Error("Level '{}': the vehicle from template '{}' could not be shown; the level goes on without it.",
+                  GetNode().Name(), e.EntityAssetName());
+  Remove(playersIdList_, e.EntityId());
+  FinishLoadTask(e.EntityId());
+}
+
+bool LevelEntity::FinishLoadTask(int id) {
+  if (!Remove(loadTaskList_, id)) return false;
+  isAllReady_ = loadTaskList_.empty();
+  return true;
+}
+
+void LevelEntity::OnTriggerEnter(eng::Collider& other) {
+  eng::RigidBody* body = other.AttachedRigidbody();
+  if (!body) return;
+  fw::Entity* entity = body->GetNode().GetComponent<fw::Entity>();
+  if (!entity) return;
+  if (auto* vehicle = body->GetNode().GetComponent<PlayerEntity>()) {
+    // Falling out of the map is no kill: no explosion, no burst of ore.
+    vehicle->OnPlayerDestroyed(false);
+    return;
+  }
+  EntityExtension::HideEntitySafe(*Entity()->Manager(), entity->Id());
+}
+
+}  // namespace game

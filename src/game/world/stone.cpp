@@ -1,0 +1,84 @@
+#include "game/world/stone.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "framework/data_table/data_table_manager.h"
+#include "game/data/stone_table.h"
+#include "game/entities/entity_extension.h"
+#include "game/shell/gf.h"
+#include "game/world/stone_frag_entity.h"
+
+namespace game {
+namespace {
+
+std::mt19937& Random() {
+  static std::mt19937 random{std::random_device{}()};
+  return random;
+}
+
+float Uniform(float lo, float hi) { return hi <= lo ? lo : std::uniform_real_distribution<float>(lo, hi)(Random()); }
+
+// Euler angles of an orientation drawn uniformly from all orientations.
+eng::Vec3 RandomEulerAngles() {
+  constexpr float kTwoPi = 6.28318530718f;
+  const float u1 = Uniform(0.0f, 1.0f), u2 = Uniform(0.0f, kTwoPi), u3 = Uniform(0.0f, kTwoPi);
+  const float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
+  const eng::Quat q(a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3));
+  return eng::EulerAngles(glm::normalize(q));
+}
+
+}  // namespace
+
+void Stone::SetSpawned(bool spawned) {
+  spawned_ = spawned;
+  if (auto* collider = GetComponent<eng::Collider>()) collider->SetEnabled(!spawned);
+}
+
+void Stone::OnEnable() { SetSpawned(false); }
+
+// On the probe layer from its activation on, so that a hole brush enabled in the same frame finds it
+// at that frame's end, before the stone's own start.
+void Stone::Awake() {
+  if (const int layer = eng::Layers::NameToLayer("Stone"); layer >= 0) GetNode().SetLayerRecursively(layer);
+}
+
+void Stone::Start() {
+  const fw::DataTable<StoneTable>* table = GF::DataTable ? GF::DataTable->GetDataTable<StoneTable>() : nullptr;
+  stoneData_ = table ? table->GetDataRow(mStoneId) : nullptr;
+  if (!stoneData_) {
+    // A broken stone without a kind would make fragments of nothing: the level goes on without it.
+    eng::Log::Warning("Stone '{}': StoneTable has no row {}; the stone is left out of the level.", GetNode().Path(),
+                      mStoneId);
+    SetSpawned(true);
+    GetNode().SetActive(false);
+  }
+}
+
+void Stone::SpawnFragments() {
+  SetSpawned(true);
+  if (!stoneData_ || !GF::Entity) return;
+  const eng::Vec3 p = GetNode().Position();
+  const float s = GetNode().LocalScale().x;
+  const float a = stoneData_->FragSize();
+  // A fragment larger than its stone sits at the stone's centre.
+  const float m = std::max(0.0f, s * 0.5f - a * 0.5f);
+  for (int i = 0; i < stoneData_->FragCount(); ++i) {
+    const float dx = Uniform(-m, m);
+    const float dy = Uniform(a * 0.5f, std::max(a * 0.5f, m));
+    const float dz = Uniform(-m, m);
+    EntityParmsPtr parms = NewEntityParms();
+    (*parms)[std::string(EntityParmKey::position)] = eng::Vec3(p.x + dx, p.y + dy, p.z + dz);
+    (*parms)[std::string(EntityParmKey::rotation)] = RandomEulerAngles();
+    (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(a);
+    (*parms)[std::string(EntityParmKey::StoneData)] = stoneData_;
+    EntityExtension::ShowEntity<StoneFragEntity>(*GF::Entity, stoneData_->FragPfb(), Const::EntityGroup::Item,
+                                                 std::move(parms));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#include "game/world/stone_frag_entity.h"
+
+#include <random>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "game/data/stone_table.h"
+
+namespace game {
+namespace {
+
+// Game time accumulates in fixed steps of 0.02 s, so "one second later" may miss by a rounding step.
+constexpr float kTimeTolerance = 1e-4f;
+
+std::mt19937& Random() {
+  static std::mt19937 random{std::random_device{}()};
+  return random;
+}
+
+}  // namespace
+
+float StoneFragEntity::StoneHardness() const { return stoneData ? stoneData->Hardness() : 1.0f; }
+
+int StoneFragEntity::RewardCoins() const { return stoneData ? stoneData->FragReward() : 0; }
+
+void StoneFragEntity::SetIsCollected(bool collected) {
+  isCollected_ = collected;
+  if (boxCollider) boxCollider->SetEnabled(!collected);
+}
+
+void StoneFragEntity::OnInit(const std::any& userData) {
+  SampleEntity::OnInit(userData);
+  rbody = GetComponent<eng::RigidBody>();
+  if (!rbody) rbody = GetNode().AddComponent<eng::RigidBody>();
+  boxCollider = GetComponent<eng::Collider>();
+  if (!boxCollider) eng::Log::Warning("Fragment '{}' has no collider; no drum can pop it.", GetNode().Name());
+}
+
+void StoneFragEntity::OnShow(const std::any& userData) {
+  SampleEntity::OnShow(userData);
+  const EntityParmMap* parms = EntityParms();
+  // The show's callback may have hidden the fragment again.
+  if (!parms || !Available()) return;
+  const StoneTable* const* data = EntityParm::Find<const StoneTable*>(*parms, EntityParmKey::StoneData);
+  stoneData = data ? *data : nullptr;
+  if (!stoneData) eng::Log::Error("Fragment '{}' was shown without \"StoneData\".", Id());
+  if (EntityParm::Bool(*parms, EntityParmKey::IsCollected).value_or(false)) {
+    OnCollected();
+  } else {
+    rbody->SetIsKinematic(true);
+    if (boxCollider) boxCollider->SetIsTrigger(true);
+    SetIsCollected(false);
+  }
+  if (const auto* after = EntityParm::Find<EntityLogicCallback>(*parms, EntityParmKey::OnAfterShow); after && *after) {
+    const EntityLogicCallback callback = *after;
+    callback(*this);
+  }
+}
+
+void StoneFragEntity::OnCollected() {
+  rbody->SetIsKinematic(true);
+  if (boxCollider) boxCollider->SetIsTrigger(true);
+  SetIsCollected(true);
+}
+
+void StoneFragEntity::ActiveFrag(const eng::Vec3& force) {
+  if (boxCollider) {
+    boxCollider->SetIsTrigger(false);
+    boxCollider->SetEnabled(true);
+  }
+  rbody->SetIsKinematic(false);
+  rbody->AddVelocityChange(force);
+  activeTime = GetTime().GameTime();
+  // Back from the carriage's slot size to its stone's size.
+  if (stoneData) GetNode().SetLocalScale(eng::Vec3(stoneData->FragSize()));
+}
+
+void StoneFragEntity::ExplosionForce(const eng::Vec3& force) {
+  activeTime = GetTime().GameTime();
+  rbody->SetIsKinematic(false);
+  if (boxCollider) boxCollider->SetIsTrigger(false);
+  SetIsCollected(false);
+  rbody->AddVelocityChange(force);
+}
+
+bool StoneFragEntity::CheckCollectable() const {
+  if (isCollected_ || !rbody || rbody->IsKinematic()) return false;
+  return GetTime().GameTime() - activeTime >= itemCollectableCD - kTimeTolerance;
+}
+
+void StoneFragEntity::OnTriggerStay(eng::Collider& other) {
+  if (isCollected_ || !rbody || !rbody->IsKinematic() || !other.GetNode().CompareTag("Grind")) return;
+  const float lo = std::min(expPowerRange.x, expPowerRange.y), hi = std::max(expPowerRange.x, expPowerRange.y);
+  const float power = hi > lo ? std::uniform_real_distribution<float>(lo, hi)(Random()) : lo;
+  ActiveFrag(eng::Vec3(0.0f, power, 0.0f));
+}
+
+}  // namespace game

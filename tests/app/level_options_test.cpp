@@ -1,0 +1,44 @@
+// The launcher's --play-level and --drive.
+#include <gtest/gtest.h>
+
+#include "app/launch_options.h"
+
+namespace {
+
+TEST(LevelOptions, PlayLevelAndDrive) {
+  auto r = app::ParseLaunchOptions({"--play-level", "3", "--drive", "-0.5,1"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.playLevel.level, 3);
+  ASSERT_TRUE(r.options.playLevel.drive.has_value());
+  EXPECT_FLOAT_EQ(r.options.playLevel.drive->x, -0.5f);
+  EXPECT_FLOAT_EQ(r.options.playLevel.drive->y, 1.0f);
+
+  auto plain = app::ParseLaunchOptions({"--play-level", "1"});
+  ASSERT_EQ(plain.error, "");
+  EXPECT_FALSE(plain.options.playLevel.drive.has_value()) << "no --drive: the stick stays the player's";
+  EXPECT_EQ(app::ParseLaunchOptions({}).options.playLevel.level, 0);
+}
+
+TEST(LevelOptions, RejectsBadValues) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--play-level"},
+      {"--play-level", "0"},
+      {"--play-level", "-2"},
+      {"--play-level", "two"},
+      {"--drive", "0,1"},
+      {"--play-level", "1", "--drive", "1"},
+      {"--play-level", "1", "--drive", "1,"},
+      {"--play-level", "1", "--drive", ",1"},
+      {"--play-level", "1", "--drive", "0,1.5"},
+      {"--play-level", "1", "--drive", "x,y"},
+      {"--play-level", "1", "--drive", "0,1,2"},
+      {"--play-level", "1", "--drive"},
+  };
+  for (const auto& args : bad) {
+    std::string line;
+    for (const auto& a : args) line += a + " ";
+    EXPECT_NE(app::ParseLaunchOptions(args).error, "") << line;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Collecting loose ore, selling it at a sell point and paying for an upgrade with it.
+#include <cmath>
+
+#include "engine/physics/box_collider.h"
+#include "game/data/utility_ext_path.h"
+#include "game/vehicles/sell_point.h"
+#include "game/vehicles/vehicle_fixture.h"
+
+namespace vehicle_test {
+namespace {
+
+using game::PlayerEntity;
+using game::StoneFragEntity;
+
+class Cargo : public VehicleTest {
+ protected:
+  // `count` loose fragments of stone kind `stoneId` on a ring of radius 1.5 around `centre`. Each show
+  // takes a step, so once all have shown they are knocked loose again together: their cool-downs end in
+  // the same step. (Waiting fragments would be knocked up by the drum instead.)
+  std::vector<StoneFragEntity*> LooseRing(int count, const eng::Vec3& centre, int stoneId = 1) {
+    std::vector<StoneFragEntity*> out;
+    for (int i = 0; i < count; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+      out.push_back(ShowFrag(stoneId, centre + eng::Vec3(1.5f * std::cos(a), 0.0f, 1.5f * std::sin(a)), true));
+    }
+    for (StoneFragEntity* frag : out) {
+      if (frag) frag->ActiveFrag(eng::Vec3(0.0f));
+    }
+    return out;
+  }
+  // Collects fragments of these stone kinds, bottom first, straight into the carriage.
+  void Load(PlayerEntity& vehicle, std::initializer_list<int> stoneIds) {
+    for (int id : stoneIds) {
+      StoneFragEntity* frag = ShowFrag(id, vehicle.GetNode().Position() + eng::Vec3(0.0f, 3.0f, 0.0f), false);
+      ASSERT_NE(frag, nullptr);
+      vehicle.CollectFrag(*frag);
+    }
+  }
+  int CountChanges(game::UserDataType type) const {
+    int n = 0;
+    for (const Change& c : changes) n += c.type == type ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(Cargo, ASweepTakesAtMostEightAndTheRestOneIntervalLater) {
+  PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true));
+  ASSERT_NE(vehicle, nullptr);
+  const std::vector<StoneFragEntity*> frags = LooseRing(12, vehicle->GetNode().Position());
+  ASSERT_EQ(vehicle->Hp(), 0);
+
+  // Nothing is collectable for a second after the fragments popped up.
+  int steps = 0;
+  while (vehicle->Hp() == 0 && steps < 100) {
+    Step();
+    ++steps;
+  }
+  ASSERT_EQ(vehicle->Hp(), 8);
+  EXPECT_GE(steps, 45) << "collected before the one-second cool-down";
+  const float firstSweep = vehicle->LastCollectTime();
+
+  Step(9);
+  EXPECT_EQ(vehicle->Hp(), 8) << "swept again within collectInterval";
+  Step(2);
+  EXPECT_EQ(vehicle->Hp(), 12);
+  EXPECT_NEAR(vehicle->LastCollectTime() - firstSweep, 0.2f, 0.021f);
+  for (StoneFragEntity* frag : frags) EXPECT_TRUE(frag->IsCollected());
+}
+
+TEST_F(Cargo, WaitingAndCarriedFragmentsAreNeverSwept) {
+  PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true));
+  PlayerEntity* other = ShowVehicle(SpawnPoint(false, 1), eng::Vec3(1.0f, 0.0f, 0.0f));
+  ASSERT_NE(vehicle, nullptr);
+  ASSERT_NE(other, nullptr);
+  StoneFragEntity* waiting = ShowFrag(1, eng::Vec3(-1.2f, 0.0f, 0.0f), false);
+  RunFor(1.5f);
+  EXPECT_EQ(vehicle->Hp(), 0);
+  EXPECT_FALSE(waiting->IsCollected());
+  EXPECT_EQ(other->Hp(), 25);
+}
+
+TEST_F(Cargo, SellingSevenCreditsEachRewardAsItsFragmentLands) {
+  PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true));
+  ASSERT_NE(vehicle, nullptr);
+  Load(*vehicle, {2, 3, 2, 3, 2, 3, 2});  // rewards 10 and 5; the top is a 10
+  Settle();
+  ASSERT_EQ(vehicle->StoneWorth(), 55);
+  eng::Node* point = env.world.CreateNode("SellStonePoint");
+  point->SetPosition(eng::Vec3(4.0f, 0.0f, 0.0f));
+  ASSERT_EQ(Money(), 0);
+
+  vehicle->SellFrags(10, point);
+  EXPECT_EQ(vehicle->Hp(), 0);
+  EXPECT_EQ(vehicle->StoneWorth(), 0) << "the worth drops at once";
+  EXPECT_EQ(Money(), 0) << "money comes only when a fragment lands";
+
+  // The i-th fragment (from the top) lands after 0.4 + 0.02 i seconds: 10, 5, 10, 5, 10, 5, 10.
+  std::vector<int> landed;
+  for (int step = 0; step < 40; ++step) {
+    Step();
+    if (landed.empty() ? Money() > 0 : Money() != landed.back()) landed.push_back(Money());
+    if (Now() < 0.39f) {
+      EXPECT_EQ(Money(), 0);
+    }
+  }
+  EXPECT_EQ(landed, (std::vector<int>{10, 15, 25, 30, 40, 45, 55}));
+  // A pop text per landed fragment; the shortest lives 0.4 s plus its fade, so none has gone yet.
+  EXPECT_EQ(M().GetEntities(game::UtilityExt::Path::GetEntityPath("Effect/MoneyText")).size(), 7u);
+}
+
+}  // namespace
+}  // namespace vehicle_test

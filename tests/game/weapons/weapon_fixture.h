@@ -1,0 +1,194 @@
+// A world with the entity services, the game's entity groups and layers, the weapon and vehicle logics,
+// test rows of the weapon table in GF::DataTable, a sound manager without a device in GF::Sound (every
+// play fails, which names the sound), and small templates: a target vehicle whose weapon point is at its
+// origin, weapons with tagged fire points, still and moving projectiles and effects. There is no upgrade
+// table, so a target has no level, skin or weapon of its own (the vehicle logs that) and cannot shoot back.
+// Frames are 0.02 s of game time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/layers.h"
+#include "engine/registry/engine_component_types.h"
+#include "framework/data_table/data_table_manager.h"
+#include "framework/entity/entity_test_support.h"
+#include "framework/event/event_subscription.h"
+#include "framework/sound/play_sound_events.h"
+#include "framework/sound/sound_manager.h"
+#include "game/data/weapon_table.h"
+#include "game/entities/bullet_entity.h"
+#include "game/entities/entity_extension.h"
+#include "game/entities/entity_logic_registration.h"
+#include "game/entities/weapon_entity.h"
+#include "game/entities/weapon_registration.h"
+#include "game/shell/gf.h"
+#include "game/vehicles/player_data.h"
+#include "game/vehicles/player_entity.h"
+#include "game/vehicles/vehicle_registration.h"
+
+namespace weapon_test {
+
+// Id, remark, WeaponPfb, WeaponLogic, FirePfb, ExpFxPfb, FireMoveSpeed, ShootSound, ExpSound, WeaponHeight.
+// Projectiles of speed 0 stay where they were launched, so their positions name their fire points.
+inline const char* kWeaponTable =
+    "\t1\tturret, still shots\tWeapon_Turret\tTankEntity\tBullet_Still\tEffect/Hit\t0\tshot_turret.wav\thit.wav\t0.5\n"
+    "\t2\tsoldier, row B of the "
+    "saucer\tWeapon_Soldier\tSoldierEntity\tBullet_B\tEffect/Hit\t0\tshot_b.wav\thit.wav\t0.5\n"
+    "\t3\tsaucer\tWeapon_Saucer\tSpaceshipEntity\tBullet_A\tEffect/Hit\t0\tshot_a.wav\thit.wav\t0.5\n"
+    "\t4\tturret, fast shots\tWeapon_Turret\tTankEntity\tBullet_Fast\tEffect/Hit\t20\tshot_turret.wav\thit.wav\t0.5\n";
+
+// The turret's fire points in depth-first order; "Off" is inactive and never fires.
+inline const eng::Vec3 kTurretPoints[] = {{-1, 0, 0}, {-1, 1, 0}, {1, 0, 0}};
+
+class WeaponTest : public ::testing::Test {
+ protected:
+  static constexpr float kStep = 0.02f;
+
+  WeaponTest() {
+    for (auto [index, name] :
+         {std::pair{8, "Player"}, {9, "SeekViewSensor"}, {10, "Grind"}, {11, "Frag"}, {12, "Stone"}, {13, "Brush"}}) {
+      eng::Layers::Define(index, name);
+    }
+    RegisterOnce();
+    WriteTemplates();
+    auto* table = tables.CreateDataTable<game::WeaponTable>();
+    std::string error;
+    EXPECT_TRUE(tables.ParseData(*table, kWeaponTable, nullptr, error)) << error;
+    sounds.AddSoundGroup("Sound", 8);
+    game::GF::DataTable = &tables;
+    game::GF::Entity = &M();
+    game::GF::Event = &env.events->manager;
+    game::GF::Sound = &sounds;
+    soundFailures = env.events->manager.Subscribe<fw::PlaySoundFailureEventArgs>(
+        [this](fw::PlaySoundFailureEventArgs& e) { soundsPlayed.push_back(e.SoundAssetName()); });
+  }
+  ~WeaponTest() override {
+    soundFailures.Reset();
+    game::GF::ResetRegistry();
+    eng::Layers::Reset();
+  }
+
+  // The registries are the process's own, shared by every test.
+  static void RegisterOnce() {
+    static const bool done = [] {
+      eng::ComponentRegistry& components = fw::EntityComponent::Registry();
+      eng::RegisterEngineComponents(components);
+      game::RegisterVehicleComponents(components);
+      game::RegisterWeaponComponents(components);
+      game::RegisterGenericEntityLogics(fw::EntityComponent::LogicRegistry());
+      game::RegisterVehicleLogics(fw::EntityComponent::LogicRegistry());
+      game::RegisterWeaponLogics(fw::EntityComponent::LogicRegistry());
+      return true;
+    }();
+    (void)done;
+  }
+
+  void WriteTemplates() {
+    assets.WriteEntity("Target", R"({"name": "Target", "components": [
+        {"type": "RigidBody", "isKinematic": true}, {"type": "CapsuleCollider", "radius": 0.5, "height": 2}],
+      "children": [
+        {"name": "LayerCenter", "children": [{"name": "WeaponPoint"}]},
+        {"name": "StoneCracker", "components": [{"type": "CapsuleCollider", "isTrigger": true}],
+         "children": [{"name": "Brush", "components": [{"type": "SpriteRenderer"}]}]},
+        {"name": "SeekViewSensor", "components": [{"type": "TriggerSensor", "detectionMask": ["Player"]}]},
+        {"name": "PlayerLvUI"}, {"name": "Trails", "children": [{"name": "SparkFX"}]},
+        {"name": "Carriage"}]})");
+    // The glowing body and barrel blink; the spare barrel is inactive and keeps its colour.
+    assets.WriteEntity("Weapon_Turret", R"({"name": "Turret", "components": [{"type": "AimSolver", "smoothing": 0},
+        {"type": "MeshRenderer", "mesh": "box", "materials": [{"shader": "Lit"}]}],
+      "children": [{"name": "Shooter", "tag": "Shooter", "children": [
+        {"name": "Left", "tag": "FirePoint", "position": [-1, 0, 0],
+         "children": [{"name": "LeftHigh", "tag": "FirePoint", "position": [0, 1, 0]}]},
+        {"name": "Off", "tag": "FirePoint", "active": false, "position": [0, 5, 0]},
+        {"name": "Right", "tag": "FirePoint", "position": [1, 0, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "materials": [{"shader": "Lit"}, {"shader": "Unlit"}]}]},
+        {"name": "Spare", "active": false,
+         "components": [{"type": "MeshRenderer", "mesh": "box", "materials": [{"shader": "Lit"}]}]}]}]})");
+    assets.WriteEntity("Weapon_Soldier", R"({"name": "Soldier", "components": [{"type": "Animator",
+        "idleClip": "Idle", "triggers": {"Fire": "Fire"}, "clips": [
+          {"name": "Idle", "loop": true, "tracks": [{"path": "Shooter", "property": "position",
+            "keys": [{"time": 0, "value": [0, 0, 0]}]}]},
+          {"name": "Fire", "tracks": [{"path": "Shooter", "property": "position",
+            "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.1, "value": [0, 0, -0.2]}, {"time": 0.2, "value": [0, 0, 0]}]}]}]}],
+      "children": [{"name": "Shooter", "tag": "Shooter", "children": [{"name": "Muzzle", "tag": "FirePoint"}]}]})");
+    assets.WriteEntity("Weapon_Saucer", R"({"name": "Saucer", "children": [{"name": "Shooter", "tag": "Shooter",
+      "children": [
+        {"name": "FirePointsA", "children": [{"name": "A0", "position": [-1, 0, 0]}, {"name": "A1", "position": [0, 0, 0]},
+                                            {"name": "A2", "position": [1, 0, 0]}]},
+        {"name": "FirePointsB", "children": [{"name": "B0", "position": [-2, 1, 0]}, {"name": "B1", "position": [2, 1, 0]}]}]}]})");
+    for (const char* bullet : {"Bullet_Still", "Bullet_Fast", "Bullet_A", "Bullet_B"}) {
+      assets.WriteEntity(bullet, R"({"name": "Bullet"})");
+    }
+    assets.WriteEntity("Effect/Hit", R"({"name": "Hit"})");
+    assets.WriteEntity("Effect/WeaponUpgrade", R"({"name": "Ring"})");
+    assets.WriteEntity("Effect/DeathExplosionFX", R"({"name": "Blast"})");
+  }
+
+  fw::EntityManager& M() { return env.Entities(); }
+  eng::World& W() { return env.world; }
+  void Step(int frames = 1) { W().RunFrames(frames, kStep); }
+  // A play reads its file with the resource manager's next frame, fails at the sound manager's next
+  // update after that, and its failure event comes with the bus's next frame.
+  void DeliverSounds() {
+    Step();
+    sounds.Update();
+    Step();
+  }
+  const game::WeaponTable* Row(int id) const { return tables.GetDataTable<game::WeaponTable>()->GetDataRow(id); }
+  template <typename T>
+  T* LogicOf(int id) {
+    fw::Entity* e = M().GetEntity(id);
+    return e ? dynamic_cast<T*>(e->Logic()) : nullptr;
+  }
+  // Shown entities of a logic class, in the order they were asked for.
+  template <typename T>
+  std::vector<T*> Shown() {
+    std::vector<T*> out;
+    for (fw::Entity* e : M().GetAllLoadedEntities()) {
+      if (auto* logic = dynamic_cast<T*>(e->Logic())) out.push_back(logic);
+    }
+    return out;
+  }
+
+  // A vehicle with an empty carriage at `position`; its destruction is counted in `destroyedCount`.
+  game::PlayerEntity* ShowTarget(const eng::Vec3& position) {
+    auto* spawn = W().CreateNode("Spawn")->AddComponent<game::PlayerData>();
+    auto parms = game::NewEntityParms();
+    (*parms)[std::string(game::EntityParmKey::PlayerData)] = spawn;
+    (*parms)[std::string(game::EntityParmKey::OnPlayerDestroyed)] =
+        game::PlayerDestroyedCallback([this](bool, int) { ++destroyedCount; });
+    (*parms)[std::string(game::EntityParmKey::position)] = position;
+    const int id = game::EntityExtension::ShowEntity<game::PlayerEntity>(
+        M(), "Target", game::Const::EntityGroup::Player, std::move(parms));
+    Step();
+    return LogicOf<game::PlayerEntity>(id);
+  }
+
+  // The weapon of row `rowId`, by the row's logic name, at the origin facing +z.
+  game::WeaponEntity* ShowWeapon(int rowId, int ownerId, game::DestroyTargetCallback onDestroyTarget = {}) {
+    const game::WeaponTable* row = Row(rowId);
+    auto parms = game::NewEntityParms();
+    (*parms)[std::string(game::EntityParmKey::WeaponData)] = row;
+    (*parms)[std::string(game::EntityParmKey::OwnerId)] = ownerId;
+    (*parms)[std::string(game::EntityParmKey::OnDestroyTarget)] = onDestroyTarget;
+    (*parms)[std::string(game::EntityParmKey::position)] = eng::Vec3(0.0f);
+    const int id = game::EntityExtension::ShowEntity(M(), row->WeaponPfb(), row->WeaponLogic(),
+                                                     game::Const::EntityGroup::Default, 100, std::move(parms));
+    Step();
+    return LogicOf<game::WeaponEntity>(id);
+  }
+
+  entity_test::TempAssets assets;
+  entity_test::EntityWorld env{
+      assets.Root(), entity_test::Groups({"Default", "Effect", "Player", "Item", "Level", "Bullet", "UnRecycle"})};
+  fw::DataTableManager tables{env.events->manager, env.resources->manager};
+  fw::SoundManager sounds{env.events->manager, env.resources->manager};
+  fw::EventSubscription soundFailures;
+  std::vector<std::string> soundsPlayed;
+  int destroyedCount = 0;
+};
+
+}  // namespace weapon_test

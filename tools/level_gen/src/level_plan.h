@@ -1,0 +1,44 @@
+// What makes one level harder than the one before: the map's size, the stone kinds and how densely
+// they lie, the player's start and the rivals' number, strength and temper. A plan is pure data; the
+// layout (level_layout.h) turns it and a seed into a node tree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace levelgen {
+
+struct RivalPlan {
+  int playerLv = 1;  // upgrade level, a row of UpgradeTable
+  int weaponLv = 1;  // full carriage layers at the start (the cargo is the rival's health)
+  float npcMoveSpeedScale = 0.5f;
+  float triggerDistance = 10.0f;  // how near the player must come to wake it
+  float attackRange = 10.0f;      // how near the player must be for a chase
+  float stopDistance = 5.0f;
+  float patrolRadius = 6.0f;  // half the size of its patrol loop
+};
+
+struct LevelPlan {
+  int number = 1;
+  std::uint32_t seed = 1;
+  float mapSize = 30.0f;         // the playable square's edge, metres
+  std::vector<int> stoneKinds;   // StoneTable ids, softest first; harder kinds lie farther out
+  float fieldCoverage = 0.2f;    // share of the map covered by stone fields
+  float emptyStoneRatio = 0.1f;  // share of a field's grid cells left without a stone
+  int maxFieldCells = 5;         // largest field edge, in stones
+  bool crossLanes = false;       // hole-brush lanes crossing at the centre
+  int playerLv = 1;
+  int playerWeaponLv = 1;
+  std::vector<RivalPlan> rivals;
+  bool rivalsInCorners = false;  // the rivals start from the map's corners
+
+  std::string Name() const;  // "Level01"
+};
+
+constexpr int kLevelCount = 10;
+
+// The fixed plan of level 1..kLevelCount with its default seed, or with `seed` when it is not 0.
+LevelPlan PlanFor(int level, std::uint32_t seed = 0);
+
+}  // namespace levelgen

@@ -1,0 +1,124 @@
+// level_gen: writes the game's level prefabs from a seed and a difficulty.
+//
+//   level_gen [--assets DIR] [--out DIR] [--level N]... [--seed S] [--check]
+//
+// Each level N (1..10; all of them when no --level is given) is written to <out>/LevelNN.prefab, by
+// default into the assets' entity folder where the game reads it. A level's difficulty is fixed by its
+// number (level_plan.cpp); its seed, which places the stones and the rivals, defaults to one per level
+// so that running the tool again writes the same files. The looks of stones, ground pieces, hole
+// brushes and the sell and upgrade points are copied from their prefabs in the same folder; a look
+// that does not exist yet is a simple stand-in, and the tool says which. --check writes nothing and
+// fails when a file differs from what the tool would write.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "asset_looks.h"
+#include "level_layout.h"
+#include "level_plan.h"
+#include "prefab_text.h"
+
+namespace {
+
+const char* const kHelp =
+    "Usage: level_gen [options]\n"
+    "Writes the level prefabs LevelNN.prefab from each level's difficulty and a seed.\n"
+    "  --assets DIR   the game's assets folder (default: assets)\n"
+    "  --out DIR      where the prefabs go (default: <assets>/Prefabs/Entity)\n"
+    "  --level N      write level N (1..10); may be repeated; default: every level\n"
+    "  --seed S       the seed of the stones and rivals (with one --level only; default: the level's own)\n"
+    "  --check        write nothing; exit 1 when a file differs from what would be written\n"
+    "  --help         print this help\n";
+
+bool ParseNumber(const std::string& text, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && end && *end == '\0';
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path assets = "assets", out;
+  std::vector<int> levels;
+  long seed = 0;
+  bool check = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    long number = 0;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (a == "--assets" && hasValue) {
+      assets = argv[++i];
+    } else if (a == "--out" && hasValue) {
+      out = argv[++i];
+    } else if (a == "--level" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1 &&
+               number <= levelgen::kLevelCount) {
+      levels.push_back(static_cast<int>(number));
+      ++i;
+    } else if (a == "--seed" && hasValue && ParseNumber(argv[i + 1], number) && number > 0 && number <= 0xFFFFFFFFL) {
+      seed = number;
+      ++i;
+    } else if (a == "--check") {
+      check = true;
+    } else {
+      std::fprintf(stderr, "level_gen: bad option '%s'\n%s", a.c_str(), kHelp);
+      return 2;
+    }
+  }
+  if (seed != 0 && levels.size() != 1) {
+    std::fprintf(stderr, "level_gen: --seed goes with exactly one --level\n");
+    return 2;
+  }
+  if (levels.empty()) {
+    for (int n = 1; n <= levelgen::kLevelCount; ++n) levels.push_back(n);
+  }
+  if (out.empty()) out = assets / "Prefabs" / "Entity";
+
+  levelgen::AssetLooks looks(assets);
+  std::string error;
+  if (!looks.Load(error)) {
+    std::fprintf(stderr, "level_gen: %s\n", error.c_str());
+    return 1;
+  }
+  for (const std::string& name : looks.Placeholders()) {
+    std::fprintf(stderr, "level_gen: no %s.prefab yet; a stand-in look is used\n", name.c_str());
+  }
+  std::error_code ec;
+  if (!check) std::filesystem::create_directories(out, ec);
+  int differing = 0;
+  for (int n : levels) {
+    const levelgen::LevelPlan plan = levelgen::PlanFor(n, static_cast<std::uint32_t>(seed));
+    const std::string text = levelgen::PrefabText(levelgen::BuildLevel(plan, looks));
+    const std::filesystem::path path = out / (plan.Name() + ".prefab");
+    if (check) {
+      if (ReadText(path) != text) {
+        std::printf("%s differs from what level_gen writes\n", path.string().c_str());
+        ++differing;
+      }
+      continue;
+    }
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    if (!file) {
+      std::fprintf(stderr, "level_gen: can not write %s\n", path.string().c_str());
+      return 1;
+    }
+    std::printf("%s: %.0f x %.0f m, seed %u, %zu rivals\n", path.string().c_str(), plan.mapSize, plan.mapSize,
+                plan.seed, plan.rivals.size());
+  }
+  return differing == 0 ? 0 : 1;
+}

@@ -1,0 +1,187 @@
+// The checked-in levels are what the generator writes, and every level holds what play needs: one
+// local spawn point near the sell point, rivals with patrol loops inside the walls, stones inside the
+// map, apart from each other and out of the hole brushes' lanes, the out-of-play volumes below the
+// ground, and the height-map camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "asset_looks.h"
+#include "level_layout.h"
+#include "level_plan.h"
+#include "prefab_text.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using levelgen::LevelPlan;
+
+const std::string kAssets = std::string(ORE_SOURCE_DIR) + "/assets";
+
+struct Placed {
+  const json* node;
+  float x, y, z;
+};
+
+// Every node with its position in the level (the generator's group nodes neither turn nor scale).
+void Walk(const json& node, float px, float py, float pz, std::vector<Placed>& out) {
+  float x = px, y = py, z = pz;
+  if (node.contains("position")) {
+    x += node["position"][0].get<float>();
+    y += node["position"][1].get<float>();
+    z += node["position"][2].get<float>();
+  }
+  out.push_back({&node, x, y, z});
+  if (node.contains("children")) {
+    for (const json& child : node["children"]) Walk(child, x, y, z, out);
+  }
+}
+
+const json* Component(const json& node, const std::string& type) {
+  if (!node.contains("components")) return nullptr;
+  for (const json& c : node["components"]) {
+    if (c.value("type", std::string()) == type) return &c;
+  }
+  return nullptr;
+}
+
+class LevelFiles : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    looks_ = new levelgen::AssetLooks(kAssets);
+    std::string error;
+    ASSERT_TRUE(looks_->Load(error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete looks_;
+    looks_ = nullptr;
+  }
+  static levelgen::AssetLooks* looks_;
+};
+levelgen::AssetLooks* LevelFiles::looks_ = nullptr;
+
+TEST_P(LevelFiles, CheckedInFileIsWhatTheGeneratorWrites) {
+  const LevelPlan plan = levelgen::PlanFor(GetParam());
+  std::ifstream in(kAssets + "/Prefabs/Entity/" + plan.Name() + ".prefab", std::ios::binary);
+  ASSERT_TRUE(in) << plan.Name();
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_TRUE(text.str() == levelgen::PrefabText(levelgen::BuildLevel(plan, *looks_)))
+      << plan.Name() << " is stale: run level_gen --assets assets";
+}
+
+TEST_P(LevelFiles, HoldsWhatPlayNeeds) {
+  const LevelPlan plan = levelgen::PlanFor(GetParam());
+  const levelgen::LevelSites sites = levelgen::SitesOf(plan);
+  const json level = levelgen::BuildLevel(plan, *looks_);
+  std::vector<Placed> nodes;
+  Walk(level, 0, 0, 0, nodes);
+  const float half = plan.mapSize / 2;
+  auto inside = [half](float x, float z, float margin) {
+    return std::fabs(x) < half - margin && std::fabs(z) < half - margin;
+  };
+
+  int locals = 0, rivals = 0;
+  std::vector<Placed> stones, brushes;
+  bool sell = false, heightMap = false;
+  for (const Placed& p : nodes) {
+    const json& n = *p.node;
+    if (const json* data = Component(n, "PlayerData")) {
+      ASSERT_TRUE(inside(p.x, p.z, 1.0f)) << n["name"];
+      const int lv = (*data)["playerLv"].get<int>();
+      EXPECT_TRUE(lv >= 1 && lv <= 10) << n["name"];
+      EXPECT_GE((*data)["weaponLv"].get<int>(), 1) << n["name"] << ": an empty carriage explodes at the first hit";
+      if ((*data)["isLocalPlayer"].get<bool>()) {
+        ++locals;
+        EXPECT_LT(std::hypot(p.x - sites.sellX, p.z - sites.sellZ), 6.0f) << "the start is beside the sell point";
+      } else {
+        ++rivals;
+        ASSERT_TRUE(data->contains("movePath"));
+        ASSERT_FALSE((*data)["movePath"].empty()) << n["name"] << ": a rival patrols a path of at least one point";
+        for (const json& point : (*data)["movePath"]) {
+          EXPECT_TRUE(inside(point[0].get<float>(), point[2].get<float>(), 1.0f)) << n["name"];
+        }
+        EXPECT_GT(std::hypot(p.x - sites.spawnX, p.z - sites.spawnZ), (*data)["triggerDistance"].get<float>())
+            << n["name"] << " must not wake at the start";
+      }
+    }
+    if (const json* stone = Component(n, "Stone")) {
+      stones.push_back(p);
+      const int id = (*stone)["mStoneId"].get<int>();
+      EXPECT_NE(std::find(plan.stoneKinds.begin(), plan.stoneKinds.end(), id), plan.stoneKinds.end());
+    }
+    if (Component(n, "HoleBrush")) brushes.push_back(p);
+    if (Component(n, "SellPoint")) sell = true;
+    if (n.value("name", std::string()) == "Map") {
+      const json* camera = Component(n, "Camera");
+      ASSERT_NE(camera, nullptr);
+      EXPECT_EQ((*camera)["cullingMask"], json::array({"Brush"}));
+      heightMap = true;
+    }
+  }
+  EXPECT_EQ(locals, 1);
+  EXPECT_EQ(rivals, static_cast<int>(plan.rivals.size()));
+  EXPECT_TRUE(sell);
+  EXPECT_TRUE(heightMap);
+  ASSERT_FALSE(stones.empty());
+
+  for (size_t i = 0; i < stones.size(); ++i) {
+    const Placed& a = stones[i];
+    const float ra = (*a.node)["scale"][0].get<float>() / 2;
+    EXPECT_TRUE(inside(a.x, a.z, ra)) << "stone outside the walls";
+    for (const Placed& b : brushes) {
+      const float rb = (*b.node)["scale"][0].get<float>() / 2;
+      EXPECT_GT(std::hypot(a.x - b.x, a.z - b.z), rb + ra) << "a stone in a hole brush's lane";
+    }
+    for (size_t j = i + 1; j < stones.size(); ++j) {
+      const Placed& b = stones[j];
+      const float rb = (*b.node)["scale"][0].get<float>() / 2;
+      EXPECT_GT(std::hypot(a.x - b.x, a.z - b.z), (ra + rb) * 0.9f) << "stones overlap";
+    }
+  }
+
+  // Something that falls off the ground meets an out-of-play volume.
+  bool below = false;
+  for (const json& c : level["components"]) {
+    if (!c.value("isTrigger", false)) continue;
+    const float top = c["center"][1].get<float>() + c["size"][1].get<float>() / 2;
+    const bool coversMap = c["size"][0].get<float>() > plan.mapSize && c["size"][2].get<float>() > plan.mapSize;
+    if (coversMap && top < 0.0f) below = true;
+  }
+  EXPECT_TRUE(below);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelFiles, ::testing::Range(1, levelgen::kLevelCount + 1));
+
+TEST(LevelPlans, GrowHarderLevelByLevel) {
+  for (int n = 2; n <= levelgen::kLevelCount; ++n) {
+    const LevelPlan before = levelgen::PlanFor(n - 1), now = levelgen::PlanFor(n);
+    EXPECT_GT(now.mapSize, before.mapSize) << n;
+    EXPECT_GE(now.stoneKinds.back(), before.stoneKinds.back()) << n;
+    EXPECT_GE(now.rivals.size(), before.rivals.size()) << n;
+    // A level may trade its strongest rival for more of them; the rivals' levels together never drop.
+    int strengthBefore = 0, strengthNow = 0;
+    for (const auto& r : before.rivals) strengthBefore += r.playerLv;
+    for (const auto& r : now.rivals) strengthNow += r.playerLv;
+    EXPECT_GT(strengthNow, strengthBefore) << n;
+  }
+  EXPECT_EQ(levelgen::PlanFor(1).mapSize, 30.0f);
+  EXPECT_EQ(levelgen::PlanFor(levelgen::kLevelCount).mapSize, 70.0f);
+}
+
+TEST(LevelPlans, SameSeedSameLevelOtherSeedOtherStones) {
+  levelgen::AssetLooks looks(kAssets);
+  std::string error;
+  ASSERT_TRUE(looks.Load(error)) << error;
+  const std::string a = levelgen::PrefabText(levelgen::BuildLevel(levelgen::PlanFor(3, 42), looks));
+  const std::string b = levelgen::PrefabText(levelgen::BuildLevel(levelgen::PlanFor(3, 42), looks));
+  const std::string c = levelgen::PrefabText(levelgen::BuildLevel(levelgen::PlanFor(3, 43), looks));
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+}  // namespace
