@@ -20,7 +20,7 @@ struct GameLaunch {
   std::string assetsRoot;  // the assets folder (dev resources) or the packs' folder
   int frames = 0;          // > 0: quit after this many frames of 1/60 s
   std::string screenshot;  // with frames: the last frame as PNG
-  PlayLevelOptions playLevel;
+  PlayLevelOptions playLevel{};
 };
 
 class GameLauncher {

@@ -53,7 +53,7 @@ void Animator::SetTrigger(std::string_view trigger) {
                    trigger, t.clip);
       return;
     }
-    Start(*clip, true);
+    BeginClip(*clip, true);
     return;
   }
   Log::Warning("Animator on '{}' has no trigger '{}'.", GetNode().Path(), trigger);
@@ -65,7 +65,7 @@ void Animator::Play(std::string_view name) {
     Log::Warning("Animator on '{}' has no clip '{}'.", GetNode().Path(), name);
     return;
   }
-  Start(*clip, !clip->loop);
+  BeginClip(*clip, !clip->loop);
 }
 
 void Animator::OnEnable() {
@@ -74,13 +74,13 @@ void Animator::OnEnable() {
   targets_.clear();
   if (idleClip.empty()) return;
   if (const AnimClip* idle = FindClip(idleClip)) {
-    Start(*idle, false);
+    BeginClip(*idle, false);
   } else {
     Log::Warning("Animator on '{}' has no idle clip '{}'.", GetNode().Path(), idleClip);
   }
 }
 
-void Animator::Start(const AnimClip& clip, bool once) {
+void Animator::BeginClip(const AnimClip& clip, bool once) {
   current_ = clip.name;
   currentIndex_ = static_cast<int>(&clip - clips.data());
   once_ = once;
@@ -125,7 +125,7 @@ void Animator::Update() {
     time_ = 0.0f;
     return;
   }
-  Start(*idle, false);
+  BeginClip(*idle, false);
   const float idleLength = idle->Length();
   time_ = idleLength > 0.0f ? std::fmod(over, idleLength) : 0.0f;
   Sample(time_);

@@ -72,7 +72,7 @@ class Animator : public Component {
   void Update() override;
 
  private:
-  void Start(const AnimClip& clip, bool once);
+  void BeginClip(const AnimClip& clip, bool once);
   // Poses the nodes at `time` seconds into the current clip.
   void Sample(float time);
   const AnimClip* Current() const;

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(FiveByFive, CarriageSlots,
                                            SlotCase{"StartOfRowOne", 5, {-0.4f, 0.0f, -0.2f}},
                                            SlotCase{"LastSlotOfLayerZero", 24, {0.4f, 0.0f, 0.4f}},
                                            SlotCase{"FirstSlotOfLayerOne", 25, {-0.4f, 0.2f, -0.4f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(VehicleTest, TheTwentySixthFragmentOpensLayerTwoAndTheTextCountsIt) {
   PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true, 1));
@@ -93,7 +93,7 @@ TEST_P(StartingCargo, FillsWholeLayersAndWritesTheTextOnlyWhenThereIsCargo) {
 
 INSTANTIATE_TEST_SUITE_P(Spawn, StartingCargo,
                          ::testing::Values(StartCase{"Empty", 0, 0, "lv"}, StartCase{"TwoLayers", 2, 50, "2"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(VehicleTest, ARepeatedShowStartsFromTheNewSpawnPointsCargoAndWorth) {
   PlayerEntity* first = ShowVehicle(SpawnPoint(true, 2));
