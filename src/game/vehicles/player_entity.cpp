@@ -303,6 +303,9 @@ void PlayerEntity::FindSkinNodes(eng::Node& skin) {
     crackerCollider_->SetRadius(size.x * 0.5f);
     crackerCollider_->SetHeight(size.y);
   }
+  // The sparks fly off the top of this skin's drum: a bigger skin's drum sits higher and further
+  // forward, and sparks from inside it would never be seen.
+  if (sparkFx_) sparkFx_->SetPosition(brush->GetNode().Position() + GetNode().Up() * (size.x * 0.5f));
   brush->SetEnabled(false);
 }
 

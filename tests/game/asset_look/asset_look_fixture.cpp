@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "build_settings.h"
 #include "engine/assets/component_registry.h"
@@ -17,7 +19,9 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen_readback.h"
 #include "engine/rig/virtual_camera.h"
+#include "game/data/stone_table.h"
 #include "game/shell/game_registration.h"
+#include "game/shell/gf.h"
 #include "support/offscreen_gl.h"
 
 namespace asset_look {
@@ -75,6 +79,17 @@ int Shot::Count(int x, int y, int radius, const std::function<bool(eng::Color32)
 AssetLook::AssetLook() {
   static const bool layers = eng::ProjectSettings::LoadFile(AssetsRoot() + "/ProjectSettings.json").has_value();
   EXPECT_TRUE(layers) << "assets/ProjectSettings.json does not load";
+  std::ifstream in(AssetsRoot() + "/DataTable/StoneTable.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  EXPECT_TRUE(tables_.ParseData(*tables_.CreateDataTable<game::StoneTable>(), text.str(), nullptr, error)) << error;
+  game::GF::DataTable = &tables_;
+}
+
+AssetLook::~AssetLook() {
+  world_.reset();
+  game::GF::ResetRegistry();
 }
 
 void AssetLook::SetUp() {

@@ -16,6 +16,9 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "framework/data_table/data_table_manager.h"
+#include "framework/event/event_manager.h"
+#include "framework/resource/resource_manager.h"
 
 namespace asset_look {
 
@@ -33,6 +36,7 @@ struct Shot {
 class AssetLook : public ::testing::Test {
  protected:
   AssetLook();
+  ~AssetLook() override;
   void SetUp() override;
 
   // The template's root under the world, at `position` with yaw `yaw`, or null (the reason is logged).
@@ -47,6 +51,10 @@ class AssetLook : public ::testing::Test {
   std::string Complaints() const;
 
   std::unique_ptr<eng::LogCapture> log_ = std::make_unique<eng::LogCapture>();
+  // The game's own stone table, which a stone reads its kind from when it starts.
+  fw::EventManager events_;
+  fw::ResourceManager resources_{""};
+  fw::DataTableManager tables_{events_, resources_};
   std::unique_ptr<eng::World> world_ = std::make_unique<eng::World>();
   eng::Camera* camera_ = nullptr;
 };
