@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,16 +12,15 @@
 #include "engine/assets/prefab.h"
 #include "engine/assets/prefab_cache.h"
 #include "engine/assets/prefab_instantiator.h"
-#include "engine/platform/png_file.h"
 #include "engine/registry/engine_asset_folder.h"
 #include "engine/registry/project_settings.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen_readback.h"
 #include "engine/rig/virtual_camera.h"
 #include "game/data/stone_table.h"
 #include "game/shell/game_registration.h"
 #include "game/shell/gf.h"
 #include "support/offscreen_gl.h"
+#include "support/pixel_readback.h"
 
 namespace asset_look {
 namespace {
@@ -30,10 +28,7 @@ namespace {
 std::string AssetsRoot() { return std::string(build_settings::kSourceDir) + "/assets"; }
 
 // One context for the whole program: text atlases belong to the context they were made in.
-testing_support::OffscreenGl& Gl() {
-  static testing_support::OffscreenGl gl(kWidth, kHeight);
-  return gl;
-}
+testing_support::OffscreenGl& Gl() { return testing_support::SharedOffscreenGl(kWidth, kHeight); }
 
 eng::EngineAssetFolder& Folder() {
   static eng::EngineAssetFolder folder(AssetsRoot());
@@ -135,16 +130,12 @@ void AssetLook::LookAt(const eng::Vec3& target, const eng::Vec3& offset) {
 
 Shot AssetLook::Render(const std::string& name, int frames) {
   for (int i = 0; i < frames; ++i) world_->Step(1.0f / 60.0f);
+  testing_support::Pixels read = testing_support::ReadWindow(kWidth, kHeight);
+  EXPECT_EQ(read.rgba.size(), static_cast<size_t>(kWidth) * kHeight) << "no frame read back";
+  testing_support::SaveShot(read, name);
   Shot shot;
-  shot.pixels = eng::ReadScreenPixels(0, 0, kWidth, kHeight);
-  EXPECT_EQ(shot.pixels.size(), static_cast<size_t>(kWidth) * kHeight) << "no frame read back";
+  shot.pixels = std::move(read.rgba);
   shot.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(shot.pixels.size() * 4);
-  for (const eng::Color32& p : shot.pixels) rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
-  eng::FlipRows(rgba, kWidth, kHeight);
-  std::filesystem::create_directories("asset_shots");
-  eng::WritePng("asset_shots/" + name + ".png", kWidth, kHeight, rgba);
   return shot;
 }
 

@@ -1,7 +1,7 @@
 // Loads the game's entity templates (assets/Prefabs/Entity) through the real prefab loader, with the
 // component types the launcher registers and the project's layers, and draws them offscreen in a
-// portrait window from the game camera's angle over the level's sand. Every shot is also written to
-// asset_shots/<name>.png in the test's working folder, to be looked at.
+// portrait window from the game camera's angle over the level's sand. Every shot is also saved as
+// <name>.png under ORE_TEST_SHOTS, to be looked at.
 #pragma once
 
 #include <gtest/gtest.h>
