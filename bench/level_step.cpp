@@ -19,6 +19,7 @@
 #include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "app/game_launcher.h"
 #include "app/play_level.h"
 #include "build_settings.h"
@@ -33,24 +34,6 @@
 #include "game/world/level_entity.h"
 #include "game/world/stone.h"
 #include "game/world/stone_frag_entity.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions; GCC cannot see that they pair up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -168,11 +151,11 @@ struct Session {
     eng::World& world = host.GetWorld();
     world.AddHook(eng::Phase::Input, [] {
       gStepStart = Clock::now();
-      gStepAllocsStart = gAllocations.load(std::memory_order_relaxed);
+      gStepAllocsStart = bench::AllocationCount();
     });
     world.AddHook(eng::Phase::FixedStep, [] {
       gStepSeconds += std::chrono::duration<double>(Clock::now() - gStepStart).count();
-      gStepAllocs += gAllocations.load(std::memory_order_relaxed) - gStepAllocsStart;
+      gStepAllocs += bench::AllocationCount() - gStepAllocsStart;
     });
     btDiscreteDynamicsWorld* bullet = eng::PhysicsWorld::Of(world).NativeWorld();
     bullet->setInternalTickCallback(BulletPreTick, nullptr, true);

@@ -18,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "engine/core/layers.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -25,24 +26,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/trigger_sensor.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions; GCC cannot see that they pair up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -196,12 +179,12 @@ void BM_PhysicsStep(benchmark::State& state) {
   gStayCalls = 0;
   gGrindStays = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = bench::AllocationCount();
     gPhysicsSeconds = 0.0;
     const auto t0 = Clock::now();
     world.Step(eng::Time::kFixedDeltaTime);
     const auto t1 = Clock::now();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::AllocationCount() - before;
     bare->stepSimulation(eng::Time::kFixedDeltaTime, 0, eng::Time::kFixedDeltaTime);
     const auto t2 = Clock::now();
     ours += gPhysicsSeconds;
