@@ -32,7 +32,6 @@ namespace update_test {
 
 using game::GF;
 
-
 using fs::path;
 
 inline const char* kStartScene = R"({
@@ -129,8 +128,7 @@ class ResourceCheck : public ::testing::Test {
     offer.signature = update_test::Sign(offer.listText);
   }
   std::string VersionFileOf(const Offer& offer) const {
-    return update_test::VersionFile(offer.list.internalResourceVersion, offer.listText, offer.listZip,
-                                    offer.signature);
+    return update_test::VersionFile(offer.list.internalResourceVersion, offer.listText, offer.listZip, offer.signature);
   }
   void Serve(const Offer& offer, bool versionFile = true, bool list = true, bool pack = true) {
     if (versionFile) server.Serve("version.txt", VersionFileOf(offer));
