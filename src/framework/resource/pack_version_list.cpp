@@ -33,11 +33,13 @@ const PackVersionInfo* PackVersionList::Find(const std::string& name) const {
 std::string PackVersionList::ToJson() const {
   nlohmann::json packArray = nlohmann::json::array();
   for (const PackVersionInfo& pack : packs) {
-    packArray.push_back({{"Name", pack.name},
-                         {"Length", pack.length},
-                         {"HashCode", pack.hashCode},
-                         {"ZipLength", pack.zipLength},
-                         {"ZipHashCode", pack.zipHashCode}});
+    nlohmann::json entry = {{"Name", pack.name},
+                            {"Length", pack.length},
+                            {"HashCode", pack.hashCode},
+                            {"ZipLength", pack.zipLength},
+                            {"ZipHashCode", pack.zipHashCode}};
+    if (!pack.sha256.empty()) entry["Sha256"] = pack.sha256;
+    packArray.push_back(std::move(entry));
   }
   const nlohmann::json root = {{"InternalResourceVersion", internalResourceVersion}, {"Packs", packArray}};
   return root.dump(2) + "\n";
@@ -75,6 +77,13 @@ bool PackVersionList::Parse(const std::string& text, PackVersionList& out, std::
         !ReadInt32(entry, "ZipHashCode", pack.zipHashCode, error)) {
       error = "pack '" + pack.name + "': " + error;
       return false;
+    }
+    if (const auto digest = entry.find("Sha256"); digest != entry.end()) {
+      if (!digest->is_string()) {
+        error = "pack '" + pack.name + "': member 'Sha256' is not a string";
+        return false;
+      }
+      pack.sha256 = digest->get<std::string>();
     }
     if (list.Find(pack.name)) {
       error = "pack '" + pack.name + "' is listed twice";

@@ -2,7 +2,9 @@
 // as stored (what the game reads) and of its compressed form in the update folder (what an update
 // downloads). Hash codes are PackHashCode (CRC-32). Written by the pack builder as JSON:
 //   {"InternalResourceVersion": 1,
-//    "Packs": [{"Name": "Data", "Length": 1234, "HashCode": -5, "ZipLength": 1200, "ZipHashCode": 7}, ...]}
+//    "Packs": [{"Name": "Data", "Length": 1234, "HashCode": -5, "ZipLength": 1200, "ZipHashCode": 7,
+//               "Sha256": "<hex>"}, ...]}
+// "Sha256" is the SHA-256 digest of the stored pack (fw::Sha256Hex), which a signed list must give.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@ struct PackVersionInfo {
   int32_t hashCode = 0;
   int32_t zipLength = 0;
   int32_t zipHashCode = 0;
+  std::string sha256;  // empty when the list gives none
 
   bool operator==(const PackVersionInfo&) const = default;
 };

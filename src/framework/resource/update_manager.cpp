@@ -11,6 +11,7 @@
 #include "framework/resource/pack_layout.h"
 #include "framework/resource/update_download_check.h"
 #include "framework/resource/update_file_name.h"
+#include "framework/resource/update_signature.h"
 #include "framework/web_request/web_request_manager.h"
 #include "framework/web_request/web_request_uri.h"
 
@@ -65,6 +66,10 @@ bool ValidateDownloadedList(const PackVersionList& list, const VersionInfo& info
     }
     if (pack.length < 0 || pack.zipLength < 0) {
       error = "the version list gives the pack '" + pack.name + "' a negative length";
+      return false;
+    }
+    if (pack.sha256.size() != 64) {
+      error = "the version list gives the pack '" + pack.name + "' no SHA-256 digest";
       return false;
     }
   }
@@ -160,6 +165,8 @@ void UpdateManager::UpdateVersionList(const VersionInfo& info, std::function<voi
           fail("the download failed: " + result.errorMessage);
         } else if (!ExtractVerifiedFile(result.bytes, expected, text, error)) {
           fail(error);
+        } else if (!VerifyVersionList(text, info.VersionListSignature, publicKey_, error)) {
+          fail("the downloaded version list is refused: " + error);
         } else if (!PackVersionList::Parse(text, list, error) || !ValidateDownloadedList(list, info, error)) {
           fail(error);
         } else if (!ReplaceFileSafely(readWritePath_, expected.name, text, error)) {
@@ -248,7 +255,11 @@ void UpdateManager::OnPackDownloaded(const PackVersionInfo& pack, bool ok, const
   std::string content;
   if (ok && ExtractVerifiedFile(bytes, {fileName, pack.length, pack.hashCode, pack.zipLength, pack.zipHashCode},
                                 content, error)) {
-    ReplaceFileSafely(readWritePath_, fileName, content, error);
+    if (Sha256Hex(content) != pack.sha256) {
+      error = "its SHA-256 digest is not the one the signed version list gives";
+    } else {
+      ReplaceFileSafely(readWritePath_, fileName, content, error);
+    }
   }
   if (!error.empty()) {
     eng::Log::Error("The pack '{}' is not updated: {}", fileName, error);

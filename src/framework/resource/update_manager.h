@@ -9,6 +9,11 @@
 // limit and may not be longer than the compressed length it should have. A file is written to a
 // temporary file in the read-write folder and renamed into place.
 //
+// A downloaded version list must carry a valid Ed25519 signature by the update key
+// (SetVersionListPublicKey; fw::VerifyVersionList) and give every pack its SHA-256 digest, which
+// each downloaded pack must match: the CRC-32 hash codes only catch damage, not forgery. Without a
+// key set, no downloaded list is accepted.
+//
 // The steps complete asynchronously: downloads through the web request manager, the local checks
 // on the next Update(); every callback runs on the main thread.
 #pragma once
@@ -51,6 +56,8 @@ class UpdateManager {
   void SetUpdatePrefixUri(std::string uri) { updatePrefixUri_ = std::move(uri); }
   float DownloadTimeout() const { return downloadTimeoutSeconds_; }
   void SetDownloadTimeout(float seconds) { downloadTimeoutSeconds_ = seconds; }
+  // The raw 32-byte Ed25519 public key of the update key.
+  void SetVersionListPublicKey(std::string publicKey) { publicKey_ = std::move(publicKey); }
 
   // The local version list (none when neither folder holds a readable one).
   std::optional<PackVersionList> LocalVersionList() const;
@@ -93,6 +100,7 @@ class UpdateManager {
   std::string readWritePath_;
   std::string updatePrefixUri_;
   float downloadTimeoutSeconds_ = kDefaultDownloadTimeoutSeconds;
+  std::string publicKey_;
   std::vector<PackVersionInfo> toUpdate_;
   int updatesLeft_ = 0;
   bool updatesFailed_ = false;

@@ -50,6 +50,9 @@ bool VersionInfo::Parse(const std::string& text, VersionInfo& out, std::string& 
     error = "version file gives a negative length";
     return false;
   }
+  if (const auto it = root.find("VersionListSignature"); it != root.end() && it->is_string()) {
+    info.VersionListSignature = it->get<std::string>();
+  }
   out = info;
   return true;
 }

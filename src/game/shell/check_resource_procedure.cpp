@@ -7,6 +7,7 @@
 #include "framework/base/game_entry.h"
 #include "framework/event/event_manager.h"
 #include "framework/resource/resource_manager.h"
+#include "framework/resource/update_signature.h"
 #include "framework/resource/version_info.h"
 #include "framework/web_request/web_request_component.h"
 #include "framework/web_request/web_request_events.h"
@@ -14,6 +15,7 @@
 #include "game/shell/const.h"
 #include "game/shell/gf.h"
 #include "game/shell/preload_procedure.h"
+#include "update_public_key.h"
 
 namespace game {
 namespace {
@@ -63,6 +65,9 @@ void CheckResourceProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   const std::string serverUrl =
       context.updateServerUrl.empty() ? std::string(Const::HotfixUrl) : context.updateServerUrl;
   updater->SetUpdatePrefixUri(fw::JoinUri(serverUrl, kUpdateFolderName));
+  std::string publicKey;
+  if (!fw::FromHex(build_settings::kUpdatePublicKeyHex, publicKey)) publicKey.clear();
+  updater->SetVersionListPublicKey(std::move(publicKey));
   if (!web || !GF::Event) {
     eng::Log::Error("CheckResource: the web request and event components are needed to ask the update server.");
     ContinueWithLocalPacks();

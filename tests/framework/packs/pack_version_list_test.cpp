@@ -9,7 +9,8 @@ namespace {
 fw::PackVersionList Sample() {
   fw::PackVersionList list;
   list.internalResourceVersion = 7;
-  list.packs = {{"Data", 10582, -530013514, 9806, 42}, {"Audio", 2032815, 2147483647, 1, -2147483647 - 1}};
+  list.packs = {{"Data", 10582, -530013514, 9806, 42, std::string(64, 'a')},
+                {"Audio", 2032815, 2147483647, 1, -2147483647 - 1, ""}};
   return list;
 }
 

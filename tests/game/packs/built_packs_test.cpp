@@ -11,7 +11,9 @@
 #include "framework/resource/pack_hash.h"
 #include "framework/resource/pack_layout.h"
 #include "framework/resource/pack_version_list.h"
+#include "framework/resource/update_signature.h"
 #include "packs_test_support.h"
+#include "update_public_key.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST(BuiltPacks, VersionFileDescribesTheVersionList) {
 
   const nlohmann::json version = nlohmann::json::parse(ReadFile(kPacks / "version.txt"), nullptr, false);
   ASSERT_TRUE(version.is_object());
-  EXPECT_EQ(version.size(), 5u);
+  EXPECT_EQ(version.size(), 6u);
   EXPECT_EQ(version.value("InternalResourceVersion", -1), list.internalResourceVersion);
   EXPECT_EQ(version.value("VersionListLength", -1), static_cast<int32_t>(listText.size()));
   EXPECT_EQ(version.value("VersionListHashCode", 0), fw::PackHashCode(listText));
@@ -123,6 +125,14 @@ TEST(BuiltPacks, VersionFileDescribesTheVersionList) {
   EXPECT_EQ(version.value("VersionListZipHashCode", 0), fw::PackHashCode(listZip));
   ExpectCompressedFormHolds(kPacks / "Android" / (std::string(fw::kVersionListFileName) + ".zip"),
                             std::string(fw::kVersionListFileName), listText);
+
+  // Signed with the build's key, so the game this build makes takes it from an update server.
+  std::string publicKey;
+  ASSERT_TRUE(fw::FromHex(build_settings::kUpdatePublicKeyHex, publicKey));
+  EXPECT_TRUE(fw::VerifyVersionList(listText, version.value("VersionListSignature", ""), publicKey, error)) << error;
+  for (const fw::PackVersionInfo& pack : list.packs) {
+    EXPECT_EQ(pack.sha256, fw::Sha256Hex(ReadFile(kPacks / fw::PackFileName(pack.name)))) << pack.name;
+  }
 }
 
 }  // namespace

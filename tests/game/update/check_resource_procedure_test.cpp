@@ -1,191 +1,14 @@
 // The resource check at start-up, against an update server on loopback: what reaches the data
 // folder, what is read afterwards, and that start-up goes on to the preload whatever the server does.
-#include "game/shell/check_resource_procedure.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <set>
-
-#include "engine/assets/component_registry.h"
-#include "engine/assets/prefab.h"
-#include "engine/assets/prefab_instantiator.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "framework/base/framework_registration.h"
-#include "framework/base/game_entry.h"
-#include "framework/components/event_component.h"
-#include "framework/components/procedure_component.h"
-#include "framework/components/resource_component.h"
-#include "game/shell/encrypt_load_resource_agent_helper.h"
-#include "game/shell/gf.h"
-#include "game/shell/preload_procedure.h"
-#include "game/shell/procedures.h"
-#include "support/pump_until.h"
-#include "update_test_support.h"
+#include "resource_check_fixture.h"
 
 namespace {
 
 using game::GF;
-using update_test::fs::path;
+using update_test::CheckErrors;
+using update_test::ResourceCheck;
+using update_test::Snapshot;
 namespace fs = update_test::fs;
-
-const char* kStartScene = R"({
-  "name": "GameFramework",
-  "components": [
-    {"type": "BaseComponent"}, {"type": "EventComponent"}, {"type": "ResourceComponent"},
-    {"type": "WebRequestComponent"}, {"type": "FsmComponent"},
-    {"type": "ProcedureComponent",
-     "availableProcedureTypeNames": ["CheckResourceProcedure", "PreloadProcedure"],
-     "entranceProcedureTypeName": "CheckResourceProcedure"}
-  ]})";
-
-// Every file under `root` but those under `except`, with its bytes.
-std::map<std::string, std::string> Snapshot(const path& root, const path& except) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string p = entry.path().string();
-    if (p.starts_with(except.string() + "/")) continue;
-    files[p] = update_test::ReadFile(entry.path());
-  }
-  return files;
-}
-
-// Errors of the resource check; the preload complains too, as this scene has no data services.
-int CheckErrors(const eng::LogCapture& log) {
-  int count = 0;
-  for (const auto& entry : log.Entries()) {
-    count += entry.level == eng::LogLevel::Error && !entry.text.starts_with("Preload:");
-  }
-  return count;
-}
-
-class ResourceCheck : public ::testing::Test {
- public:  // the table of server cases below reaches the fixture
-  void SetUp() override {
-    ASSERT_TRUE(fw::RegisterFrameworkComponents(registry));
-    game::RegisterProcedures();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / ("orerush_update_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(root);
-    fs::create_directories(scratch());
-    fs::create_directories(data());
-    MakeBuild(1, "version 1");
-  }
-  void TearDown() override {
-    world.reset();
-    GF::ResetRegistry();
-    fw::GameEntry::SetContext({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
-  path build() const { return root / "build"; }
-  path data() const { return root / "data"; }
-  path updated() const { return data() / "packs"; }
-  path scratch() const { return root / "scratch"; }
-
-  // The packs that came with the game: one "Data" pack of internal resource version `version`.
-  void MakeBuild(int32_t version, const std::string& config) { WriteList(build(), version, config); }
-  void WriteList(const path& folder, int32_t version, const std::string& config) {
-    const std::string pack = update_test::DataPack(scratch(), config);
-    update_test::WriteFile(folder / "Data.pack", pack);
-    fw::PackVersionList list;
-    list.internalResourceVersion = version;
-    list.packs = {update_test::Describe(scratch(), "Data", pack)};
-    update_test::WriteFile(folder / "version_list.json", list.ToJson());
-  }
-
-  struct Offer {
-    std::string pack;     // the stored (scrambled) pack
-    std::string packZip;  // its compressed form as served
-    fw::PackVersionList list;
-    std::string listText;
-    std::string listZip;
-  };
-  // The update server's version `version`, whose Data pack holds `config`; `edit` may change it
-  // before the version file is made from it.
-  Offer MakeOffer(int32_t version, const std::string& config, const std::function<void(Offer&)>& edit = {}) {
-    Offer offer;
-    offer.pack = update_test::DataPack(scratch(), config);
-    offer.packZip = update_test::ZipBytes(scratch(), {{"Data.pack", offer.pack}});
-    offer.list.internalResourceVersion = version;
-    offer.list.packs = {update_test::Describe(scratch(), "Data", offer.pack)};
-    if (edit) edit(offer);
-    offer.listText = offer.list.ToJson();
-    offer.listZip = update_test::ZipBytes(scratch(), {{"version_list.json", offer.listText}});
-    return offer;
-  }
-  void Serve(const Offer& offer, bool versionFile = true, bool list = true, bool pack = true) {
-    if (versionFile)
-      server.Serve("version.txt",
-                   update_test::VersionFile(offer.list.internalResourceVersion, offer.listText, offer.listZip));
-    if (list) server.Serve("Android/version_list.json.zip", offer.listZip);
-    if (pack) server.Serve("Android/Data.pack.zip", offer.packZip);
-  }
-
-  void Launch(fw::ResourceMode mode) {
-    world = std::make_unique<eng::World>();
-    fw::FrameworkContext context;
-    context.world = world.get();
-    context.dataDir = data().string();
-    context.assetsRoot = build().string();
-    context.resourceMode = mode;
-    context.updateServerUrl = server.BaseUrl();
-    context.updateDownloadTimeoutSeconds = downloadTimeout;
-    context.updateCheckDeadlineSeconds = updateDeadline;
-    fw::GameEntry::SetContext(context);
-    auto prefab = eng::Prefab::Parse(kStartScene, "Launcher.scene");
-    ASSERT_TRUE(prefab);
-    ASSERT_NE(eng::PrefabInstantiator(registry).Instantiate(*prefab, *world), nullptr);
-    GF::Event = &fw::GameEntry::GetComponent<fw::EventComponent>()->Manager();
-    GF::Resource = &fw::GameEntry::GetComponent<fw::ResourceComponent>()->Manager();
-    GF::Resource->SetLoadResourceAgentHelper(std::make_unique<game::EncryptLoadResourceAgentHelper>());
-  }
-
-  // Frames until the preload is entered (downloads run on a thread, so the wait is bounded).
-  bool RunToPreload() {
-    auto* procedures = fw::GameEntry::GetComponent<fw::ProcedureComponent>();
-    return testing_support::PumpUntil([&] {
-      world->Step(kFrameSeconds);
-      ++frames;
-      return dynamic_cast<game::PreloadProcedure*>(procedures->CurrentProcedure()) != nullptr;
-    });
-  }
-
-  // The first line of the game configuration as the game reads it now.
-  std::string ReadConfig() {
-    std::string text = "(not read)";
-    fw::LoadAssetCallbacks callbacks;
-    callbacks.success = [&](const std::string&, const std::string& bytes, float, const void*) {
-      text = bytes.substr(0, bytes.find('\n'));
-    };
-    callbacks.failure = [&](const std::string&, const std::string& error, const void*) { text = error; };
-    GF::Resource->LoadAsset("Assets/MainGame/Config/GameConfig.txt", std::move(callbacks));
-    GF::Resource->Update();
-    return text;
-  }
-
-  std::set<std::string> UpdatedFiles() const {
-    std::set<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(updated(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      names.insert(it->path().filename().string());
-    }
-    return names;
-  }
-
-  static constexpr float kFrameSeconds = 1.0f / 60.0f;
-  float downloadTimeout = 2.0f;
-  float updateDeadline = 15.0f;
-  int frames = 0;
-  path root;
-  update_test::UpdateServer server;
-  eng::ComponentRegistry registry;
-  std::unique_ptr<eng::World> world;
-};
 
 TEST_F(ResourceCheck, PackageModeChecksTheLocalPacksWithoutAnyWebRequest) {
   Serve(MakeOffer(2, "version 2"));
@@ -369,13 +192,13 @@ TEST_F(ResourceCheck, ADownloadedPackThatDoesNotOpenIsDroppedForTheGamesOwn) {
     o.pack = std::string(400, 'x');
     o.list.packs[0].length = static_cast<int32_t>(o.pack.size());
     o.list.packs[0].hashCode = fw::PackHashCode(o.pack);
+    o.list.packs[0].sha256 = fw::Sha256Hex(o.pack);
   });
   Offer served = offer;
   served.packZip = update_test::ZipBytes(scratch(), {{"Data.pack", offer.pack}});
   served.list.packs[0].zipLength = static_cast<int32_t>(served.packZip.size());
   served.list.packs[0].zipHashCode = fw::PackHashCode(served.packZip);
-  served.listText = served.list.ToJson();
-  served.listZip = update_test::ZipBytes(scratch(), {{"version_list.json", served.listText}});
+  Relist(served);
   Serve(served);
   Launch(fw::ResourceMode::Updatable);
   eng::LogCapture log;

@@ -1,18 +1,42 @@
-// pack_builder --key KEY [--version N] --out DIR SOURCE_DIR...
+// pack_builder --key KEY [--version N] [--signing-key FILE] --out DIR SOURCE_DIR...
 // Packs the asset folders (earlier folders win for the same path) into DIR; see pack_builder.h.
+// pack_builder --make-signing-key FILE
+// Writes a new signing key to FILE (readable by its owner only) and prints its public key.
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "framework/resource/update_signature.h"
 #include "pack_builder.h"
+
+namespace {
+
+int MakeSigningKey(const std::string& path) {
+  std::string error;
+  std::string seed;
+  std::string publicKey;
+  if (!fw::WriteNewSigningKeyFile(path, error) || !fw::ReadSigningKeyFile(path, seed, error) ||
+      !fw::SigningPublicKey(seed, publicKey, error)) {
+    std::fprintf(stderr, "pack_builder: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("public key: %s\n", fw::ToHex(publicKey).c_str());
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   packs::BuildOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--key" && hasValue) {
+    if (arg == "--make-signing-key" && hasValue) {
+      return MakeSigningKey(argv[i + 1]);
+    } else if (arg == "--signing-key" && hasValue) {
+      options.signingKeyFile = argv[++i];
+    } else if (arg == "--key" && hasValue) {
       options.key = argv[++i];
     } else if (arg == "--out" && hasValue) {
       options.outputDir = argv[++i];

@@ -14,6 +14,7 @@
 #include "framework/resource/pack_hash.h"
 #include "framework/resource/pack_layout.h"
 #include "framework/resource/pack_version_list.h"
+#include "framework/resource/update_signature.h"
 #include "game/shell/utility_ext_resource.h"
 
 namespace packs {
@@ -193,6 +194,7 @@ bool BuildPacks(const BuildOptions& options, std::string& error) {
     info.name = name;
     info.length = static_cast<int32_t>(scrambled.size());
     info.hashCode = fw::PackHashCode(scrambled);
+    info.sha256 = fw::Sha256Hex(scrambled);
     if (!WriteCompressed(updateDir, fileName, scrambled, info.zipLength, info.zipHashCode, error)) return false;
     list.packs.push_back(std::move(info));
   }
@@ -206,6 +208,15 @@ bool BuildPacks(const BuildOptions& options, std::string& error) {
                             {"VersionListHashCode", fw::PackHashCode(listText)},
                             {"VersionListZipLength", 0},
                             {"VersionListZipHashCode", 0}};
+  if (!options.signingKeyFile.empty()) {
+    std::string seed;
+    std::string signature;
+    if (!fw::ReadSigningKeyFile(options.signingKeyFile, seed, error) ||
+        !fw::SignVersionList(listText, seed, signature, error)) {
+      return false;
+    }
+    version["VersionListSignature"] = signature;
+  }
   int32_t zipLength = 0;
   int32_t zipHashCode = 0;
   if (!WriteCompressed(updateDir, listName, listText, zipLength, zipHashCode, error)) return false;

@@ -2,7 +2,8 @@
 //   <out>/<Pack>.pack            the packs (zip archives, first 220 bytes scrambled with the key)
 //   <out>/version_list.json      the version list (fw::PackVersionList)
 //   <out>/version.txt            the version file: InternalResourceVersion and the length and hash
-//                                code of the version list and of its compressed form
+//                                code of the version list and of its compressed form, and the
+//                                list's Ed25519 signature when a signing key is given
 //   <out>/Android/<file>.zip     the compressed forms an update downloads: each pack and the
 //                                version list, each as a one-entry zip archive
 // Which asset goes into which pack is fw::PackNameFor; a pack with no asset is not written.
@@ -19,6 +20,7 @@ struct BuildOptions {
   std::string outputDir;
   std::string key;  // the 13 ASCII characters of the build's RES_KEY
   int32_t internalResourceVersion = 1;
+  std::string signingKeyFile;  // fw::ReadSigningKeyFile; empty: the version list goes unsigned
 };
 
 inline constexpr const char* kVersionFileName = "version.txt";
