@@ -20,9 +20,7 @@ TEST_F(SpinBladeLook, SteelArmsAroundAHubWithRedTipsAndADangerRing) {
   const asset_look::Shot shot = Render("spin_blade");
   EXPECT_EQ(Complaints(), "");
 
-  auto steel = [](eng::Color32 c) {
-    return c.r > 150 && std::abs(c.r - c.g) < 20 && c.b >= c.g && c.b - c.r < 40;
-  };
+  auto steel = [](eng::Color32 c) { return c.r > 150 && std::abs(c.r - c.g) < 20 && c.b >= c.g && c.b - c.r < 40; };
   for (int arm = 0; arm < 4; ++arm) {
     SCOPED_TRACE(arm);
     const float a = (20.0f + 90.0f * arm) * 3.14159265f / 180.0f;

@@ -68,9 +68,8 @@ class SpinBladeTest : public VehicleTest {
     auto parms = game::NewEntityParms();
     (*parms)[std::string(game::EntityParmKey::position)] = position;
     (*parms)[std::string(game::EntityParmKey::rotation)] = eng::Vec3(0.0f, yaw, 0.0f);
-    const int id = game::EntityExtension::ShowEntity<game::SpinBladeEntity>(M(), "TestBlade",
-                                                                             game::Const::EntityGroup::Default,
-                                                                             std::move(parms));
+    const int id = game::EntityExtension::ShowEntity<game::SpinBladeEntity>(
+        M(), "TestBlade", game::Const::EntityGroup::Default, std::move(parms));
     if (!WaitShown(id)) return nullptr;
     return dynamic_cast<game::SpinBladeEntity*>(M().GetEntity(id)->Logic());
   }
@@ -82,7 +81,9 @@ class SpinBladeTest : public VehicleTest {
     (*parms)[std::string(game::EntityParmKey::position)] = eng::Vec3(0.0f);
     (*parms)[std::string(game::EntityParmKey::PlayerData)] = &data;
     (*parms)[std::string(game::EntityParmKey::OnPlayerDestroyed)] =
-        game::PlayerDestroyedCallback([this](bool isLocal, int id) { destroyed.push_back({isLocal, id}); });
+        game::PlayerDestroyedCallback([this](bool isLocal, int id) {
+          destroyed.push_back({isLocal, id});
+        });
     const int id =
         game::EntityExtension::ShowEntity(M(), asset, logic, game::Const::EntityGroup::Player, std::move(parms));
     if (!WaitShown(id)) return nullptr;
@@ -110,8 +111,7 @@ TEST_F(SpinBladeTest, TurnsAtItsSpeedInStepsOfThePhysicsStep) {
   };
   for (const Case& c : {Case{"default speed", 0.0f, game::SpinBladeEntity::kDefaultRotSpeed, 1.0f, 100.0f},
                         Case{"from a placed yaw, across 360", 300.0f, 100.0f, 1.0f, 100.0f},
-                        Case{"slower blade", 30.0f, 45.0f, 1.0f, 45.0f},
-                        Case{"backwards", 90.0f, -60.0f, 1.0f, -60.0f},
+                        Case{"slower blade", 30.0f, 45.0f, 1.0f, 45.0f}, Case{"backwards", 90.0f, -60.0f, 1.0f, -60.0f},
                         Case{"game paused", 10.0f, 100.0f, 0.0f, 0.0f}}) {
     SCOPED_TRACE(c.name);
     game::SpinBladeEntity* blade = ShowBlade(eng::Vec3(20.0f, 0.0f, 0.0f), c.startYaw);
