@@ -1,4 +1,5 @@
-// Registers the generic entity logics under their class names: "ParticleEntity" and "SampleEntity".
+// Registers the generic entity logics under their class names: "ParticleEntity", "SampleEntity" and
+// "SpinBladeEntity".
 #pragma once
 
 #include "framework/entity/entity_logic_registry.h"

@@ -10,6 +10,7 @@
 #include "game/ads/ad_component.h"
 #include "game/data/localization_text_mesh.h"
 #include "game/entities/entity_logic_registration.h"
+#include "game/entities/spin_blade_entity.h"
 #include "game/entities/weapon_registration.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/gf.h"
@@ -69,6 +70,7 @@ void RegisterGameComponents(eng::ComponentRegistry& registry, const eng::EngineC
   RegisterWorldComponents(registry);
   RegisterVehicleComponents(registry);
   RegisterWeaponComponents(registry);
+  SpinBladeEntity::RegisterComponent(registry);
 }
 
 void RegisterGameFactories() {

@@ -181,7 +181,8 @@ class PlayerEntity : public EntityBase {
   // destroyByPlayer: an attack (explosion, sound, burst of ore) rather than the level's boundary.
   void OnPlayerDestroyed(bool destroyByPlayer);
   void ExplosionDeadFrags();
-  void CutEnergyPool([[maybe_unused]] int attackerId, [[maybe_unused]] float height) {}
+  // A spin blade's cut (its entity id, the blade's height): it costs the vehicle nothing.
+  virtual void CutEnergyPool([[maybe_unused]] int attackerId, [[maybe_unused]] float height) {}
 
   PlayerEntity* AtkTarget() const { return atkTarget_.Get(); }
   float LastFireTime() const { return lastFireTime_; }

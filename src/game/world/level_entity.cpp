@@ -16,12 +16,15 @@
 #include "game/vehicles/player_entity.h"
 #include "game/world/camera_follower.h"
 #include "game/world/height_map.h"
+#include "game/world/spin_blade_point.h"
 
 namespace game {
 namespace {
 
 constexpr std::string_view kVehicleAsset = "Vehicle";
 constexpr std::string_view kVehicleLogic = "PlayerEntity";
+constexpr std::string_view kSpinBladeAsset = "SpinBlade";
+constexpr std::string_view kSpinBladeLogic = "SpinBladeEntity";
 
 bool Remove(std::vector<int>& list, int id) {
   auto it = std::find(list.begin(), list.end(), id);
@@ -73,6 +76,7 @@ void LevelEntity::LoadMap(const LevelTable*) {
   isGameOver_ = false;
   loadTaskList_.clear();
   playersIdList_.clear();
+  bladeLoadList_.clear();
   isAllReady_ = false;
   StartRoutine(ClearHeightMap());
   SpawnMapObjects();
@@ -95,6 +99,9 @@ void LevelEntity::SpawnMapObjects() {
     loadTaskList_.push_back(id);
     playersIdList_.push_back(id);
   }
+  for (SpinBladePoint* point : GetNode().GetComponentsInChildren<SpinBladePoint>()) {
+    bladeLoadList_.push_back(SpawnSpinBlade(*point));
+  }
 }
 
 int LevelEntity::SpawnPlayers(PlayerData& playerDt) {
@@ -109,6 +116,14 @@ int LevelEntity::SpawnPlayers(PlayerData& playerDt) {
       });
   return EntityExtension::ShowEntity(*Entity()->Manager(), kVehicleAsset, kVehicleLogic, Const::EntityGroup::Player,
                                      std::move(parms));
+}
+
+int LevelEntity::SpawnSpinBlade(SpinBladePoint& point) {
+  EntityParmsPtr parms = NewEntityParms();
+  (*parms)[std::string(EntityParmKey::position)] = point.GetNode().Position();
+  (*parms)[std::string(EntityParmKey::rotation)] = point.GetNode().EulerAngles();
+  return EntityExtension::ShowEntity(*Entity()->Manager(), kSpinBladeAsset, kSpinBladeLogic,
+                                     Const::EntityGroup::Default, std::move(parms));
 }
 
 void LevelEntity::SetPlayersSteerable(bool steer) {
@@ -151,10 +166,12 @@ void LevelEntity::OnShowEntitySuccess(fw::ShowEntitySuccessEventArgs& e) {
       if (CameraFollower* follower = CameraFollower::Instance()) follower->SetFollowTarget(&vehicle->GetNode());
     }
   }
+  if (Remove(bladeLoadList_, e.EntityId()) && current) Entity()->Manager()->AttachEntity(*entity, *Entity());
   FinishLoadTask(e.EntityId());
 }
 
 void LevelEntity::OnShowEntityFailure(fw::ShowEntityFailureEventArgs& e) {
+  Remove(bladeLoadList_, e.EntityId());
   if (!Contains(loadTaskList_, e.EntityId())) return;
   eng::Log::Error("Level '{}': the vehicle from template '{}' could not be shown; the level goes on without it.",
                   GetNode().Name(), e.EntityAssetName());

@@ -1,6 +1,7 @@
 // LevelEntity: the logic of a level's environment asset. Each show resets the play state, clears the
 // ground height map, shows one vehicle per PlayerData spawn point found in the asset and reports when
-// they have all loaded. During play it switches the vehicles' steering, counts destroyed vehicles and
+// they have all loaded; it also shows a spin blade at each SpinBladePoint and attaches it to itself.
+// During play it switches the vehicles' steering, counts destroyed vehicles and
 // decides the end once: lost when the local player's vehicle goes, won when no rival is left.
 //
 // Show parameters: "LevelData" (const LevelTable*, needed) and the placement keys. A vehicle whose
@@ -27,6 +28,7 @@ namespace game {
 class LevelTable;
 class PlayerData;
 class PlayerEntity;
+class SpinBladePoint;
 
 class LevelEntity : public EntityBase {
  public:
@@ -46,6 +48,8 @@ class LevelEntity : public EntityBase {
   // Vehicles still in the game, the local player's included; vehicles whose show is still pending.
   const std::vector<int>& PlayersIdList() const { return playersIdList_; }
   const std::vector<int>& LoadTaskList() const { return loadTaskList_; }
+  // Spin blades of this show whose show has not completed yet.
+  const std::vector<int>& BladeLoadList() const { return bladeLoadList_; }
 
   void OnInit(const std::any& userData) override;
   void OnShow(const std::any& userData) override;
@@ -57,6 +61,7 @@ class LevelEntity : public EntityBase {
   eng::Routine ClearHeightMap();
   void SpawnMapObjects();
   int SpawnPlayers(PlayerData& playerDt);
+  int SpawnSpinBlade(SpinBladePoint& point);
   void SetPlayersSteerable(bool steer);
   void StartGame() { SetPlayersSteerable(true); }
   void OnPlayerDestroyed(bool isLocalPlayer, int playerId);
@@ -80,6 +85,7 @@ class LevelEntity : public EntityBase {
   eng::Ref<PlayerEntity> player_;
   std::vector<int> playersIdList_;
   std::vector<int> loadTaskList_;
+  std::vector<int> bladeLoadList_;
   fw::EventSubscription showSuccess_;
   fw::EventSubscription showFailure_;
 };

@@ -11,6 +11,7 @@
 #include "game/world/hole_brush.h"
 #include "game/world/level_entity.h"
 #include "game/world/shadow_camera_follower.h"
+#include "game/world/spin_blade_point.h"
 #include "game/world/stone.h"
 #include "game/world/stone_frag_entity.h"
 #include "game/world/stones_creator.h"
@@ -53,6 +54,7 @@ void RegisterWorldComponents(eng::ComponentRegistry& registry) {
     f.ComponentRef<eng::VirtualCamera>("shadowVCamera", [&c](eng::VirtualCamera* v) { c.shadowVCamera = v; });
   });
   registry.Register<ShadowCameraFollower>("ShadowCameraFollower");
+  registry.Register<SpinBladePoint>("SpinBladePoint");
 }
 
 void RegisterWorldLogics(fw::EntityLogicRegistry& registry) {

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/rig/virtual_camera.h"
+#include "game/entities/spin_blade_entity.h"
 #include "game/vehicles/player_data.h"
 #include "game/vehicles/player_entity.h"
 #include "game/vehicles/vehicle_registration.h"
@@ -44,14 +45,23 @@ class StandInVehicle : public PlayerEntity {
 constexpr const char* kVehicle = R"({"name": "Vehicle", "components": [
     {"type": "RigidBody", "isKinematic": true}, {"type": "CapsuleCollider"}]})";
 
-// A level with a local player's spawn point followed by `rivals` rivals, the height-map camera and the
-// out-of-play volume below the map.
-std::string LevelTemplate(int rivals) {
+constexpr const char* kSpinBlade = R"({"name": "SpinBlade", "components": [
+    {"type": "RigidBody", "isKinematic": true, "useGravity": false}],
+    "children": [{"name": "Arm", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}]}]})";
+
+// A level with a local player's spawn point followed by `rivals` rivals and `blades` spin-blade points,
+// the height-map camera and the out-of-play volume below the map.
+std::string LevelTemplate(int rivals, int blades = 0) {
   std::string spawns = R"({"name": "Player", "position": [1, 0, 2], "rotation": [0, 90, 0],
       "components": [{"type": "PlayerData", "isLocalPlayer": true}]})";
   for (int i = 0; i < rivals; ++i) {
     spawns += R"(, {"name": "Rival)" + std::to_string(i) + R"(", "position": [)" + std::to_string(10 + 5 * i) +
               R"(, 0, 0], "components": [{"type": "PlayerData"}]})";
+  }
+  for (int i = 0; i < blades; ++i) {
+    spawns += R"(, {"name": "Blade)" + std::to_string(i) + R"(", "position": [-6, 0, )" + std::to_string(4 * i) +
+              R"(], "rotation": [0, )" + std::to_string(30 * i) +
+              R"(, 0], "components": [{"type": "SpinBladePoint"}]})";
   }
   return R"({"name": "LevelTest",
       "components": [{"type": "BoxCollider", "isTrigger": true, "center": [0, -20, 0], "size": [200, 10, 200]}],
@@ -72,13 +82,14 @@ class LevelEntityTest : public WorldTest {
     }();
     (void)registered;
     assets.WriteEntity("Vehicle", kVehicle);
+    assets.WriteEntity("SpinBlade", kSpinBlade);
   }
 
-  // Shows the level with `rivals` rivals and runs until its vehicles have loaded.
-  LevelEntity* ShowLevel(int rivals, int framesAfter = 5) {
+  // Shows the level with `rivals` rivals (and `blades` spin blades) and runs until its vehicles have loaded.
+  LevelEntity* ShowLevel(int rivals, int framesAfter = 5, int blades = 0) {
     // One template per layout: the manager keeps what it has read of a template.
-    const std::string name = "Level" + std::to_string(rivals) + "Rivals";
-    assets.WriteEntity(name, LevelTemplate(rivals));
+    const std::string name = "Level" + std::to_string(rivals) + "Rivals" + std::to_string(blades) + "Blades";
+    assets.WriteEntity(name, LevelTemplate(rivals, blades));
     game::EntityParmsPtr parms = game::NewEntityParms();
     (*parms)[std::string(EntityParmKey::LevelData)] = RowOf<game::LevelTable>(1);
     levelId =
@@ -250,6 +261,38 @@ TEST_F(LevelEntityTest, EachShowClearsTheHeightMapToBlackOnceThenLetsItAccumulat
   EXPECT_TRUE(again->IsAllReady());
   EXPECT_EQ(again->PlayersIdList().size(), 1u);
   EXPECT_EQ(map->ClearFlags(), eng::CameraClearFlags::Nothing);
+}
+
+TEST_F(LevelEntityTest, SpinBladesStandAtTheirPointsGoWithTheLevelAndAreNoVehicles) {
+  LevelEntity* level = ShowLevel(1, 5, 2);
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->IsAllReady());
+  EXPECT_EQ(level->PlayersIdList().size(), 2u) << "the player and the rival, no blade";
+  EXPECT_TRUE(level->BladeLoadList().empty());
+  std::vector<int> bladeIds;
+  for (fw::Entity* child : M().GetChildEntities(*M().GetEntity(levelId))) {
+    if (!dynamic_cast<game::SpinBladeEntity*>(child->Logic())) continue;
+    bladeIds.push_back(child->Id());
+    const eng::Vec3 at = child->GetNode().Position();
+    EXPECT_FLOAT_EQ(at.x, -6.0f);
+    const int index = static_cast<int>(at.z / 4.0f + 0.5f);
+    EXPECT_FLOAT_EQ(at.z, 4.0f * static_cast<float>(index));
+    // The blades have been turning since they showed, from the yaw of their point.
+    EXPECT_GT(child->GetNode().EulerAngles().y, 30.0f * static_cast<float>(index));
+  }
+  ASSERT_EQ(bladeIds.size(), 2u) << "both blades, attached to the level";
+
+  level->OnGameOver(true);
+  game::EntityExtension::HideEntitySafe(M(), levelId);
+  Step();
+  for (int id : bladeIds) EXPECT_FALSE(M().HasEntity(id)) << "hidden with the level";
+
+  ShowLevel(1, 5, 2);
+  int shownAgain = 0;
+  for (fw::Entity* child : M().GetChildEntities(*M().GetEntity(levelId))) {
+    if (dynamic_cast<game::SpinBladeEntity*>(child->Logic())) ++shownAgain;
+  }
+  EXPECT_EQ(shownAgain, 2) << "a new show places them again";
 }
 
 }  // namespace

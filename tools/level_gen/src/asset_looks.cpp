@@ -1,35 +1,16 @@
 #include "asset_looks.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "placeholder_looks.h"
+#include "table_rows.h"
 
 namespace levelgen {
 
 using json = nlohmann::ordered_json;
 
 namespace {
-
-bool ReadFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> cells;
-  std::string cell;
-  std::istringstream in(line);
-  while (std::getline(in, cell, '\t')) cells.push_back(cell);
-  if (!line.empty() && line.back() == '\t') cells.emplace_back();
-  return cells;
-}
 
 void CollectPaths(const json& node, const std::string& path, std::set<std::string>& out) {
   out.insert(path.empty() ? "." : path);
@@ -90,46 +71,25 @@ bool AssetLooks::Load(std::string& error) {
 }
 
 bool AssetLooks::LoadStoneTable(std::string& error) {
-  const std::filesystem::path path = assetsDir_ / "DataTable" / "StoneTable.txt";
-  std::string text;
-  if (!ReadFile(path, text)) {
-    error = "can not read " + path.string();
-    return false;
-  }
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    // (empty) Id Remark StonePfb FragPfb Hardness FragReward FragSize FragCount
-    const std::vector<std::string> cells = SplitTabs(line);
-    if (cells.size() < 9) {
-      error = path.string() + ": a row with fewer than 9 columns: " + line;
-      return false;
-    }
-    StoneKind kind;
-    try {
-      kind.id = std::stoi(cells[1]);
-      kind.stonePfb = cells[3];
-      kind.fragSize = std::stof(cells[7]);
-      kind.fragCount = std::stoi(cells[8]);
-    } catch (const std::exception&) {
-      error = path.string() + ": a row with a bad number: " + line;
-      return false;
-    }
-    stoneKinds_[kind.id] = kind;
-  }
-  if (stoneKinds_.empty()) {
-    error = path.string() + " has no rows";
-    return false;
-  }
-  return true;
+  // (empty) Id Remark StonePfb FragPfb Hardness FragReward FragSize FragCount
+  return ReadTableRows(
+      assetsDir_ / "DataTable" / "StoneTable.txt", 9,
+      [this](const std::vector<std::string>& cells) {
+        StoneKind kind;
+        kind.id = std::stoi(cells[1]);
+        kind.stonePfb = cells[3];
+        kind.fragSize = std::stof(cells[7]);
+        kind.fragCount = std::stoi(cells[8]);
+        stoneKinds_[kind.id] = kind;
+        return true;
+      },
+      error);
 }
 
 bool AssetLooks::LoadLook(const std::string& name, std::string& error) {
   const std::filesystem::path path = assetsDir_ / "Prefabs" / "Entity" / (name + ".prefab");
   std::string text;
-  if (!ReadFile(path, text)) {
+  if (!ReadTextFile(path, text)) {
     int stoneId = 1;
     for (const auto& [id, kind] : stoneKinds_) {
       if (kind.stonePfb == name) stoneId = id;
@@ -172,8 +132,8 @@ bool AssetLooks::Inline(json& node, const std::string& path, int depth, std::str
   }
   const std::string nested = ref->get<std::string>();
   std::string text;
-  if (!ReadFile(assetsDir_ / "Prefabs" / (nested + ".prefab"), text) &&
-      !ReadFile(assetsDir_ / "Prefabs" / "Entity" / (nested + ".prefab"), text)) {
+  if (!ReadTextFile(assetsDir_ / "Prefabs" / (nested + ".prefab"), text) &&
+      !ReadTextFile(assetsDir_ / "Prefabs" / "Entity" / (nested + ".prefab"), text)) {
     error = "nested prefab '" + nested + "' not found";
     return false;
   }

@@ -90,7 +90,9 @@ class Builder {
     children.push_back(Walls());
     children.push_back(HoleBrushes());
     std::vector<json> spawns = Spawns();  // before the fields: the rivals' starts are kept clear
+    json blades = SpinBlades();           // so are the blades
     children.push_back(StoneFields());
+    if (!blades["children"].empty()) children.push_back(std::move(blades));
     json sell = PlaceLook(looks_.Look("SellPoint"), "SellPoint", "SellPoint");
     sell["position"] = V3(sites_.sellX, 0, sites_.sellZ);
     EnsureComponent(sell,
@@ -275,6 +277,7 @@ class Builder {
     std::vector<std::pair<int, int>> rivalOre;
     for (int i = 0; i < kinds; ++i) rivalOre.emplace_back(plan_.stoneKinds[i], kinds - i);
     const std::vector<std::pair<float, float>> starts = RivalStarts();
+    rivalStarts_ = starts;
     const float lo = -half_ + 2.5f, hi = half_ - 2.5f;
     for (size_t i = 0; i < plan_.rivals.size(); ++i) {
       const RivalPlan& r = plan_.rivals[i];
@@ -300,6 +303,43 @@ class Builder {
       spawns.push_back(std::move(rival));
     }
     return spawns;
+  }
+
+  // The first blade stands where the lanes cross, the others at random spots in the open; each keeps
+  // clear of the player's start, the sell and upgrade points, the rivals' starts and the other blades.
+  json SpinBlades() {
+    json group = NodeAt("SpinBlades", 0, 0, 0);
+    group["children"] = json::array();
+    std::vector<std::pair<float, float>> placed;
+    const float margin = kSpinBladeReach + 1.5f;
+    auto clear = [&](float x, float z) {
+      if (std::fabs(x) > half_ - margin || std::fabs(z) > half_ - margin) return false;
+      if (std::hypot(x - sites_.spawnX, z - sites_.spawnZ) < kSpinBladeReach + kSpinBladeStartClearance) return false;
+      for (const auto& [px, pz] :
+           {std::pair{sites_.sellX, sites_.sellZ}, std::pair{sites_.upgradeX, sites_.upgradeZ}}) {
+        if (std::hypot(x - px, z - pz) < kSpinBladeReach + 3.0f) return false;
+      }
+      for (const auto& [rx, rz] : rivalStarts_) {
+        if (std::hypot(x - rx, z - rz) < kSpinBladeReach + 3.5f) return false;
+      }
+      for (const auto& [bx, bz] : placed) {
+        if (std::hypot(x - bx, z - bz) < 2.0f * kSpinBladeReach + 2.5f) return false;
+      }
+      return true;
+    };
+    for (int attempt = 0; attempt < 400 && static_cast<int>(placed.size()) < plan_.spinBlades; ++attempt) {
+      const bool centre = attempt == 0 && plan_.crossLanes;
+      const float x = centre ? 0.0f : rng_.Range(-half_, half_);
+      const float z = centre ? 0.0f : rng_.Range(-half_, half_);
+      if (!clear(x, z)) continue;
+      placed.emplace_back(x, z);
+      keepOut_.push_back({x, z, kSpinBladeReach + 1.0f});
+      json point = NodeAt("SpinBlade" + std::to_string(placed.size()), x, 0, z);
+      point["rotation"] = V3(0, rng_.Range(0.0f, 90.0f), 0);
+      point["components"] = json::array({json{{"type", "SpinBladePoint"}}});
+      group["children"].push_back(std::move(point));
+    }
+    return group;
   }
 
   const StoneKind& Kind(int id) const { return looks_.StoneKinds().at(id); }
@@ -411,6 +451,7 @@ class Builder {
   float half_;
   SeededRandom rng_;
   std::vector<Circle> keepOut_;
+  std::vector<std::pair<float, float>> rivalStarts_;
   std::vector<Field> fields_;
 };
 

@@ -2,7 +2,8 @@
 // pieces, low walls, the out-of-play trigger volumes on the root (a slab below the map and a ring
 // around it), hole-brush plazas and lanes, stone fields of rising hardness outward from the start,
 // the sell point beside the player's spawn point, the upgrade point on the way to the first field, and
-// the rivals' spawn points with their patrol loops.
+// the rivals' spawn points with their patrol loops, and the spin blades' points (SpinBladePoint) on the
+// harder levels, clear of the starts, the points and the stone fields.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,11 @@ struct LevelSites {
   float upgradeX = 0.0f, upgradeZ = 0.0f;
 };
 LevelSites SitesOf(const LevelPlan& plan);
+
+// How far a spin blade reaches from its point: the SpinBlade prefab's danger ring.
+inline constexpr float kSpinBladeReach = 2.55f;
+// A blade stands at least this far from the player's start, so the first seconds are safe.
+inline constexpr float kSpinBladeStartClearance = 9.0f;
 
 // The render texture the height-map camera draws into and the ground materials read.
 inline constexpr const char* kHeightMapTexture = "HeightMap";

@@ -78,25 +78,30 @@ LevelPlan PlanFor(int level, std::uint32_t seed) {
       p.playerLv = 3;
       p.playerWeaponLv = 2;
       p.rivals = {Rival(7, 3, 2), Rival(7, 4, 2), Rival(7, 6, 3)};
+      p.spinBlades = 1;
       break;
     case 8:
       p.stoneKinds = {1, 2, 3};
       p.playerLv = 4;
       p.playerWeaponLv = 2;
-      p.rivals = {Rival(8, 3, 2), Rival(8, 4, 2), Rival(8, 5, 2), Rival(8, 5, 2)};
+      // The corner rivals are never weaker than the heavy miner of level 7.
+      p.rivals = {Rival(8, 3, 2), Rival(8, 4, 2), Rival(8, 5, 2), Rival(8, 6, 2)};
       p.rivalsInCorners = true;
+      p.spinBlades = 2;
       break;
     case 9:
       p.stoneKinds = {1, 2, 3, 4};
       p.playerLv = 4;
       p.playerWeaponLv = 3;
       p.rivals = {Rival(9, 4, 2), Rival(9, 5, 3), Rival(9, 6, 2), Rival(9, 6, 3)};
+      p.spinBlades = 3;
       break;
     default:
       p.stoneKinds = {1, 2, 3, 4};
       p.playerLv = 5;
       p.playerWeaponLv = 3;
       p.rivals = {Rival(10, 4, 2), Rival(10, 5, 3), Rival(10, 6, 3), Rival(10, 7, 4), Rival(10, 9, 4)};
+      p.spinBlades = 4;
       break;
   }
   return p;

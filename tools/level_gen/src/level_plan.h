@@ -1,5 +1,5 @@
 // What makes one level harder than the one before: the map's size, the stone kinds and how densely
-// they lie, the player's start and the rivals' number, strength and temper. A plan is pure data; the
+// they lie, the player's start, the rivals' number, strength and temper, and the spin blades. A plan is pure data; the
 // layout (level_layout.h) turns it and a seed into a node tree.
 #pragma once
 
@@ -32,6 +32,7 @@ struct LevelPlan {
   int playerWeaponLv = 1;
   std::vector<RivalPlan> rivals;
   bool rivalsInCorners = false;  // the rivals start from the map's corners
+  int spinBlades = 0;            // spin-blade hazards; the first stands where the lanes cross
 
   std::string Name() const;  // "Level01"
 };

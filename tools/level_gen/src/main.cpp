@@ -8,11 +8,13 @@
 // so that running the tool again writes the same files. The looks of stones, ground pieces, hole
 // brushes and the sell and upgrade points are copied from their prefabs in the same folder; a look
 // that does not exist yet is a simple stand-in, and the tool says which. --check writes nothing and
-// fails when a file differs from what the tool would write.
+// fails when a file differs from what the tool would write. A plan that names a vehicle level the
+// upgrade table does not have is refused; each level's line names its strongest rival.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "level_layout.h"
 #include "level_plan.h"
 #include "prefab_text.h"
+#include "vehicle_levels.h"
 
 namespace {
 
@@ -38,6 +41,17 @@ bool ParseNumber(const std::string& text, long& out) {
   char* end = nullptr;
   out = std::strtol(text.c_str(), &end, 10);
   return !text.empty() && end && *end == '\0';
+}
+
+int CountComponents(const nlohmann::ordered_json& node, const std::string& type) {
+  int count = 0;
+  if (node.contains("components")) {
+    for (const auto& c : node["components"]) count += c.value("type", std::string()) == type ? 1 : 0;
+  }
+  if (node.contains("children")) {
+    for (const auto& child : node["children"]) count += CountComponents(child, type);
+  }
+  return count;
 }
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -94,6 +108,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "level_gen: %s\n", error.c_str());
     return 1;
   }
+  std::map<int, levelgen::VehicleLevel> vehicleLevels;
+  if (!levelgen::LoadVehicleLevels(assets, vehicleLevels, error)) {
+    std::fprintf(stderr, "level_gen: %s\n", error.c_str());
+    return 1;
+  }
   for (const std::string& name : looks.Placeholders()) {
     std::fprintf(stderr, "level_gen: no %s.prefab yet; a stand-in look is used\n", name.c_str());
   }
@@ -102,7 +121,28 @@ int main(int argc, char** argv) {
   int differing = 0;
   for (int n : levels) {
     const levelgen::LevelPlan plan = levelgen::PlanFor(n, static_cast<std::uint32_t>(seed));
-    const std::string text = levelgen::PrefabText(levelgen::BuildLevel(plan, looks));
+    const levelgen::VehicleLevel* strongest = nullptr;
+    std::vector<int> levelsUsed = {plan.playerLv};
+    for (const levelgen::RivalPlan& r : plan.rivals) levelsUsed.push_back(r.playerLv);
+    for (int lv : levelsUsed) {
+      const auto row = vehicleLevels.find(lv);
+      if (row == vehicleLevels.end()) {
+        std::fprintf(stderr, "level_gen: %s names vehicle level %d, which UpgradeTable does not have\n",
+                     plan.Name().c_str(), lv);
+        return 1;
+      }
+    }
+    for (const levelgen::RivalPlan& r : plan.rivals) {
+      const levelgen::VehicleLevel& v = vehicleLevels.at(r.playerLv);
+      if (!strongest || v.Firepower() > strongest->Firepower()) strongest = &v;
+    }
+    const nlohmann::ordered_json level = levelgen::BuildLevel(plan, looks);
+    const int blades = CountComponents(level, "SpinBladePoint");
+    if (blades < plan.spinBlades) {
+      std::fprintf(stderr, "level_gen: %s has room for %d of its %d spin blades\n", plan.Name().c_str(), blades,
+                   plan.spinBlades);
+    }
+    const std::string text = levelgen::PrefabText(level);
     const std::filesystem::path path = out / (plan.Name() + ".prefab");
     if (check) {
       if (ReadText(path) != text) {
@@ -117,8 +157,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "level_gen: can not write %s\n", path.string().c_str());
       return 1;
     }
-    std::printf("%s: %.0f x %.0f m, seed %u, %zu rivals\n", path.string().c_str(), plan.mapSize, plan.mapSize,
-                plan.seed, plan.rivals.size());
+    std::printf("%s: %.0f x %.0f m, seed %u, %zu rivals (strongest: vehicle level %d with %s), %d spin blades\n",
+                path.string().c_str(), plan.mapSize, plan.mapSize, plan.seed, plan.rivals.size(),
+                strongest ? strongest->id : 0, strongest ? strongest->weaponPfb.c_str() : "none", blades);
   }
   return differing == 0 ? 0 : 1;
 }

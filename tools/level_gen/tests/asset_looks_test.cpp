@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "asset_looks.h"
+#include "vehicle_levels.h"
 
 namespace {
 
@@ -85,6 +86,44 @@ TEST_F(AssetLooksFolder, BrokenFilesAreRefused) {
     levelgen::AssetLooks looks(dir_);
     std::string error;
     EXPECT_FALSE(looks.Load(error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+}
+
+TEST_F(AssetLooksFolder, VehicleLevelsKnowTheirWeaponAndHowManyProjectilesAShotLaunches) {
+  Write("DataTable/WeaponTable.txt",
+        "#\tWeaponTable\n\t1\tgun\tWeapon_Gun\tTankEntity\n\t3\tsaucer\tWeapon_Saucer\tSpaceshipEntity\n");
+  Write("DataTable/PlayerTable.txt", "\t1\tsmall\tSkin_A\t1\n\t2\tbig\tSkin_B\t3\n");
+  Write("DataTable/UpgradeTable.txt",
+        "\t1\tfirst\t1\t0.2\t0.1\t2.0\n"
+        "\t2\tsaucer\t2\t0.2\t0.3\t1.5\n");
+  // Two rows of fire points, three and two: five projectiles a shot. The gun's own points do not count.
+  Write("Prefabs/Entity/Weapon_Saucer.prefab", R"({"name": "S", "children": [{"name": "Body", "children": [
+      {"name": "FirePointsA", "children": [{"name": "a"}, {"name": "b"}, {"name": "c"}]},
+      {"name": "FirePointsB", "children": [{"name": "d"}, {"name": "e"}]}]}]})");
+  Write("Prefabs/Entity/Weapon_Gun.prefab",
+        R"({"name": "G", "children": [{"name": "FirePointsA", "children": [{"name": "a"}, {"name": "b"}]}]})");
+  std::map<int, levelgen::VehicleLevel> levels;
+  std::string error;
+  ASSERT_TRUE(levelgen::LoadVehicleLevels(dir_, levels, error)) << error;
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels.at(1).weaponPfb, "Weapon_Gun");
+  EXPECT_EQ(levels.at(1).projectiles, 1);
+  EXPECT_FLOAT_EQ(levels.at(1).Firepower(), 0.05f);
+  EXPECT_EQ(levels.at(2).weaponLogic, "SpaceshipEntity");
+  EXPECT_EQ(levels.at(2).projectiles, 5);
+  EXPECT_FLOAT_EQ(levels.at(2).Firepower(), 1.0f);
+
+  struct Case {
+    const char* name;
+    const char* upgradeRows;
+  };
+  for (const Case& c : {Case{"a model that is not there", "\t1\tfirst\t7\t0.2\t0.1\t2.0\n"},
+                        Case{"no time between shots", "\t1\tfirst\t1\t0.2\t0.1\t0\n"},
+                        Case{"short row", "\t1\tfirst\t1\t0.2\n"}, Case{"no rows", "#\tonly a comment\n"}}) {
+    Write("DataTable/UpgradeTable.txt", c.upgradeRows);
+    error.clear();
+    EXPECT_FALSE(levelgen::LoadVehicleLevels(dir_, levels, error)) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
   }
 }

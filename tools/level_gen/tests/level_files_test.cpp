@@ -1,12 +1,14 @@
 // The checked-in levels are what the generator writes, and every level holds what play needs: one
 // local spawn point near the sell point, rivals with patrol loops inside the walls, stones inside the
 // map, apart from each other and out of the hole brushes' lanes, the out-of-play volumes below the
-// ground, and the height-map camera.
+// ground, the height-map camera, and the planned spin blades, clear of the starts and the stones; and
+// the plans grow harder: bigger maps, harder stones, more and better-armed rivals, more blades.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -14,6 +16,7 @@
 #include "level_layout.h"
 #include "level_plan.h"
 #include "prefab_text.h"
+#include "vehicle_levels.h"
 
 namespace {
 
@@ -86,7 +89,7 @@ TEST_P(LevelFiles, HoldsWhatPlayNeeds) {
   };
 
   int locals = 0, rivals = 0;
-  std::vector<Placed> stones, brushes;
+  std::vector<Placed> stones, brushes, blades, rivalStarts;
   bool sell = false, heightMap = false;
   for (const Placed& p : nodes) {
     const json& n = *p.node;
@@ -107,6 +110,7 @@ TEST_P(LevelFiles, HoldsWhatPlayNeeds) {
         }
         EXPECT_GT(std::hypot(p.x - sites.spawnX, p.z - sites.spawnZ), (*data)["triggerDistance"].get<float>())
             << n["name"] << " must not wake at the start";
+        rivalStarts.push_back(p);
       }
     }
     if (const json* stone = Component(n, "Stone")) {
@@ -115,6 +119,7 @@ TEST_P(LevelFiles, HoldsWhatPlayNeeds) {
       EXPECT_NE(std::find(plan.stoneKinds.begin(), plan.stoneKinds.end(), id), plan.stoneKinds.end());
     }
     if (Component(n, "HoleBrush")) brushes.push_back(p);
+    if (Component(n, "SpinBladePoint")) blades.push_back(p);
     if (Component(n, "SellPoint")) sell = true;
     if (n.value("name", std::string()) == "Map") {
       const json* camera = Component(n, "Camera");
@@ -144,6 +149,25 @@ TEST_P(LevelFiles, HoldsWhatPlayNeeds) {
     }
   }
 
+  const float reach = levelgen::kSpinBladeReach;
+  EXPECT_EQ(static_cast<int>(blades.size()), plan.spinBlades) << "room for every planned blade";
+  for (size_t i = 0; i < blades.size(); ++i) {
+    const Placed& b = blades[i];
+    EXPECT_TRUE(inside(b.x, b.z, reach + 1.0f)) << "a blade's reach ends before the walls";
+    EXPECT_GT(std::hypot(b.x - sites.spawnX, b.z - sites.spawnZ), reach + levelgen::kSpinBladeStartClearance)
+        << "the start is safe";
+    EXPECT_GT(std::hypot(b.x - sites.sellX, b.z - sites.sellZ), reach + 1.0f);
+    EXPECT_GT(std::hypot(b.x - sites.upgradeX, b.z - sites.upgradeZ), reach + 1.0f);
+    for (const Placed& r : rivalStarts) EXPECT_GT(std::hypot(b.x - r.x, b.z - r.z), reach + 1.0f) << "a rival's start";
+    for (const Placed& s : stones) {
+      EXPECT_GT(std::hypot(b.x - s.x, b.z - s.z), reach + (*s.node)["scale"][0].get<float>() / 2)
+          << "a stone in a blade's sweep";
+    }
+    for (size_t j = i + 1; j < blades.size(); ++j) {
+      EXPECT_GT(std::hypot(b.x - blades[j].x, b.z - blades[j].z), 2 * reach) << "blades' sweeps overlap";
+    }
+  }
+
   // Something that falls off the ground meets an out-of-play volume.
   bool below = false;
   for (const json& c : level["components"]) {
@@ -157,10 +181,34 @@ TEST_P(LevelFiles, HoldsWhatPlayNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelFiles, ::testing::Range(1, levelgen::kLevelCount + 1));
 
+// How hard a plan's rivals hit, from the game's tables: the strongest one's and all of them together.
+struct Firepower {
+  float strongest = 0.0f;
+  float total = 0.0f;
+};
+Firepower FirepowerOf(const LevelPlan& plan, const std::map<int, levelgen::VehicleLevel>& levels) {
+  Firepower f;
+  for (const levelgen::RivalPlan& r : plan.rivals) {
+    const auto row = levels.find(r.playerLv);
+    EXPECT_NE(row, levels.end()) << plan.Name() << ": vehicle level " << r.playerLv;
+    if (row == levels.end()) continue;
+    f.strongest = std::max(f.strongest, row->second.Firepower());
+    f.total += row->second.Firepower();
+  }
+  return f;
+}
+
 TEST(LevelPlans, GrowHarderLevelByLevel) {
+  std::map<int, levelgen::VehicleLevel> levels;
+  std::string error;
+  ASSERT_TRUE(levelgen::LoadVehicleLevels(kAssets, levels, error)) << error;
   for (int n = 2; n <= levelgen::kLevelCount; ++n) {
     const LevelPlan before = levelgen::PlanFor(n - 1), now = levelgen::PlanFor(n);
     EXPECT_GT(now.mapSize, before.mapSize) << n;
+    EXPECT_GE(now.spinBlades, before.spinBlades) << n;
+    const Firepower fireBefore = FirepowerOf(before, levels), fireNow = FirepowerOf(now, levels);
+    EXPECT_GE(fireNow.strongest, fireBefore.strongest) << n << ": the strongest rival is never weaker than before";
+    EXPECT_GT(fireNow.total, fireBefore.total) << n << ": the rivals together hit harder";
     EXPECT_GE(now.stoneKinds.back(), before.stoneKinds.back()) << n;
     EXPECT_GE(now.rivals.size(), before.rivals.size()) << n;
     // A level may trade its strongest rival for more of them; the rivals' levels together never drop.
@@ -169,6 +217,18 @@ TEST(LevelPlans, GrowHarderLevelByLevel) {
     for (const auto& r : now.rivals) strengthNow += r.playerLv;
     EXPECT_GT(strengthNow, strengthBefore) << n;
   }
+  EXPECT_EQ(levelgen::PlanFor(1).spinBlades, 0) << "the first level is gentle";
+  EXPECT_GT(levelgen::PlanFor(levelgen::kLevelCount).spinBlades, 0);
+  // The last level's leader carries the saucer, the first level's rival the toy soldier.
+  const auto lead = [&levels](int n) {
+    int best = 1;
+    for (const auto& r : levelgen::PlanFor(n).rivals) {
+      if (levels.at(r.playerLv).Firepower() > levels.at(best).Firepower()) best = r.playerLv;
+    }
+    return levels.at(best).weaponLogic;
+  };
+  EXPECT_EQ(lead(1), "SoldierEntity");
+  EXPECT_EQ(lead(levelgen::kLevelCount), "SpaceshipEntity");
   EXPECT_EQ(levelgen::PlanFor(1).mapSize, 30.0f);
   EXPECT_EQ(levelgen::PlanFor(levelgen::kLevelCount).mapSize, 70.0f);
 }
