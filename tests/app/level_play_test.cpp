@@ -5,6 +5,7 @@
 // uses); nothing moves the vehicle or its ore by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -34,7 +35,8 @@
 
 namespace {
 
-// Two or three physics steps a frame keep the run short; the game's clock is virtual.
+// The game runs on a virtual clock: five physics steps a frame keep the drawing, which costs the
+// most headless, to a few hundred frames; the stick is still re-aimed every 0.1 s of game time.
 constexpr float kFrame = 0.1f;
 // The sell and upgrade pads are 3.2 m squares: within 1.2 m of the centre the drum is well inside,
 // 3 m away it is still clear of the volume.
@@ -159,8 +161,9 @@ class LevelPlay : public ::testing::Test {
     return Drive([centre](game::PlayerEntity&) { return std::optional<eng::Vec2>(centre); }, drumThere, limit) > 0;
   }
 
-  int Rest(int frames) {
-    return Drive([](game::PlayerEntity&) { return std::nullopt; }, [](game::PlayerEntity&) { return false; }, frames);
+  void Rest(float seconds) {
+    Drive([](game::PlayerEntity&) { return std::nullopt; }, [](game::PlayerEntity&) { return false; },
+          static_cast<int>(std::ceil(seconds / kFrame)));
   }
 
   testing_support::TempFolder data_;
@@ -211,7 +214,9 @@ TEST_F(LevelPlay, GrindCollectSellAndUpgradeOnLevelOne) {
     }
     EXPECT_GE(broken, 4) << "20 fragments come from at least 4 gold stones of 6 each";
     for (int id : vehicle->StoneFragList()) {
-      auto* frag = dynamic_cast<game::StoneFragEntity*>(game::GF::Entity->GetEntity(id)->Logic());
+      fw::Entity* entity = game::GF::Entity->GetEntity(id);
+      ASSERT_NE(entity, nullptr);
+      auto* frag = dynamic_cast<game::StoneFragEntity*>(entity->Logic());
       ASSERT_NE(frag, nullptr);
       EXPECT_TRUE(frag->IsCollected());
       EXPECT_EQ(game::GF::Entity->GetParentEntity(*frag->Entity()), vehicle->Entity()) << "carried on the vehicle";
@@ -227,11 +232,13 @@ TEST_F(LevelPlay, GrindCollectSellAndUpgradeOnLevelOne) {
         0)
         << "still carrying " << vehicle->Hp() << " fragments on the sell point";
     EXPECT_EQ(vehicle->StoneWorth(), 0);
-    Rest(45);  // the last jumps land
+    Rest(1.0f);  // the last jumps (at most 0.58 s) land
     EXPECT_EQ(game::GF::UserData->MONEY(), startMoney + worth);
     storedMoney = game::GF::UserData->MONEY();
 
-    // Ore for two upgrades, then the upgrade point, where the HUD's upgrade button pays for them.
+    // Ore for two upgrades (level 2 keeps the buggy's body, level 3 is the digger), then onto the
+    // upgrade point, where the player presses the HUD's upgrade button: it pays the next level's
+    // CostNum with UpgradeByOre, the ore flying to the button.
     auto* upgrades = game::GF::DataTable->GetDataTable<game::UpgradeTable>();
     ASSERT_NE(upgrades, nullptr);
     ASSERT_NE(upgrades->GetDataRow(3), nullptr);
@@ -243,8 +250,9 @@ TEST_F(LevelPlay, GrindCollectSellAndUpgradeOnLevelOne) {
               0)
         << "ore worth only " << vehicle->StoneWorth() << " of " << cost2 + cost3;
     ASSERT_TRUE(DriveToPad("UpgradePoint", kOnPad, 600)) << "the drum never reached the upgrade point";
-    Rest(10);
+    Rest(0.5f);
     const int moneyBeforeUpgrades = game::GF::UserData->MONEY();
+    // No HUD is open in a --play-level run: the ore flies to the pad instead of the button.
     const eng::Vec3 button = LevelNode("UpgradePoint")->Position();
 
     const int worthBefore = vehicle->StoneWorth();
@@ -254,7 +262,7 @@ TEST_F(LevelPlay, GrindCollectSellAndUpgradeOnLevelOne) {
     EXPECT_EQ(vehicle->LvData(), upgrades->GetDataRow(2));
     EXPECT_EQ(vehicle->StoneWorth(), worthBefore - cost2) << "gold pieces of 1 pay the cost exactly";
     EXPECT_EQ(ActiveSkin(*vehicle), startSkin) << "level 2 is the same buggy with a tuned engine";
-    Rest(30);
+    Rest(2.0f);  // the paid ore has flown off
 
     ASSERT_TRUE(vehicle->UpgradeByOre(cost3, button));
     EXPECT_EQ(vehicle->PlayerLV(), 3);
