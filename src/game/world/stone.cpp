@@ -7,6 +7,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
 #include "framework/data_table/data_table_manager.h"
 #include "game/data/stone_table.h"
 #include "game/entities/entity_extension.h"
@@ -37,6 +38,9 @@ eng::Vec3 RandomEulerAngles() {
 void Stone::SetSpawned(bool spawned) {
   spawned_ = spawned;
   if (auto* collider = GetComponent<eng::Collider>()) collider->SetEnabled(!spawned);
+  // A broken stone shows as the pile of ore it broke into: a boulder left whole behind a drum would
+  // read as one the drum missed.
+  for (eng::Renderer* r : GetNode().GetComponentsInChildren<eng::Renderer>(true)) r->SetEnabled(!spawned);
 }
 
 void Stone::OnEnable() { SetSpawned(false); }

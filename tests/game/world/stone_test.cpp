@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/world/stone.h"
 #include "game/world/stone_frag_entity.h"
 #include "game/world/stones_creator.h"
@@ -77,13 +78,16 @@ TEST_F(StoneTest, AFragmentBiggerThanItsStoneSitsAtTheCentre) {
 
 TEST_F(StoneTest, ABrokenStoneIsWholeAgainWhenItsNodeIsEnabledAgain) {
   Stone* stone = MakeStone(1, eng::Vec3(0), 1.0f);
+  auto* boulder = stone->GetNode().Find("Cap")->AddComponent<eng::MeshRenderer>();
   stone->SpawnFragments();
   ASSERT_TRUE(stone->Spawned());
+  EXPECT_FALSE(boulder->Enabled()) << "a broken stone shows only its ore";
   stone->GetNode().SetActive(false);
   stone->GetNode().SetActive(true);
   EXPECT_FALSE(stone->Spawned());
   EXPECT_TRUE(stone->GetNode().GetComponent<eng::BoxCollider>()->Enabled());
   EXPECT_EQ(Probe(eng::Vec3(0), 0.1f), 1u);
+  EXPECT_TRUE(boulder->Enabled());
 }
 
 TEST_F(StoneTest, StonesAndStoneGroupsPutTheirWholeSubtreeOnTheStoneLayer) {
