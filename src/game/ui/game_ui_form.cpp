@@ -76,8 +76,8 @@ void GameUIForm::OnOpen(const std::any& userData) {
   Instance = this;
   UIFormBase::OnOpen(userData);
   if (GF::Event) {
-    userDataSub_ = GF::Event->Subscribe<UserDataChangedEventArgs>(
-        [this](UserDataChangedEventArgs& e) { OnUserDataChanged(e); });
+    userDataSub_ =
+        GF::Event->Subscribe<UserDataChangedEventArgs>([this](UserDataChangedEventArgs& e) { OnUserDataChanged(e); });
   }
   if (handArrow) handArrow->SetActive(false);
   SetLevelNumText(GF::UserData ? GF::UserData->GAME_LEVEL() : 1);

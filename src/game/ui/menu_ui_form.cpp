@@ -40,8 +40,8 @@ void MenuUIForm::OnInit(const std::any& userData) {
 void MenuUIForm::OnOpen(const std::any& userData) {
   UIFormBase::OnOpen(userData);
   if (GF::Event) {
-    userDataSub_ = GF::Event->Subscribe<UserDataChangedEventArgs>(
-        [this](UserDataChangedEventArgs& e) { OnUserDataChanged(e); });
+    userDataSub_ =
+        GF::Event->Subscribe<UserDataChangedEventArgs>([this](UserDataChangedEventArgs& e) { OnUserDataChanged(e); });
   }
   SetLevelNumText(GF::UserData ? GF::UserData->GAME_LEVEL() : 1);
   RefreshMoneyText();
