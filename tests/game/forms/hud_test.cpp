@@ -41,8 +41,8 @@ class Hud : public forms_test::FormsFixture {
     (*parms)[std::string(game::EntityParmKey::rotation)] = eng::Vec3(0.0f);
     (*parms)[std::string(game::EntityParmKey::localScale)] = eng::Vec3(1.0f);
     (*parms)[std::string(game::EntityParmKey::LevelData)] = row;
-    game::EntityExtension::ShowEntity<game::LevelEntity>(*GF::Entity, row->EnvPfbName(), game::Const::EntityGroup::Level,
-                                                         parms);
+    game::EntityExtension::ShowEntity<game::LevelEntity>(*GF::Entity, row->EnvPfbName(),
+                                                         game::Const::EntityGroup::Level, parms);
     const bool ready = testing_support::PumpUntil([&] {
       Frame();
       game::LevelEntity* level = game::LevelEntity::Instance();
@@ -51,7 +51,9 @@ class Hud : public forms_test::FormsFixture {
     return ready ? game::LevelEntity::Instance()->Player() : nullptr;
   }
   static int MaxVehicleLevel() { return GF::DataTable->GetDataTable<game::UpgradeTable>()->MaxIdDataRow()->Id(); }
-  static int CostOf(int level) { return GF::DataTable->GetDataTable<game::UpgradeTable>()->GetDataRow(level)->CostNum(); }
+  static int CostOf(int level) {
+    return GF::DataTable->GetDataTable<game::UpgradeTable>()->GetDataRow(level)->CostNum();
+  }
   static bool Pulsing(const game::GameUIForm& hud) {
     const eng::Animator* pulse = hud.upgradeBt->GetNode().GetComponent<eng::Animator>();
     return pulse && pulse->Enabled() && pulse->CurrentClip() == "Pulse";
