@@ -54,7 +54,7 @@ void StarRatingDialog::OnInit(const std::any& userData) {
       if (self) self->SetStar(static_cast<int>(i) + 1);
     });
   }
-  if (tipText) tipText->SetText(ReplaceFirst(UIText(kTipKey), "{0}", eng::Application::ProductName()));
+  if (tipText) tipText->SetText(ReplaceFirst(UIText(kTipKey), "{0}", UIText(eng::Application::ProductName())));
 }
 
 void StarRatingDialog::OnOpen(const std::any& userData) {

@@ -11,6 +11,7 @@
 #include "framework/components/debugger_component.h"
 #include "framework/setting/setting_manager.h"
 #include "game/progress/setting_extension.h"
+#include "game/shell/fsm_extension.h"
 #include "game/ui/color_jar_item.h"
 #include "game/ui/common_dialog.h"
 #include "game/ui/setting_dialog.h"
@@ -87,6 +88,19 @@ TEST_F(Dialogs, VersionLineNamesTheBuildAndQuickTapsSwitchTheDebuggerWindow) {
     EXPECT_EQ(switches, c.switches) << c.taps << " taps, the first " << c.pauseFirst << " s after the opening";
     GF::Debugger->SetActiveWindow(before);
   }
+}
+
+TEST_F(Dialogs, HomeOutsideALevelOnlyClosesTheSettings) {
+  ASSERT_TRUE(StartGame()) << Complaints();
+  fw::ProcedureBase* menu = game::FsmExtension::GetCurrentProcedure(*GF::Fsm);
+  auto* dialog = Show<game::SettingDialog>(UIViews::SettingDialog);
+  ASSERT_NE(dialog, nullptr) << Complaints();
+  const int id = dialog->SerialId();
+  Run(0.5f);
+  dialog->ClickUIButton("HOME");
+  Run(0.4f);
+  EXPECT_FALSE(GF::UI->HasUIForm(id));
+  EXPECT_EQ(game::FsmExtension::GetCurrentProcedure(*GF::Fsm), menu);
 }
 
 TEST_F(Dialogs, RatingOpensWithFiveStarsAndRatingAnyNumberStoresTheFlag) {
