@@ -18,6 +18,7 @@
 #include "game/shell/screen_size_fitter.h"
 #include "game/ui/builtin_view_component.h"
 #include "game/ui/custom_ui_group_helper.h"
+#include "game/ui/form_registration.h"
 #include "game/ui/tips_dialog_form.h"
 #include "game/ui/toast_tips.h"
 #include "game/ui/ui_form_base.h"
@@ -63,6 +64,7 @@ void RegisterGameComponents(eng::ComponentRegistry& registry, const eng::EngineC
   CustomUIGroupHelper::RegisterComponent(registry);
   ToastTips::RegisterComponent(registry);
   TipsDialogForm::RegisterComponent(registry);
+  RegisterFormComponents(registry);
   LocalizationTextMesh::RegisterComponent(registry);
   UIFormBase::RegisterComponents(registry);
   ADComponent::RegisterComponent(registry);

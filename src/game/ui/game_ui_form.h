@@ -1,0 +1,64 @@
+// The HUD of a running level: the level and next level numbers, a progress bar, the player vehicle's
+// ore worth, the settings button ("SETTING") and the upgrade button ("Upgrade") with the ore cost of
+// the next vehicle level ("Max" at the last one). The button is live only when the ore covers the
+// cost, and then pulses. An accepted upgrade flies a guiding hand from the joystick to the button,
+// where the vehicle's ore flies in and pays for the next level.
+#pragma once
+
+#include "engine/core/ref.h"
+#include "framework/event/event_manager.h"
+#include "game/ui/ui_form_base.h"
+
+namespace eng {
+class Animator;
+class Button;
+class Node;
+class Slider;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+class PlayerEntity;
+class UserDataChangedEventArgs;
+
+class GameUIForm : public UIFormBase {
+ public:
+  // The HUD opened last; set at every opening and never cleared.
+  static GameUIForm* Instance;
+  // Makes "GameUIForm" placeable in templates.
+  static void RegisterComponent(eng::ComponentRegistry& registry);
+
+  eng::Ref<eng::Text> moneyText;
+  eng::Ref<eng::Text> levelText;
+  eng::Ref<eng::Text> nextLevelText;
+  eng::Ref<eng::Slider> levelProgress;
+  eng::Ref<eng::Button> upgradeBt;
+  eng::Ref<eng::Text> costText;
+  eng::Ref<eng::Node> handArrow;
+  float handMoveInDuration = 0.4f;
+  float handMoveOutDuration = 0.4f;
+
+  void OnOpen(const std::any& userData) override;
+  void OnClose(bool isShutdown, const std::any& userData) override;
+  void OnButtonClick(UIFormBase& sender, const std::string& btId) override;
+
+  void OnClickUpgradeButton();
+  void RefreshUpgradeBtInfo();
+  void RefreshUpgradeBtState(int stoneWorth);
+  void SetLevelNumText(int id);
+  void SetLevelProgress(float progress);
+  float GetLevelProgress() const;
+  void OnUserDataChanged(UserDataChangedEventArgs& e);
+
+  // The level's player vehicle; null without a level or before the vehicle has shown.
+  static PlayerEntity* Player();
+
+ private:
+  // Starts or stops the button's pulse (its Animator's "Pulse" clip) and its particles.
+  void SetUpgradeAttention(bool on);
+
+  fw::EventSubscription userDataSub_;
+};
+
+}  // namespace game
