@@ -123,15 +123,14 @@ TEST_P(Hits, KnockOreOffTheTopOfTheStack) {
   EXPECT_EQ(flying, c.flying);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strengths, Hits,
-    ::testing::Values(HitCase{"FifthOfALayerOnThreeTakesAllAndDestroys", 3, 0.2f, 3, 2, true, ""},
-                      HitCase{"FifthOfALayerOnAFullLayer", 25, 0.2f, 5, 3, false, "0"},
-                      HitCase{"DownToTwentyFourShowsNoFullLayer", 26, 0.08f, 2, 1, false, "0"},
-                      HitCase{"HalfALayerOnThreeLayers", 75, 0.5f, 13, 7, false, "2"},
-                      HitCase{"StrengthZeroTakesNothing", 25, 0.0f, 0, 0, false, ""},
-                      HitCase{"AnEmptyCarriageIsDestroyedByAnyHit", 0, 0.0f, 0, 0, true, ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Strengths, Hits,
+                         ::testing::Values(HitCase{"FifthOfALayerOnThreeTakesAllAndDestroys", 3, 0.2f, 3, 2, true, ""},
+                                           HitCase{"FifthOfALayerOnAFullLayer", 25, 0.2f, 5, 3, false, "0"},
+                                           HitCase{"DownToTwentyFourShowsNoFullLayer", 26, 0.08f, 2, 1, false, "0"},
+                                           HitCase{"HalfALayerOnThreeLayers", 75, 0.5f, 13, 7, false, "2"},
+                                           HitCase{"StrengthZeroTakesNothing", 25, 0.0f, 0, 0, false, ""},
+                                           HitCase{"AnEmptyCarriageIsDestroyedByAnyHit", 0, 0.0f, 0, 0, true, ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CombatTest, AHitBlinksTheGunAndShakesTheCameraOnlyForThePlayersVehicle) {
   struct Case {
@@ -139,9 +138,8 @@ TEST_F(CombatTest, AHitBlinksTheGunAndShakesTheCameraOnlyForThePlayersVehicle) {
     bool isLocalPlayer;
     float strength;
   };
-  const Case cases[] = {{"the player's vehicle, strength 0", true, 0.0f},
-                        {"the player's vehicle", true, 0.2f},
-                        {"a rival", false, 0.2f}};
+  const Case cases[] = {
+      {"the player's vehicle, strength 0", true, 0.0f}, {"the player's vehicle", true, 0.2f}, {"a rival", false, 0.2f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PlayerEntity* vehicle = VehicleWith(50, c.isLocalPlayer, {0, 0, 0});

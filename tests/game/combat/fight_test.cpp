@@ -45,11 +45,9 @@ class FightTest : public CombatTest {
 
 TEST_F(FightTest, TheRivalChasesAndShootsThePlayerShootsBackDestroysItCollectsItsOreAndWins) {
   auto parms = game::NewEntityParms();
-  (*parms)[std::string(game::EntityParmKey::LevelData)] =
-      tables.GetDataTable<game::LevelTable>()->GetDataRow(1);
-  const int levelId = game::EntityExtension::ShowEntity<game::LevelEntity>(M(), "TestLevel",
-                                                                            game::Const::EntityGroup::Level,
-                                                                            std::move(parms));
+  (*parms)[std::string(game::EntityParmKey::LevelData)] = tables.GetDataTable<game::LevelTable>()->GetDataRow(1);
+  const int levelId = game::EntityExtension::ShowEntity<game::LevelEntity>(
+      M(), "TestLevel", game::Const::EntityGroup::Level, std::move(parms));
   ASSERT_TRUE(WaitShown(levelId));
   auto* level = dynamic_cast<game::LevelEntity*>(M().GetEntity(levelId)->Logic());
   std::vector<bool> results;
