@@ -86,6 +86,8 @@ struct HitCase {
   const char* levelText;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
 class Hits : public CombatTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(Hits, KnockOreOffTheTopOfTheStack) {

@@ -100,7 +100,10 @@ TEST_F(FightTest, TheRivalChasesAndShootsThePlayerShootsBackDestroysItCollectsIt
   RunFor(4.0f);
   int loose = 0;
   for (game::StoneFragEntity* frag : Shown<game::StoneFragEntity>()) loose += !frag->IsCollected();
-  EXPECT_GT(player->Hp(), afterFight) << loose << " burst fragments lie uncollected";
+  const int collected = player->Hp() - afterFight;
+  EXPECT_GE(collected, 16) << "at least two sweeps' worth";
+  // The rival's 4 x 4 x 8 burst: collected or still lying loose (debris keeps its collected mark).
+  EXPECT_EQ(collected + loose, 128);
   EXPECT_EQ(results.size(), 1u);
 }
 
