@@ -7,6 +7,10 @@
 // allocs_per_step (operator new calls inside the step); per frame: frame_us (everything: update,
 // tweens, camera rig, render) and draw_calls; and peak_rss_mb, the process's peak resident memory.
 // The fragment and vehicle counts say what the figures were measured with.
+//
+// Argument 1 turns combat on: every rival chases the player's vehicle and stops 4 m short, so the
+// cones keep finding targets and every vehicle fires at its rate; the player's stack is deep enough
+// to last. projectiles (in flight, per frame) and shots_per_s say how much was fired.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
@@ -16,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -28,6 +33,7 @@
 #include "engine/platform/app_host.h"
 #include "engine/render/render_system.h"
 #include "framework/entity/entity_manager.h"
+#include "game/entities/bullet_entity.h"
 #include "game/shell/gf.h"
 #include "game/vehicles/player_data.h"
 #include "game/vehicles/player_entity.h"
@@ -84,7 +90,7 @@ struct Session {
     host.RunFrames(n, kStep, [this] { launcher->BetweenFrames(); });
   }
 
-  bool Start(benchmark::State& state) {
+  bool Start(benchmark::State& state, bool combat) {
     std::filesystem::create_directories(dataDir);
     if (!host.Start()) return Fail(state, "no GL context");
     app::GameLaunch launch{dataDir.string(), fw::ResourceMode::DevResources,
@@ -125,9 +131,14 @@ struct Session {
     }
     for (game::PlayerData* d : rivals) {
       d->triggerDistance = 1e6f;
-      d->attackRange = 0.0f;
+      d->attackRange = combat ? 1e6f : 0.0f;
+      if (combat) d->stopDistance = 4.0f;
     }
     for (int i = 0; i < 300 && game::GF::Entity->LoadingEntityCount() > 0; ++i) Frames(1);
+    if (combat) {
+      if (game::PlayerEntity* player = level->Player()) player->InitFrags(400);
+      for (int i = 0; i < 300 && game::GF::Entity->LoadingEntityCount() > 0; ++i) Frames(1);
+    }
     level->StartGame();
 
     // Break a share of the stones into waiting fragments, and pop some of them loose.
@@ -179,12 +190,15 @@ struct Session {
 void BM_LevelStep(benchmark::State& state) {
   eng::Log::SetMinLevel(eng::LogLevel::Warning);
   Session session;
-  if (!session.Start(state)) return;
+  if (!session.Start(state, state.range(0) != 0)) return;
   eng::World& world = session.host.GetWorld();
   eng::RenderSystem& render = eng::RenderSystem::Of(world);
 
   double frameSeconds = 0.0;
   long drawCalls = 0;
+  long projectiles = 0;
+  std::map<const game::PlayerEntity*, float> lastShots;
+  long shots = 0;
   gStepSeconds = gBulletSeconds = 0.0;
   gStepAllocs = 0;
   for (auto _ : state) {
@@ -194,6 +208,12 @@ void BM_LevelStep(benchmark::State& state) {
     frameSeconds += frame;
     drawCalls += render.Stats().drawCalls;
     state.SetIterationTime(frame);
+    projectiles += static_cast<long>(AllInWorld<game::BulletEntity>(world).size());
+    for (const game::PlayerEntity* p : AllInWorld<game::PlayerEntity>(world)) {
+      auto [it, first] = lastShots.try_emplace(p, p->LastFireTime());
+      if (!first && it->second != p->LastFireTime()) ++shots;
+      it->second = p->LastFireTime();
+    }
   }
 
   int waiting = 0, loose = 0, carried = 0;
@@ -222,8 +242,10 @@ void BM_LevelStep(benchmark::State& state) {
   state.counters["frags_waiting"] = waiting;
   state.counters["frags_loose"] = loose;
   state.counters["frags_carried"] = carried;
+  state.counters["projectiles"] = static_cast<double>(projectiles) / n;
+  state.counters["shots_per_s"] = static_cast<double>(shots) / (n * kStep);
 }
-BENCHMARK(BM_LevelStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_LevelStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 }  // namespace
 

@@ -25,6 +25,17 @@ constexpr float kShakeStrength = 0.1f;
 constexpr int kShakeVibrations = 10;
 constexpr float kShakeRandomness = 90.0f;  // degrees each swing may turn away from straight back
 
+// Recent starts of each effect, in real seconds: a volley of one shot sound summed in the mixer clips.
+struct RecentStarts {
+  std::array<float, SoundExtension::kSameEffectMax> times{};
+  int count = 0;
+};
+
+std::map<std::string, RecentStarts, std::less<>>& EffectStarts() {
+  static std::map<std::string, RecentStarts, std::less<>> starts;
+  return starts;
+}
+
 std::map<std::string, float, std::less<>>& EffectTimes() {
   static std::map<std::string, float, std::less<>> times;
   return times;
@@ -34,6 +45,28 @@ eng::World* GameWorld() {
   if (eng::World* world = fw::GameEntry::Context().world) return world;
   auto* sound = fw::GameEntry::GetComponent<fw::SoundComponent>();
   return sound ? &sound->GetWorld() : nullptr;
+}
+
+// Counts a start of `name` now unless it already started kSameEffectMax times within the window.
+bool TakeEffectStart(std::string_view name) {
+  // Without a game world there is no clock to count by.
+  eng::World* world = GameWorld();
+  if (!world) return true;
+  const float now = world->GetTime().UnscaledTime();
+  auto& starts = EffectStarts();
+  auto it = starts.find(name);
+  if (it == starts.end()) it = starts.emplace(std::string(name), RecentStarts{}).first;
+  RecentStarts& recent = it->second;
+  // Starts from later than now belong to an older clock, not to this one.
+  int kept = 0;
+  for (int i = 0; i < recent.count; ++i) {
+    const float t = recent.times[static_cast<size_t>(i)];
+    if (t <= now && now - t < SoundExtension::kSameEffectWindow) recent.times[static_cast<size_t>(kept++)] = t;
+  }
+  recent.count = kept;
+  if (recent.count >= SoundExtension::kSameEffectMax) return false;
+  recent.times[static_cast<size_t>(recent.count++)] = now;
+  return true;
 }
 
 int Play(fw::SoundManager& sound, std::string_view name, Const::SoundGroup group, bool loop) {
@@ -99,6 +132,7 @@ int SoundExtension::PlayBGM(fw::SoundManager& sound, std::string_view name) {
 }
 
 int SoundExtension::PlayEffect(fw::SoundManager& sound, std::string_view name, bool isLoop) {
+  if (!isLoop && !TakeEffectStart(name)) return 0;
   return Play(sound, name, Const::SoundGroup::Sound, isLoop);
 }
 
@@ -127,6 +161,9 @@ void SoundExtension::PlayVibrate(fw::SoundManager& sound, bool shakeCamera) {
   if (eng::Camera* camera = eng::Camera::Main(*world)) ShakeCamera(*world, *camera);
 }
 
-void SoundExtension::ResetEffectTimes() { EffectTimes().clear(); }
+void SoundExtension::ResetEffectTimes() {
+  EffectTimes().clear();
+  EffectStarts().clear();
+}
 
 }  // namespace game

@@ -216,6 +216,34 @@ TEST_F(SoundExtensionTest, AnEffectTimeFromAnEarlierWorldDoesNotSilenceTheEffect
   EXPECT_EQ(plays, std::vector<std::string>{"Sound:Assets/MainGame/Audio/ui_click.wav"});
 }
 
+TEST_F(SoundExtensionTest, AVolleyOfOneEffectStartsAtMostThreeTimesWithinAWindowOfRealTime) {
+  Launch();
+  const std::string shot = "Sound:Assets/MainGame/Audio/shot_laser.wav";
+  const std::string hit = "Sound:Assets/MainGame/Audio/hit_zap.wav";
+  const std::string hum = "Sound:Assets/MainGame/Audio/hum.wav";
+  const auto count = [this](const std::string& what) { return std::count(plays.begin(), plays.end(), what); };
+  int started = 0;
+  for (int i = 0; i < 5; ++i) started += SoundExtension::PlayEffect(*sound, "shot_laser.wav") > 0 ? 1 : 0;
+  EXPECT_EQ(started, SoundExtension::kSameEffectMax);
+  EXPECT_GT(SoundExtension::PlayEffect(*sound, "hit_zap.wav"), 0) << "another effect has its own count";
+  for (int i = 0; i < 4; ++i)
+    EXPECT_GT(SoundExtension::PlayEffect(*sound, "hum.wav", true), 0) << "a loop always plays";
+  Frame(0.05f);
+  EXPECT_EQ(SoundExtension::PlayEffect(*sound, "shot_laser.wav"), 0) << "still inside the window";
+  Frame();
+  EXPECT_EQ(count(shot), 3);
+  EXPECT_EQ(count(hit), 1);
+  EXPECT_EQ(count(hum), 4);
+
+  // The window is real time: a paused game does not hold the count.
+  plays.clear();
+  base->PauseGame();
+  Frame(0.15f);
+  for (int i = 0; i < 4; ++i) SoundExtension::PlayEffect(*sound, "shot_laser.wav");
+  Frame();
+  EXPECT_EQ(count(shot), 3);
+}
+
 class VibrateTest : public SettingsFixture {
  protected:
   void SetUp() override {
