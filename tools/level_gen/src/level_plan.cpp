@@ -14,7 +14,8 @@ RivalPlan Rival(int level, int playerLv, int weaponLv) {
   r.npcMoveSpeedScale = 0.4f + 0.3f * t;
   r.triggerDistance = 7.0f + 7.0f * t;
   r.attackRange = 7.0f + 6.0f * t;
-  r.stopDistance = 5.0f - 1.0f * t;
+  // Well inside the 5 m seek cone, so a rival that stops is in range and a fight ends.
+  r.stopDistance = 3.5f - 1.0f * t;
   r.patrolRadius = 4.0f + 6.0f * t;
   return r;
 }
