@@ -13,7 +13,9 @@
 
 namespace fuzz {
 
-void QuietLogs() { eng::Log::SetMinLevel(eng::LogLevel::Fatal); }
+void QuietLogs() {
+  if (!std::getenv("ORE_FUZZ_LOGS")) eng::Log::SetMinLevel(eng::LogLevel::Fatal);
+}
 
 const std::string& ScratchDir() {
   static const std::string dir = [] {

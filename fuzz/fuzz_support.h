@@ -10,7 +10,8 @@
 namespace fuzz {
 
 // Logs below Fatal are dropped: the targets feed bad data on purpose, and every complaint printed
-// would slow the run down to the speed of the terminal.
+// would slow the run down to the speed of the terminal. ORE_FUZZ_LOGS=1 keeps them, to see why an
+// input is refused.
 void QuietLogs();
 
 // A folder under the system's temporary folder that only this process uses, made on first call.
@@ -25,8 +26,6 @@ std::string AssetsDir();
 // A hidden SDL window with an OpenGL ES 3.0 context, made once and kept current; false without one.
 bool SharedGl();
 
-inline std::string_view AsText(const uint8_t* data, size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view AsText(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 }  // namespace fuzz

@@ -39,11 +39,20 @@ constexpr const char* kConfigNames[] = {"DEFAULT_COINS", "AD2MONEY_LV_MAX", "AD2
 
 void PutAny(FuzzedDataProvider& in, fw::SettingManager& settings, const std::string& key) {
   switch (in.ConsumeIntegralInRange(0, 4)) {
-    case 0: settings.SetBool(key, in.ConsumeBool()); break;
-    case 1: settings.SetInt(key, in.ConsumeIntegral<int>()); break;
-    case 2: settings.SetFloat(key, in.ConsumeFloatingPoint<float>()); break;
-    case 3: settings.SetString(key, in.ConsumeRandomLengthString(256)); break;
-    default: break;  // not stored
+    case 0:
+      settings.SetBool(key, in.ConsumeBool());
+      break;
+    case 1:
+      settings.SetInt(key, in.ConsumeIntegral<int>());
+      break;
+    case 2:
+      settings.SetFloat(key, in.ConsumeFloatingPoint<float>());
+      break;
+    case 3:
+      settings.SetString(key, in.ConsumeRandomLengthString(1 << 16));
+      break;
+    default:
+      break;  // not stored
   }
 }
 
@@ -97,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)user->GetCompleteLevels();
     user->SetAD2MONEY_LV(in.ConsumeIntegral<int>());
     (void)user->AD2MONEY();
-    for (auto group : {game::Const::SoundGroup::Sound, game::Const::SoundGroup::Music, game::Const::SoundGroup::Vibrate}) {
+    for (auto group :
+         {game::Const::SoundGroup::Sound, game::Const::SoundGroup::Music, game::Const::SoundGroup::Vibrate}) {
       (void)game::SettingExtension::GetMediaMute(settings, group);
       (void)game::SettingExtension::GetMediaVolume(settings, group);
     }
