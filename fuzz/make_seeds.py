@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fuzz seeds that are made rather than copied: scrambled packs with zip64 records and
-absurd declared sizes (scrambled with the build's key) and a settings database in the game's layout.
+absurd declared sizes (scrambled with the build's key), small images (one declaring absurd
+dimensions) and a settings database in the game's layout.
   make_seeds.py KEY CORPUS_ROOT"""
 import io
 import os
@@ -8,6 +9,7 @@ import sqlite3
 import struct
 import sys
 import zipfile
+import zlib
 
 SCRAMBLED = 220  # the bytes the packs scramble at their start
 
@@ -35,6 +37,19 @@ def with_declared_size(data: bytes, size: int) -> bytes:
     return bytes(b)
 
 
+def png(width: int, height: int, color_type: int = 6, declared=None) -> bytes:
+    """A PNG of one colour; `declared` puts other dimensions in its header than its pixels have."""
+    channels = {0: 1, 2: 3, 6: 4}[color_type]
+    rows = b"".join(b"\0" + bytes([200, 120, 40, 255][:channels]) * width for _ in range(height))
+    w, h = declared or (width, height)
+
+    def chunk(kind: bytes, body: bytes) -> bytes:
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, color_type, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
 def main():
     key = sys.argv[1].encode()
     root = sys.argv[2]
@@ -52,6 +67,13 @@ def main():
     for name, data in seeds.items():
         with open(os.path.join(packs, name), "wb") as f:
             f.write(scramble(data, key))
+
+    images = os.path.join(root, "image")
+    os.makedirs(images, exist_ok=True)
+    for name, data in {"rgba.png": png(8, 8), "rgb.png": png(5, 3, 2), "grey.png": png(4, 4, 0),
+                       "huge_declared.png": png(4, 4, declared=(60000, 60000))}.items():
+        with open(os.path.join(images, name), "wb") as f:
+            f.write(data)
 
     dbs = os.path.join(root, "settings_db")
     os.makedirs(dbs, exist_ok=True)
