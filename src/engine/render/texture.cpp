@@ -40,9 +40,22 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vec
   return t;
 }
 
+std::string Texture2D::ImageSizeProblem(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return "no image data";
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    return std::string("not an image: ") + stbi_failure_reason();
+  }
+  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+      std::int64_t{w} * std::int64_t{h} > kMaxImagePixels) {
+    return "it declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than an image may have";
+  }
+  return {};
+}
+
 std::shared_ptr<Texture2D> Texture2D::FromImageBytes(std::span<const std::uint8_t> bytes, std::string name) {
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-    Log::Error("Texture '{}': no image data", name);
+  if (const std::string problem = ImageSizeProblem(bytes); !problem.empty()) {
+    Log::Error("Texture '{}' is refused: {}", name, problem);
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;

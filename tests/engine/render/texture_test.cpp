@@ -65,6 +65,27 @@ TEST(Texture2D, BadInputIsRefusedWithAnError) {
   }
 }
 
+// Found by the image fuzzer: these 75 bytes declare 8 x 16711431 pixels, and decoding allocated
+// 551 MB for them before finding the pixel data short. The header is now read first.
+TEST(Texture2D, ImageDeclaringAHugeSizeIsRefusedFromItsHeader) {
+  const std::vector<std::uint8_t> png = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+      0x08, 0x00, 0xfe, 0xff, 0x07, 0x08, 0x06, 0x00, 0x00, 0x00, 0xc4, 0x0f, 0xbe, 0x8b, 0x00, 0x00, 0x00, 0x12, 0x49,
+      0x44, 0x41, 0x54, 0x78, 0x9c, 0xa5, 0xc7, 0xee, 0x5e, 0x0e, 0xe0, 0xe0, 0x99, 0x18, 0x19, 0x0a, 0x04, 0x42, 0x09,
+      0x99, 0x31, 0xd9, 0x21, 0x19, 0x86, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  {
+    eng::LogCapture log;
+    EXPECT_EQ(eng::Texture2D::FromImageBytes(png, "huge.png"), nullptr);
+    EXPECT_TRUE(log.Contains("Texture 'huge.png' is refused: it declares 8 x 16711431 pixels", eng::LogLevel::Error));
+  }
+  // The widest image allowed still decodes; one pixel more is refused.
+  const int side = eng::Texture2D::kMaxImageSide;
+  auto widest = eng::Texture2D::FromImageBytes(EncodePng(side, 1, std::vector<eng::Color32>(side)), "widest.png");
+  ASSERT_NE(widest, nullptr);
+  EXPECT_EQ(widest->Width(), side);
+  EXPECT_NE(eng::Texture2D::ImageSizeProblem(EncodePng(side + 1, 1, std::vector<eng::Color32>(side + 1))), "");
+}
+
 TEST(Texture2D, SolidColoursAreSharedAndPixelEditsStayInside) {
   EXPECT_EQ(eng::Texture2D::Solid(eng::Color::Red()), eng::Texture2D::Solid(eng::Color(1, 0, 0, 1)));
   EXPECT_NE(eng::Texture2D::Solid(eng::Color::Red()), eng::Texture2D::White());
