@@ -45,7 +45,8 @@ class Texture2D : public Texture {
   // all before the pixel data is found short. No texture of the game comes near.
   static constexpr int kMaxImageSide = 8192;
   static constexpr std::int64_t kMaxImagePixels = std::int64_t{4096} * 4096;
-  // Empty when `bytes` are an image whose header declares a size within those limits, else why not.
+  // Empty when `bytes` are an image whose header declares a size within those limits (and, for a
+  // PNG, whose chunks all end inside the file), else why not.
   static std::string ImageSizeProblem(std::span<const std::uint8_t> bytes);
   // A PNG (or any format stb_image reads) from memory or a file; null (logged) when it does not decode.
   static std::shared_ptr<Texture2D> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
