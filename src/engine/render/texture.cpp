@@ -13,9 +13,10 @@
 #include "engine/core/log.h"
 #include "engine/render/gl_state.h"
 
+// PNG only: the game ships no other format, and Debian's JPEG decoder writes past its Huffman
+// tables for a 17-byte file whose code counts add up to more than 256.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include <stb_image.h>
 

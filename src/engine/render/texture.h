@@ -48,7 +48,7 @@ class Texture2D : public Texture {
   // Empty when `bytes` are an image whose header declares a size within those limits (and, for a
   // PNG, whose chunks all end inside the file), else why not.
   static std::string ImageSizeProblem(std::span<const std::uint8_t> bytes);
-  // A PNG (or any format stb_image reads) from memory or a file; null (logged) when it does not decode.
+  // A PNG from memory or a file; null (logged) when it does not decode.
   static std::shared_ptr<Texture2D> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
   static std::shared_ptr<Texture2D> Load(const std::string& path);
   // 1 x 1 textures of one colour, shared.

@@ -67,7 +67,7 @@ TEST(Texture2D, BadInputIsRefusedWithAnError) {
 
 // Found by the image fuzzer: these 75 bytes declare 8 x 16711431 pixels, and decoding allocated
 // 551 MB for them before finding the pixel data short. The header is now read first.
-TEST(Texture2D, ImageDeclaringAHugeSizeIsRefusedFromItsHeader) {
+TEST(Texture2D, HostileImagesAreRefusedBeforeTheyAreDecoded) {
   const std::vector<std::uint8_t> png = {
       0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
       0x08, 0x00, 0xfe, 0xff, 0x07, 0x08, 0x06, 0x00, 0x00, 0x00, 0xc4, 0x0f, 0xbe, 0x8b, 0x00, 0x00, 0x00, 0x12, 0x49,
@@ -89,6 +89,16 @@ TEST(Texture2D, ImageDeclaringAHugeSizeIsRefusedFromItsHeader) {
     eng::LogCapture log;
     EXPECT_EQ(eng::Texture2D::FromImageBytes(longChunk, "chunk.png"), nullptr);
     EXPECT_TRUE(log.Contains("Texture 'chunk.png' is refused: a chunk declares", eng::LogLevel::Error));
+  }
+  // And a 17-byte JPEG whose Huffman code counts add up past 256: the decoder wrote beyond its tables
+  // (UBSan sees it). Images are PNGs only, so it is no image at all.
+  const std::vector<std::uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xc4, 0x01, 0x00, 0x00, 0xff, 0xd8,
+                                          0xff, 0xe8, 0xec, 0x00, 0x2d, 0x01, 0x00, 0x26};
+  {
+    eng::LogCapture log;
+    EXPECT_EQ(eng::Texture2D::FromImageBytes(jpeg, "tables.jpg"), nullptr);
+    EXPECT_TRUE(
+        log.Contains("Texture 'tables.jpg' is refused: not an image: unknown image type", eng::LogLevel::Error));
   }
   // The widest image allowed still decodes; one pixel more is refused.
   const int side = eng::Texture2D::kMaxImageSide;
