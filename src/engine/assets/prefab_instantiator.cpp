@@ -14,6 +14,10 @@ namespace {
 
 using nlohmann::json;
 
+// Deeper than any tree the game draws, and shallow enough that building, activating and destroying
+// a tree (each of which recurses) stays far from the end of the stack whatever a file holds.
+constexpr int kMaxDepth = 128;
+
 class TreeBuilder {
  public:
   TreeBuilder(World& world, const ComponentRegistry& registry, const PrefabResolver& resolver)
@@ -41,6 +45,18 @@ class TreeBuilder {
 
   // `fileRoot` is the root of the file `node` belongs to, null for that root itself.
   Node* BuildNode(const json& j, Node* parent, const Prefab& file, Node* fileRoot, const std::string& parentPath) {
+    const std::string& source = file.SourceName();
+    if (depth_ >= kMaxDepth) {
+      Error(fmt::format("{}: the tree is more than {} levels deep", source, kMaxDepth));
+      return nullptr;
+    }
+    ++depth_;
+    Node* built = BuildNodeAt(j, parent, file, fileRoot, parentPath);
+    --depth_;
+    return built;
+  }
+
+  Node* BuildNodeAt(const json& j, Node* parent, const Prefab& file, Node* fileRoot, const std::string& parentPath) {
     const std::string& source = file.SourceName();
     const std::string under = parentPath.empty() ? "at the top" : "under '" + parentPath + "'";
     if (!j.is_object()) {
@@ -222,6 +238,7 @@ class TreeBuilder {
   Node* top_ = nullptr;
   bool topActive_ = true;
   bool failed_ = false;
+  int depth_ = 0;  // nodes being built, the outermost file's root first
 };
 
 }  // namespace

@@ -47,9 +47,12 @@ bool LayerCollisionMatrix::LoadJson(std::string_view text) {
     return false;
   }
   LayerCollisionMatrix loaded;
-  for (const auto& pair : doc["ignore"]) {
+  const nlohmann::json& ignore = doc["ignore"];
+  for (size_t index = 0; index < ignore.size(); ++index) {
+    const nlohmann::json& pair = ignore[index];
     if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-      Log::Error("Layer collision matrix entry {} is not a pair of layer names", pair.dump());
+      // Named by position, not printed: printing an entry recurses as deep as the text nests.
+      Log::Error("Layer collision matrix entry {} is not a pair of layer names", index);
       return false;
     }
     const std::string a = pair[0].get<std::string>();

@@ -13,9 +13,10 @@
 #include "engine/core/log.h"
 #include "engine/render/gl_state.h"
 
+// PNG only: the game ships no other format, and Debian's JPEG decoder writes past its Huffman
+// tables for a 17-byte file whose code counts add up to more than 256.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
@@ -40,9 +41,48 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vec
   return t;
 }
 
+namespace {
+
+// Empty when every chunk of a PNG ends inside the file. The decoder grows its buffer to a chunk's
+// declared length before reading it, so a short file declaring a 1 GB chunk had that allocated.
+std::string PngChunkProblem(std::span<const std::uint8_t> bytes) {
+  constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
+    return {};  // another format
+  }
+  size_t at = sizeof kSignature;
+  while (bytes.size() - at >= 8) {
+    const std::uint64_t length = (std::uint64_t{bytes[at]} << 24) | (std::uint64_t{bytes[at + 1]} << 16) |
+                                 (std::uint64_t{bytes[at + 2]} << 8) | std::uint64_t{bytes[at + 3]};
+    const bool last = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
+    if (length + 12 > bytes.size() - at) {
+      return "a chunk declares " + std::to_string(length) + " bytes, more than the file has left";
+    }
+    at += static_cast<size_t>(length) + 12;
+    if (last) break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string Texture2D::ImageSizeProblem(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return "no image data";
+  if (std::string problem = PngChunkProblem(bytes); !problem.empty()) return problem;
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    return std::string("not an image: ") + stbi_failure_reason();
+  }
+  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+      std::int64_t{w} * std::int64_t{h} > kMaxImagePixels) {
+    return "it declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than an image may have";
+  }
+  return {};
+}
+
 std::shared_ptr<Texture2D> Texture2D::FromImageBytes(std::span<const std::uint8_t> bytes, std::string name) {
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-    Log::Error("Texture '{}': no image data", name);
+  if (const std::string problem = ImageSizeProblem(bytes); !problem.empty()) {
+    Log::Error("Texture '{}' is refused: {}", name, problem);
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;

@@ -41,7 +41,14 @@ class Texture2D : public Texture {
   // RGBA8 pixels, rows from the bottom up (GL's order). Null (logged) when the size does not match.
   static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<Color32> pixels,
                                                std::string name = {});
-  // A PNG (or any format stb_image reads) from memory or a file; null (logged) when it does not decode.
+  // The largest image decoded: a few bytes of header may declare any size, and decoding allocates it
+  // all before the pixel data is found short. No texture of the game comes near.
+  static constexpr int kMaxImageSide = 8192;
+  static constexpr std::int64_t kMaxImagePixels = std::int64_t{4096} * 4096;
+  // Empty when `bytes` are an image whose header declares a size within those limits (and, for a
+  // PNG, whose chunks all end inside the file), else why not.
+  static std::string ImageSizeProblem(std::span<const std::uint8_t> bytes);
+  // A PNG from memory or a file; null (logged) when it does not decode.
   static std::shared_ptr<Texture2D> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
   static std::shared_ptr<Texture2D> Load(const std::string& path);
   // 1 x 1 textures of one colour, shared.

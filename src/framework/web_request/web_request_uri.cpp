@@ -1,5 +1,6 @@
 #include "framework/web_request/web_request_uri.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace fw {
@@ -7,6 +8,16 @@ namespace {
 
 constexpr std::string_view kHttpScheme = "http://";
 constexpr std::string_view kFileScheme = "file://";
+
+// A host is a name, an IPv4 address or a bracketed IPv6 one; anything else (a NUL, a space, CR LF,
+// '?', '#') would reach the connection or the Host header as it stands.
+bool IsHostChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '[' || c == ']' || c == ':';
+}
+
+// The path goes into the request line as it is: a control character or a space would end it early.
+bool IsPathChar(unsigned char c) { return c > ' ' && c != 0x7F; }
 
 }  // namespace
 
@@ -49,6 +60,16 @@ bool ParseHttpUri(std::string_view uri, HttpUri& out, std::string& error) {
   }
   if (authority.empty()) {
     error = "'" + std::string(uri) + "' names no host";
+    return false;
+  }
+  if (!std::all_of(authority.begin(), authority.end(),
+                   [](char c) { return IsHostChar(static_cast<unsigned char>(c)); })) {
+    error = "'" + std::string(uri) + "' names a host with characters no host has";
+    return false;
+  }
+  if (!std::all_of(parsed.path.begin(), parsed.path.end(),
+                   [](char c) { return IsPathChar(static_cast<unsigned char>(c)); })) {
+    error = "'" + std::string(uri) + "' has a space or a control character in its path";
     return false;
   }
   parsed.host = std::string(authority);

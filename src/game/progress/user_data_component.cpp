@@ -141,7 +141,8 @@ std::map<std::string, int> UserDataComponent::GetCompleteLevels() const {
                                                   : stars.get<std::int64_t>() <= std::numeric_limits<int>::max());
     if (!fits) {
       eng::Log::Warning("Stored completed level '{}' has no star count that fits: {}; it is left out.", key,
-                        stars.dump());
+                        // A list or object is named, not printed: printing recurses as deep as the text nests.
+                        stars.is_structured() ? std::string(stars.type_name()) : stars.dump());
       continue;
     }
     levels.emplace(key, static_cast<int>(stars.get<std::int64_t>()));
@@ -157,7 +158,10 @@ double UserDataComponent::GetLastPlayInterval() const {
     eng::Log::Error("Stored exit time '{}' is unreadable.", text);
     return 0.0;
   }
-  return std::chrono::duration<double, std::ratio<60>>(now() - *exit).count();
+  // In floating point: the clock's ticks span under 300 years each way, so the difference of two
+  // readable times (a stored 1700 against today) can overflow them.
+  using Minutes = std::chrono::duration<double, std::ratio<60>>;
+  return Minutes(now().time_since_epoch()).count() - Minutes(exit->time_since_epoch()).count();
 }
 
 bool UserDataComponent::IsNewDay() const {

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/pixel_texture.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui_sprite.h"
 #include "framework/resource/resource_manager.h"
 #include "game/ui/sprite_atlas.h"
@@ -19,6 +22,12 @@ namespace {
 
 // RGBA rows from the bottom up, as the UI samples them; null for bytes that are no image.
 std::shared_ptr<eng::PixelTexture> DecodeTexture(const std::string& bytes) {
+  const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  // Checked first: a few header bytes declaring a huge image would have it all allocated.
+  if (const std::string problem = eng::Texture2D::ImageSizeProblem(image); !problem.empty()) {
+    eng::Log::Warning("Sprite texture is refused: {}", problem);
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                         &w, &h, &channels, 4);

@@ -139,4 +139,32 @@ TEST(PrefabErrorsWithHooks, FailedTreeRunsNoComponentHooks) {
   EXPECT_EQ(world.RootCount(), 0u);
 }
 
+// Found with the prefab fuzz target: 15000 nested children overflowed the stack while the tree was built.
+// Past the limit the file fails like any other bad one; a tree just inside it still builds.
+TEST(PrefabDepth, TreeDeeperThanTheLimitIsRefusedNotRecursedInto) {
+  const auto nested = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name":"n","children":[)";
+    text += R"({"name":"leaf"})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+  };
+  eng::World world;
+  eng::ComponentRegistry registry;
+  eng::PrefabInstantiator instantiator(registry);
+  {
+    eng::LogCapture log;
+    auto deep = eng::Prefab::Parse(nested(15000), "Deep.prefab");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(instantiator.Instantiate(*deep, world), nullptr);
+    EXPECT_TRUE(log.Contains("Deep.prefab: the tree is more than 128 levels deep", eng::LogLevel::Error));
+    EXPECT_EQ(world.RootCount(), 0u);
+  }
+  auto inside = eng::Prefab::Parse(nested(127), "Inside.prefab");
+  ASSERT_NE(inside, nullptr);
+  eng::Node* root = instantiator.Instantiate(*inside, world);
+  ASSERT_NE(root, nullptr);
+  world.DestroyImmediate(root);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/log.h"
 
 namespace {
@@ -48,13 +50,17 @@ TEST_F(LayerCollisionMatrixTest, LoadsPairsOfLayerNames) {
       {"no ignore key", R"({"pairs": []})", false, true, true, false},
       {"pair of three", R"({"ignore": [["Player", "Frag", "Brush"]]})", false, true, true, false},
       {"numbers", R"({"ignore": [[8, 9]]})", false, true, true, false},
+      // Printing this entry in the message recursed once per level and ran out of stack.
+      {"entry nested a hundred thousand deep", nullptr, false, true, true, false},
   };
+  const std::string deep =
+      R"({"ignore": [["Player", "Frag"], )" + std::string(100000, '[') + std::string(100000, ']') + "]}";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LayerCollisionMatrix m;
     m.SetCollides(8, 10, false);
     eng::LogCapture log;
-    EXPECT_EQ(m.LoadJson(c.json), c.ok);
+    EXPECT_EQ(m.LoadJson(c.json ? std::string(c.json) : deep), c.ok);
     EXPECT_EQ(m.Collides(8, 9), c.playerFrag);
     EXPECT_EQ(m.Collides(9, 9), c.fragFrag);
     EXPECT_EQ(m.Collides(8, 10), c.playerBrush);

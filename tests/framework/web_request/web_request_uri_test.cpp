@@ -38,6 +38,33 @@ TEST(WebRequestUri, HttpAddressesAreSplitOrRefused) {
   }
 }
 
+// Found by the web address fuzzer: a NUL joined into the host reached the connection, which stops at it.
+TEST(WebRequestUri, HostsAndPathsThatWouldReachTheRequestRawAreRefused) {
+  using namespace std::string_literals;
+  const std::string bad[] = {
+      "http://127.0.0.sh\0version.txt"s,  // the fuzzer's input: a NUL inside the host
+      "http://h\r\nX-Injected: 1/x"s,
+      "http://h x/a",
+      "http://h?q=1",
+      "http://h#frag",
+      "http://h/a b.txt",
+      "http://h/a\r\nX: y",
+      "http://h/a\0b"s,
+      "http://h/a\tb",
+  };
+  for (const std::string& uri : bad) {
+    fw::HttpUri parsed;
+    std::string error;
+    EXPECT_FALSE(fw::ParseHttpUri(uri, parsed, error)) << uri;
+    EXPECT_FALSE(error.empty()) << uri;
+  }
+  fw::HttpUri parsed;
+  std::string error;
+  ASSERT_TRUE(fw::ParseHttpUri("http://[::1]:8080/a/b-c_d.txt?v=1&w=%20", parsed, error)) << error;
+  EXPECT_EQ(parsed.host, "[::1]");
+  EXPECT_EQ(parsed.port, 8080);
+}
+
 TEST(WebRequestUri, OnlyLocalFileAddressesAreRead) {
   std::string path;
   std::string error;

@@ -187,6 +187,13 @@ TEST_F(UserData, CompletedLevelsKeepTheBestStarsInKeyOrder) {
   EXPECT_EQ(component_->GetMultiReward(150, 3), 450);
 }
 
+// A star count nested a hundred thousand lists deep: the record is damaged, not the game.
+TEST_F(UserData, DeeplyNestedStarCountIsLeftOut) {
+  const int depth = 100000;
+  settings_->SetString("COMPLETE_LEVELS", R"({"1":2,"2":)" + std::string(depth, '[') + std::string(depth, ']') + "}");
+  EXPECT_EQ(component_->GetCompleteLevels(), (std::map<std::string, int>{{"1", 2}}));
+}
+
 TEST_F(UserData, DailyResetRunsOnlyOnANewDay) {
   const auto now = std::chrono::system_clock::now();
   component_->now = [now] { return now; };
@@ -209,6 +216,25 @@ TEST_F(UserData, DailyResetRunsOnlyOnANewDay) {
   settings_->SetString("UserData.EXIT_TIME", "garbage");
   EXPECT_TRUE(component_->IsNewDay());  // unreadable counts as a new day
   EXPECT_EQ(component_->GetLastPlayInterval(), 0.0);
+}
+
+// Found by reading what the user data fuzzer feeds: each time lies in the clock's range, but their
+// distance does not fit its ticks, and the interval came out negative.
+TEST_F(UserData, PlayIntervalBetweenFarApartTimesDoesNotOverflow) {
+  const auto now = *game::ParseExitTime("2026-12-24 10:00:00");
+  component_->now = [now] { return now; };
+  const struct {
+    const char* stored;
+    double minutes;
+  } cases[] = {
+      {"1700-01-01 00:00:00", (1798106400.0 + 8520336000.0) / 60.0},
+      {"2260-01-01 00:00:00", (1798106400.0 - 9151488000.0) / 60.0},
+  };
+  for (const auto& c : cases) {
+    settings_->SetString("UserData.EXIT_TIME", c.stored);
+    ASSERT_TRUE(game::ParseExitTime(c.stored).has_value()) << c.stored;
+    EXPECT_NEAR(component_->GetLastPlayInterval(), c.minutes, 1.0) << c.stored;
+  }
 }
 
 // The exit time is stored in UTC; the day is the player's local one. Each case is an exit and a start
