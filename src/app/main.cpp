@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     launch.frames = o.frames;
     launch.screenshot = o.screenshot;
     launch.playLevel = o.playLevel;
+    launch.autopilot = o.autopilot;
+    launch.virtualClock = o.headless && o.autopilot.enabled;
     app::GameLauncher game(host, launch);
     code = game.Start() ? game.Run() : 1;
   }

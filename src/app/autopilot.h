@@ -1,0 +1,80 @@
+// The launcher's --autopilot: plays the game through the input a person gives, so a run exercises the
+// whole level flow. It taps the open map to start a level, holds the joystick (the keyboard axes it
+// reads) towards stones, towards a sell point once the cargo is large, at a weaker rival or away from a
+// stronger one, taps the HUD's upgrade button when the ore pays for it, taps the game-over form's claim
+// button (or the tips view's button when a phase reports a problem) and goes on to the next level.
+// Taps are mouse clicks handed to the host's event queue, read like the player's.
+//
+// After each level it prints "level N: won|lost in T s, money M" (T in game seconds). With `levels`
+// > 0 it quits after that many; a level that can not be started or finished in time ends the run.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace eng {
+class AppHost;
+class Node;
+}  // namespace eng
+
+namespace app {
+
+struct AutopilotOptions {
+  bool enabled = false;
+  int levels = 0;  // > 0: quit after this many levels
+};
+
+class Autopilot {
+ public:
+  // Game seconds the menu may take to offer its tap, and a level to end, before the run is given up.
+  static constexpr float kMenuPatience = 60.0f;
+  static constexpr float kLevelPatience = 900.0f;
+
+  Autopilot(eng::AppHost& host, AutopilotOptions options, std::FILE* out = stdout);
+
+  // The host's between-frames step.
+  void BetweenFrames();
+
+  int LevelsPlayed() const { return levelsPlayed_; }
+  // True once the asked-for levels are done; false while running or when the run was given up.
+  bool Completed() const { return completed_; }
+  bool GaveUp() const { return gaveUp_; }
+  const std::string& LastLine() const { return lastLine_; }
+
+ private:
+  enum class Phase { Menu, Playing, GameOver };
+
+  void AtMenu(float dt);
+  void Playing(float dt);
+  void AtGameOver(float dt);
+  void Steer();
+  void TapUpgrade();
+  bool TapTipsButton();
+  bool TapTaggedButton(eng::Node& root, const std::string& tag);
+  bool TapNode(eng::Node& node);
+  void Click(const eng::Vec2& screen);
+  void ReleaseClick();
+  void FinishLevel();
+  void GiveUp(const std::string& why);
+
+  eng::AppHost& host_;
+  AutopilotOptions options_;
+  std::FILE* out_;
+  Phase phase_ = Phase::Menu;
+  const void* framework_ = nullptr;  // the procedure machine of the run seen last (a restart makes a new one)
+  bool clickHeld_ = false;
+  eng::Vec2 clickAt_{0.0f};
+  float waited_ = 0.0f;      // game seconds in the current phase without progress
+  float levelTime_ = 0.0f;   // game seconds of the level being played
+  float tapCooldown_ = 0.0f;  // real seconds before the next tap of a button
+  int playedLevel_ = 0;      // the game level being played
+  bool lastWin_ = false;
+  int levelsPlayed_ = 0;
+  bool completed_ = false;
+  bool gaveUp_ = false;
+  std::string lastLine_;
+};
+
+}  // namespace app
