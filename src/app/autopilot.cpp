@@ -50,50 +50,46 @@ eng::Vec3 Flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
 
 }  // namespace
 
-Autopilot::Autopilot(eng::AppHost& host, AutopilotOptions options, std::FILE* out)
-    : host_(host), options_(options), out_(out) {}
-
-void Autopilot::Click(const eng::Vec2& screen) {
+void PushMouseButton(eng::AppHost& host, const eng::Vec2& screen, bool down) {
   int ww = 0, wh = 0, dw = 0, dh = 0;
-  SDL_GetWindowSize(host_.Window(), &ww, &wh);
-  SDL_GL_GetDrawableSize(host_.Window(), &dw, &dh);
+  SDL_GetWindowSize(host.Window(), &ww, &wh);
+  SDL_GL_GetDrawableSize(host.Window(), &dw, &dh);
   if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return;
-  // Window pixels from the engine's screen point (drawable pixels, origin at the bottom left).
   const float sx = static_cast<float>(dw) / static_cast<float>(ww);
   const float sy = static_cast<float>(dh) / static_cast<float>(wh);
   SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_PRESSED;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.button.clicks = 1;
   e.button.x = static_cast<int>(screen.x / sx);
   e.button.y = static_cast<int>((static_cast<float>(dh) - screen.y) / sy);
   SDL_PushEvent(&e);
+}
+
+bool ScreenPointOf(const eng::Node& node, eng::Vec2& screen) {
+  const auto* rect = node.GetComponent<eng::RectTransform>();
+  if (!rect || !game::GF::UICamera) return false;
+  const auto corners = rect->WorldCorners();
+  const eng::Vec3 point = game::GF::UICamera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+  screen = {point.x, point.y};
+  return true;
+}
+
+Autopilot::Autopilot(eng::AppHost& host, AutopilotOptions options, std::FILE* out)
+    : host_(host), options_(options), out_(out) {}
+
+void Autopilot::Click(const eng::Vec2& screen) {
+  PushMouseButton(host_, screen, true);
   clickHeld_ = true;
-  clickAt_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+  clickAt_ = screen;
   tapCooldown_ = kTapInterval;
 }
 
-void Autopilot::ReleaseClick() {
-  if (!clickHeld_) return;
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = static_cast<int>(clickAt_.x);
-  e.button.y = static_cast<int>(clickAt_.y);
-  SDL_PushEvent(&e);
-  clickHeld_ = false;
-}
-
 bool Autopilot::TapNode(eng::Node& node) {
-  auto* rect = node.GetComponent<eng::RectTransform>();
-  if (!rect || !game::GF::UICamera) return false;
-  const auto corners = rect->WorldCorners();
-  const eng::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-  const eng::Vec3 screen = game::GF::UICamera->WorldToScreenPoint(centre);
-  Click({screen.x, screen.y});
+  eng::Vec2 screen;
+  if (!ScreenPointOf(node, screen)) return false;
+  Click(screen);
   return true;
 }
 
@@ -115,7 +111,10 @@ bool Autopilot::TapTipsButton() {
 
 void Autopilot::BetweenFrames() {
   if (completed_ || gaveUp_) return;
-  ReleaseClick();
+  if (clickHeld_) {
+    PushMouseButton(host_, clickAt_, false);
+    clickHeld_ = false;
+  }
   if (!game::GF::Fsm || !game::GF::Instance) return;
   const float dt = game::GF::Instance->GetWorld().GetTime().DeltaTime();
   const float realDt = game::GF::Instance->GetWorld().GetTime().UnscaledDeltaTime();

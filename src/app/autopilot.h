@@ -21,6 +21,12 @@ class Node;
 
 namespace app {
 
+// A left mouse button going down or up at `screen` (the engine's screen point: drawable pixels from the
+// bottom left), queued for the host's next frame like the player's own clicks.
+void PushMouseButton(eng::AppHost& host, const eng::Vec2& screen, bool down);
+// The screen point of a UI node's centre, seen by the UI camera; false without a rect or a UI camera.
+bool ScreenPointOf(const eng::Node& node, eng::Vec2& screen);
+
 struct AutopilotOptions {
   bool enabled = false;
   int levels = 0;  // > 0: quit after this many levels
@@ -55,7 +61,6 @@ class Autopilot {
   bool TapTaggedButton(eng::Node& root, const std::string& tag);
   bool TapNode(eng::Node& node);
   void Click(const eng::Vec2& screen);
-  void ReleaseClick();
   void FinishLevel();
   void GiveUp(const std::string& why);
 
@@ -65,11 +70,11 @@ class Autopilot {
   Phase phase_ = Phase::Menu;
   const void* framework_ = nullptr;  // the procedure machine of the run seen last (a restart makes a new one)
   bool clickHeld_ = false;
-  eng::Vec2 clickAt_{0.0f};
-  float waited_ = 0.0f;      // game seconds in the current phase without progress
-  float levelTime_ = 0.0f;   // game seconds of the level being played
+  eng::Vec2 clickAt_{0.0f};   // screen point of the held click
+  float waited_ = 0.0f;       // game seconds in the current phase without progress
+  float levelTime_ = 0.0f;    // game seconds of the level being played
   float tapCooldown_ = 0.0f;  // real seconds before the next tap of a button
-  int playedLevel_ = 0;      // the game level being played
+  int playedLevel_ = 0;       // the game level being played
   bool lastWin_ = false;
   int levelsPlayed_ = 0;
   bool completed_ = false;

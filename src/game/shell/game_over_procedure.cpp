@@ -35,13 +35,14 @@ void GameOverProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
     LevelFlow::SetNewLevel(n, false);
   }
   if (GF::Event) {
-    openUIFormFailure_ = GF::Event->Subscribe<fw::OpenUIFormFailureEventArgs>([this](fw::OpenUIFormFailureEventArgs& e) {
-      if (e.SerialId() != gameOverViewId_) return;
-      eng::Log::Error("GameOver: the game-over form '{}' could not be opened: {}", e.UIFormAssetName(),
-                      e.ErrorMessage());
-      LevelFlow::ShowProblem(isWin ? "You won! The next level waits." : "You lost. Try the level again.",
-                             [this] { NextLevel(); });
-    });
+    openUIFormFailure_ =
+        GF::Event->Subscribe<fw::OpenUIFormFailureEventArgs>([this](fw::OpenUIFormFailureEventArgs& e) {
+          if (e.SerialId() != gameOverViewId_) return;
+          eng::Log::Error("GameOver: the game-over form '{}' could not be opened: {}", e.UIFormAssetName(),
+                          e.ErrorMessage());
+          LevelFlow::ShowProblem(isWin ? "You won! The next level waits." : "You lost. Try the level again.",
+                                 [this] { NextLevel(); });
+        });
   }
 }
 

@@ -12,9 +12,7 @@ namespace game {
 
 std::string LevelFlow::NewLevelKey(int gameLevel) { return "NEW_LV" + std::to_string(gameLevel); }
 
-bool LevelFlow::IsNewLevel(int gameLevel) {
-  return !GF::Setting || GF::Setting->GetBool(NewLevelKey(gameLevel), true);
-}
+bool LevelFlow::IsNewLevel(int gameLevel) { return !GF::Setting || GF::Setting->GetBool(NewLevelKey(gameLevel), true); }
 
 void LevelFlow::SetNewLevel(int gameLevel, bool isNew) {
   if (!GF::Setting) {
