@@ -33,13 +33,17 @@
 namespace app {
 namespace {
 
-// Fragments in the carriage that are worth a trip to the sell point.
-constexpr size_t kSellLoad = 14;
+// A carriage this full goes to the sell point, and sells down to the second number.
+constexpr size_t kSellLoad = 30;
+constexpr size_t kSoldDownTo = 12;
 // A rival is taken on with this many more fragments (the cargo is the health), and fled from when it
 // has more and is this close.
 constexpr size_t kStrongerBy = 3;
 constexpr float kFleeDistance = 14.0f;
 constexpr float kTapInterval = 0.5f;
+constexpr float kAllInAfter = 240.0f;
+constexpr float kStuckAfter = 1.5f;
+constexpr float kSidestep = 1.2f;
 
 game::PlayerEntity* Vehicle(int entityId) {
   fw::Entity* entity = game::GF::Entity ? game::GF::Entity->GetEntity(entityId) : nullptr;
@@ -179,7 +183,7 @@ void Autopilot::Playing(float dt) {
   }
   if (tapCooldown_ <= 0.0f && TapTipsButton()) return;
   TapUpgrade();
-  Steer();
+  Steer(dt);
 }
 
 void Autopilot::TapUpgrade() {
@@ -189,7 +193,7 @@ void Autopilot::TapUpgrade() {
   TapTaggedButton(hud->GetNode(), "Upgrade");
 }
 
-void Autopilot::Steer() {
+void Autopilot::Steer(float dt) {
   eng::Vec2 axes(0.0f);
   game::LevelEntity* level = game::LevelEntity::Instance();
   game::PlayerEntity* me = level ? level->Player() : nullptr;
@@ -226,25 +230,52 @@ void Autopilot::Steer() {
     }
     const std::vector<game::SellPoint*> sellPoints = level->GetNode().GetComponentsInChildren<game::SellPoint>();
 
-    eng::Vec3 goal = here;
-    bool flee = false;
     const size_t rivalLoad = nearestRival ? nearestRival->StoneFragList().size() : 0;
     const bool strong = nearestRival && load >= rivalLoad + kStrongerBy && me->PlayerLV() >= nearestRival->PlayerLV();
-    const bool weak = nearestRival && rivalLoad > load && rivalDistance < kFleeDistance;
-    if (strong || (nearestRival && stones.empty())) {
+    const bool weak = nearestRival && rivalLoad > load + kStrongerBy && rivalDistance < kFleeDistance;
+    if (load >= kSellLoad) selling_ = true;
+    if (load <= kSoldDownTo || sellPoints.empty()) selling_ = false;
+    // A level that drags on is forced to an end: the rival is taken on whatever the odds.
+    const bool allIn = levelTime_ > kAllInAfter;
+
+    eng::Vec3 goal = here;
+    bool flee = false;
+    if (nearestRival && (strong || allIn || stones.empty())) {
       goal = Flat(nearestRival->GetNode().Position());
     } else if (weak) {
-      goal = Flat(nearestRival->GetNode().Position());
-      flee = true;
-    } else if (load >= kSellLoad && !sellPoints.empty()) {
+      // Away from the rival, to the stones it is not near.
+      const eng::Vec3 rival = Flat(nearestRival->GetNode().Position());
+      float best = std::numeric_limits<float>::max();
+      for (const game::Stone* stone : stones) {
+        const eng::Vec3 at = Flat(stone->GetNode().Position());
+        const float d = glm::distance(here, at);
+        if (glm::distance(rival, at) > glm::distance(rival, here) + 4.0f && d < best) {
+          best = d;
+          goal = at;
+        }
+      }
+      if (best == std::numeric_limits<float>::max()) {
+        goal = rival;
+        flee = true;
+      }
+    } else if (selling_) {
       goal = Flat(nearest(sellPoints)->Position());
     } else if (!stones.empty()) {
       goal = Flat(nearest(stones)->Position());
-    } else if (nearestRival) {
-      goal = Flat(nearestRival->GetNode().Position());
     }
     eng::Vec3 toGoal = goal - here;
     if (flee) toGoal = -toGoal;
+    // Held against a wall or a boulder: turn aside for a while.
+    stuckFor_ = glm::distance(here, lastPosition_) < 0.02f && glm::length(toGoal) > 1.0f ? stuckFor_ + dt : 0.0f;
+    lastPosition_ = here;
+    if (stuckFor_ > kStuckAfter) {
+      sidestepLeft_ = kSidestep;
+      stuckFor_ = 0.0f;
+    }
+    if (sidestepLeft_ > 0.0f) {
+      sidestepLeft_ -= dt;
+      toGoal = glm::cross(toGoal, eng::Vec3(0.0f, 1.0f, 0.0f)) - toGoal * 0.3f;
+    }
     if (glm::length(toGoal) > 0.3f) {
       const eng::Vec3 dir = glm::normalize(toGoal);
       axes = {dir.x, dir.z};

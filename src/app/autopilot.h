@@ -55,7 +55,7 @@ class Autopilot {
   void AtMenu(float dt);
   void Playing(float dt);
   void AtGameOver(float dt);
-  void Steer();
+  void Steer(float dt);
   void TapUpgrade();
   bool TapTipsButton();
   bool TapTaggedButton(eng::Node& root, const std::string& tag);
@@ -74,7 +74,11 @@ class Autopilot {
   float waited_ = 0.0f;       // game seconds in the current phase without progress
   float levelTime_ = 0.0f;    // game seconds of the level being played
   float tapCooldown_ = 0.0f;  // real seconds before the next tap of a button
-  int playedLevel_ = 0;       // the game level being played
+  bool selling_ = false;
+  eng::Vec3 lastPosition_{0.0f};
+  float stuckFor_ = 0.0f;
+  float sidestepLeft_ = 0.0f;
+  int playedLevel_ = 0;  // the game level being played
   bool lastWin_ = false;
   int levelsPlayed_ = 0;
   bool completed_ = false;

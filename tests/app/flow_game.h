@@ -38,9 +38,9 @@ class StandInGameOverForm : public game::UIFormBase {
  public:
   void OnButtonClick(game::UIFormBase& sender, const std::string& btId) override {
     UIFormBase::OnButtonClick(sender, btId);
-    auto* over = game::GF::Fsm ? dynamic_cast<game::GameOverProcedure*>(
-                                     game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm))
-                               : nullptr;
+    auto* over = game::GF::Fsm
+                     ? dynamic_cast<game::GameOverProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm))
+                     : nullptr;
     if (!over) return;
     if (btId == "CLAIM" && game::GF::UserData) game::GF::UserData->SetMONEY(game::GF::UserData->MONEY() + 10);
     if (btId == "CLAIM" || btId == "RETRY") over->NextLevel();
@@ -52,8 +52,9 @@ inline void RegisterStandIns() {
   if (registry.Has("FlowStandInForm")) return;
   registry.Register<StandInForm>("FlowStandInForm",
                                  [](StandInForm& c, eng::FieldReader& f) { game::UIFormBase::ReadFields(c, f); });
-  registry.Register<StandInGameOverForm>(
-      "FlowStandInGameOverForm", [](StandInGameOverForm& c, eng::FieldReader& f) { game::UIFormBase::ReadFields(c, f); });
+  registry.Register<StandInGameOverForm>("FlowStandInGameOverForm", [](StandInGameOverForm& c, eng::FieldReader& f) {
+    game::UIFormBase::ReadFields(c, f);
+  });
 }
 
 // A tagged button at an anchor of the screen.
@@ -83,9 +84,8 @@ class FlowGame : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("orerush_flow_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = std::filesystem::temp_directory_path() / ("orerush_flow_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(DataDir());
     std::filesystem::copy(std::string(build_settings::kSourceDir) + "/assets", Assets(),
@@ -94,9 +94,9 @@ class FlowGame : public ::testing::Test {
     WriteIfMissing("MenuUIForm",
                    StandInPrefab("MenuUIForm", "FlowStandInForm", StandInButton("SETTING", 0.85f, 0.92f)));
     WriteIfMissing("GameUIForm", StandInPrefab("GameUIForm", "FlowStandInForm", ""));
-    WriteIfMissing("GameOverUIForm", StandInPrefab("GameOverUIForm", "FlowStandInGameOverForm",
-                                                   StandInButton("CLAIM", 0.5f, 0.3f) + ", " +
-                                                       StandInButton("RETRY", 0.5f, 0.15f)));
+    WriteIfMissing("GameOverUIForm",
+                   StandInPrefab("GameOverUIForm", "FlowStandInGameOverForm",
+                                 StandInButton("CLAIM", 0.5f, 0.3f) + ", " + StandInButton("RETRY", 0.5f, 0.15f)));
     options_.headless = true;
     options_.width = 270;
     options_.height = 480;
@@ -125,8 +125,7 @@ class FlowGame : public ::testing::Test {
   }
 
   // Frames until `done` holds: its frame count, or -1 after `limit`.
-  static int RunUntil(eng::AppHost& host, app::GameLauncher& launcher, const std::function<bool()>& done,
-                      int limit) {
+  static int RunUntil(eng::AppHost& host, app::GameLauncher& launcher, const std::function<bool()>& done, int limit) {
     for (int i = 1; i <= limit; ++i) {
       host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
       if (done()) return i;

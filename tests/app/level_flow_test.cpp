@@ -34,7 +34,8 @@ T* Current() {
 }
 
 bool TipsShown() {
-  return game::GF::BuiltinView && game::GF::BuiltinView->tipsDialog && game::GF::BuiltinView->tipsDialog->ActiveInHierarchy();
+  return game::GF::BuiltinView && game::GF::BuiltinView->tipsDialog &&
+         game::GF::BuiltinView->tipsDialog->ActiveInHierarchy();
 }
 
 // The analytics lines of one event name, as "name:levelID".
@@ -56,19 +57,23 @@ class LevelFlow : public FlowGame {
  protected:
   // Runs to the menu with the stored game level set as the player would have it by then.
   void ToMenuAtLevel(eng::AppHost& host, app::GameLauncher& launcher, int gameLevel) {
-    ASSERT_GT(RunUntil(host, launcher, [] { return Current<game::ChangeSceneProcedure>() && game::GF::UserData; }, 600),
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return Current<game::ChangeSceneProcedure>() && game::GF::UserData; }, 600),
               0);
     game::GF::UserData->SetGAME_LEVEL(gameLevel);
-    ASSERT_GT(RunUntil(host, launcher, [] { return Current<game::MenuProcedure>() != nullptr; }, 600), 0);
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return Current<game::MenuProcedure>() != nullptr; }, 600),
+              0);
   }
   void ToTap(eng::AppHost& host, app::GameLauncher& launcher) {
     // The splash fades out once the level stands; until then it covers the map.
-    ASSERT_GT(RunUntil(host, launcher,
-                       [&] {
-                         return Current<game::MenuProcedure>()->IsWaitingForTap() &&
-                                !game::GF::IsPointerOverUIObject(ScreenAt(host, 0.5f, 0.5f));
-                       },
-                       900),
+    ASSERT_GT(RunUntil(
+                  host, launcher,
+                  [&] {
+                    return Current<game::MenuProcedure>()->IsWaitingForTap() &&
+                           !game::GF::IsPointerOverUIObject(ScreenAt(host, 0.5f, 0.5f));
+                  },
+                  900),
               0)
         << "the menu form and the level are up";
   }
@@ -80,10 +85,14 @@ class LevelFlow : public FlowGame {
   void StartByTap(eng::AppHost& host, app::GameLauncher& launcher) {
     ToTap(host, launcher);
     Tap(host, launcher, OpenMap(host));
-    ASSERT_GT(RunUntil(host, launcher, [] { return Current<game::GameProcedure>() != nullptr; }, 5), 0);
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return Current<game::GameProcedure>() != nullptr; }, 5),
+              0);
   }
   void EndLevel(eng::AppHost& host, app::GameLauncher& launcher, bool win) {
-    ASSERT_GT(RunUntil(host, launcher, [] { return Current<game::GameProcedure>()->GameUI() != nullptr; }, 300), 0);
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return Current<game::GameProcedure>()->GameUI() != nullptr; }, 300),
+              0);
     game::LevelEntity* level = Current<game::GameProcedure>()->Level();
     ASSERT_NE(level, nullptr);
     level->OnGameOver(win);
@@ -91,18 +100,22 @@ class LevelFlow : public FlowGame {
   }
   // The result form opens after 2 s of game time; its button (or the tips') leads to the menu.
   void LeaveGameOver(eng::AppHost& host, app::GameLauncher& launcher, const std::string& tag) {
-    ASSERT_GT(RunUntil(host, launcher, [] { return game::GF::UI->HasUIForm(Current<game::GameOverProcedure>()->GameOverViewId()); },
-                       300),
+    ASSERT_GT(RunUntil(
+                  host, launcher,
+                  [] { return game::GF::UI->HasUIForm(Current<game::GameOverProcedure>()->GameOverViewId()); }, 300),
               0);
     fw::UIForm* form = game::GF::UI->GetUIForm(Current<game::GameOverProcedure>()->GameOverViewId());
     eng::Node* button = form->GetNode().Find(tag);
     ASSERT_NE(button, nullptr) << tag;
     eng::Vec2 at;
     ASSERT_TRUE(app::ScreenPointOf(*button, at));
-    ASSERT_GT(RunUntil(host, launcher, [&] {
-                Tap(host, launcher, at);
-                return Current<game::MenuProcedure>() != nullptr;
-              }, 60),
+    ASSERT_GT(RunUntil(
+                  host, launcher,
+                  [&] {
+                    Tap(host, launcher, at);
+                    return Current<game::MenuProcedure>() != nullptr;
+                  },
+                  60),
               0);
   }
 };
@@ -135,17 +148,23 @@ TEST_F(LevelFlow, ATapStartsTheLevelOnlyOnTheOpenMapWithNothingOverTheMenu) {
 
     const int dialog = game::UIExtension::ShowDialog(*game::GF::UI, game::UIViews::TipsDialog);
     ASSERT_GE(dialog, 0);
-    ASSERT_GT(RunUntil(host, launcher, [&] { return game::GF::UI->HasUIForm(dialog); }, 120), 0);
+    ASSERT_GT(RunUntil(
+                  host, launcher, [&] { return game::GF::UI->HasUIForm(dialog); }, 120),
+              0);
     // A point outside the dialog's panel but under its backdrop.
     Tap(host, launcher, ScreenAt(host, 0.5f, 0.08f));
     for (int i = 0; i < 10; ++i) host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
     EXPECT_NE(Current<game::MenuProcedure>(), nullptr) << "a tap while a dialog is open does not start the level";
 
     game::GF::UI->CloseUIForm(dialog);
-    ASSERT_GT(RunUntil(host, launcher, [&] { return Current<game::MenuProcedure>()->IsWaitingForTap(); }, 60), 0);
+    ASSERT_GT(RunUntil(
+                  host, launcher, [&] { return Current<game::MenuProcedure>()->IsWaitingForTap(); }, 60),
+              0);
     Tap(host, launcher, OpenMap(host));
     ASSERT_NE(Current<game::GameProcedure>(), nullptr) << "a tap on the open map starts it";
-    ASSERT_GT(RunUntil(host, launcher, [] { return Current<game::GameProcedure>()->GameUI() != nullptr; }, 300), 0);
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return Current<game::GameProcedure>()->GameUI() != nullptr; }, 300),
+              0);
     EXPECT_FALSE(game::GF::Base->IsGamePaused()) << "the HUD is on top";
   }
   host.Shutdown();
@@ -239,7 +258,10 @@ TEST_F(LevelFlow, AMissingLevelRowIsLoggedAndToldAndTheTapStartsNothing) {
     app::GameLauncher launcher(host, Launch());
     ASSERT_TRUE(launcher.Start());
     ToMenuAtLevel(host, launcher, 2);
-    ASSERT_GT(RunUntil(host, launcher, [] { return TipsShown(); }, 120), 0) << "the player is told";
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return TipsShown(); }, 120),
+              0)
+        << "the player is told";
     for (int i = 0; i < 60; ++i) host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
     game::GF::BuiltinView->HideTips();
     Tap(host, launcher, OpenMap(host));
@@ -262,8 +284,12 @@ TEST_F(LevelFlow, AMenuFormThatDoesNotOpenIsToldAndTheTapStartsNothing) {
     app::GameLauncher launcher(host, Launch());
     ASSERT_TRUE(launcher.Start());
     ToMenuAtLevel(host, launcher, 1);
-    ASSERT_GT(RunUntil(host, launcher, [] { return TipsShown(); }, 300), 0);
-    ASSERT_GT(RunUntil(host, launcher, [] { return Current<game::MenuProcedure>()->LvEntity() != nullptr; }, 600), 0)
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return TipsShown(); }, 300),
+              0);
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return Current<game::MenuProcedure>()->LvEntity() != nullptr; }, 600),
+              0)
         << "the level still stands behind";
     game::GF::BuiltinView->HideTips();
     for (int i = 0; i < 120; ++i) host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
@@ -284,7 +310,10 @@ TEST_F(LevelFlow, AResultFormThatDoesNotOpenIsToldAndItsButtonGoesOn) {
     ToMenuAtLevel(host, launcher, 1);
     StartByTap(host, launcher);
     EndLevel(host, launcher, true);
-    ASSERT_GT(RunUntil(host, launcher, [] { return TipsShown(); }, 300), 0) << "the result is told";
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return TipsShown(); }, 300),
+              0)
+        << "the result is told";
     const std::vector<eng::Button*> buttons = game::GF::BuiltinView->tipsDialog->GetComponentsInChildren<eng::Button>();
     ASSERT_FALSE(buttons.empty());
     eng::Vec2 at;
