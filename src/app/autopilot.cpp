@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/base/base_component.h"
 #include "framework/entity/entity.h"
 #include "framework/entity/entity_manager.h"
 #include "framework/fsm/fsm_manager.h"
@@ -25,6 +26,7 @@
 #include "game/shell/gf.h"
 #include "game/shell/menu_procedure.h"
 #include "game/ui/builtin_view_component.h"
+#include "game/ui/ui_extension.h"
 #include "game/vehicles/player_entity.h"
 #include "game/vehicles/sell_point.h"
 #include "game/world/level_entity.h"
@@ -132,7 +134,7 @@ void Autopilot::BetweenFrames() {
   if (dynamic_cast<game::MenuProcedure*>(current)) {
     if (phase_ == Phase::GameOver) FinishLevel();
     phase_ = Phase::Menu;
-    AtMenu(dt);
+    AtMenu(realDt);
   } else if (dynamic_cast<game::GameProcedure*>(current)) {
     if (phase_ != Phase::Playing) {
       phase_ = Phase::Playing;
@@ -140,7 +142,7 @@ void Autopilot::BetweenFrames() {
       waited_ = 0.0f;
       playedLevel_ = game::GF::UserData ? game::GF::UserData->GAME_LEVEL() : 0;
     }
-    Playing(dt);
+    Playing(dt, realDt);
   } else if (auto* over = dynamic_cast<game::GameOverProcedure*>(current)) {
     if (phase_ != Phase::GameOver) {
       phase_ = Phase::GameOver;
@@ -148,12 +150,12 @@ void Autopilot::BetweenFrames() {
       waited_ = 0.0f;
       host_.GetWorld().GetInput().SetKeyAxes(eng::Vec2(0.0f));
     }
-    AtGameOver(dt);
+    AtGameOver(realDt);
   }
 }
 
-void Autopilot::AtMenu(float dt) {
-  waited_ += dt;
+void Autopilot::AtMenu(float realDt) {
+  waited_ += realDt;
   if (waited_ > kMenuPatience) {
     GiveUp("the menu offered no level to start");
     return;
@@ -175,10 +177,15 @@ void Autopilot::AtMenu(float dt) {
   }
 }
 
-void Autopilot::Playing(float dt) {
+void Autopilot::Playing(float dt, float realDt) {
   levelTime_ += dt;
-  if (levelTime_ > kLevelPatience) {
-    GiveUp("level " + std::to_string(playedLevel_) + " did not end");
+  // Counted on the unscaled clock, so a level that stays paused is given up too.
+  waited_ += realDt;
+  if (waited_ > kLevelPatience) {
+    const bool paused = game::GF::Base && game::GF::Base->IsGamePaused();
+    const int top = game::GF::UI ? game::UIExtension::GetTopUIFormId(*game::GF::UI) : -1;
+    GiveUp("level " + std::to_string(playedLevel_) + " did not end (game " + (paused ? "paused" : "running") +
+           ", top form " + std::to_string(top) + ")");
     return;
   }
   if (tapCooldown_ <= 0.0f && TapTipsButton()) return;
@@ -284,8 +291,8 @@ void Autopilot::Steer(float dt) {
   host_.GetWorld().GetInput().SetKeyAxes(axes);
 }
 
-void Autopilot::AtGameOver(float dt) {
-  waited_ += dt;
+void Autopilot::AtGameOver(float realDt) {
+  waited_ += realDt;
   if (waited_ > kMenuPatience) {
     GiveUp("the game-over screen did not lead back to the menu");
     return;

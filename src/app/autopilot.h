@@ -34,9 +34,9 @@ struct AutopilotOptions {
 
 class Autopilot {
  public:
-  // Game seconds the menu may take to offer its tap, and a level to end, before the run is given up.
+  // Unscaled seconds the menu may take to offer its tap, and a level to end, before the run is given up.
   static constexpr float kMenuPatience = 60.0f;
-  static constexpr float kLevelPatience = 900.0f;
+  static constexpr float kLevelPatience = 600.0f;
 
   Autopilot(eng::AppHost& host, AutopilotOptions options, std::FILE* out = stdout);
 
@@ -52,9 +52,9 @@ class Autopilot {
  private:
   enum class Phase { Menu, Playing, GameOver };
 
-  void AtMenu(float dt);
-  void Playing(float dt);
-  void AtGameOver(float dt);
+  void AtMenu(float realDt);
+  void Playing(float dt, float realDt);
+  void AtGameOver(float realDt);
   void Steer(float dt);
   void TapUpgrade();
   bool TapTipsButton();

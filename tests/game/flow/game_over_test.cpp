@@ -54,9 +54,8 @@ struct ResultCase {
 class GameOver : public ::testing::TestWithParam<ResultCase> {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orerush_flow_game_over_" + std::to_string(::getpid()) + "_" +
-            std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    dir_ = std::filesystem::temp_directory_path() / ("orerush_flow_game_over_" + std::to_string(::getpid()) + "_" +
+                                                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     settings_ = std::make_unique<fw::SettingManager>((dir_ / "settings.db").string());
