@@ -51,12 +51,16 @@ struct GameLauncher::Impl {
   eng::PrefabCache prefabs;
   std::optional<eng::ProjectSettings> settings;
   std::optional<PlayLevel> playLevel;
+  std::optional<Autopilot> autopilot;
 };
 
 GameLauncher::GameLauncher(eng::AppHost& host, GameLaunch launch)
     : host_(host), launch_(std::move(launch)), impl_(std::make_unique<Impl>(launch_.assetsRoot)) {
   if (launch_.playLevel.level > 0) impl_->playLevel.emplace(host_, launch_.playLevel);
+  if (launch_.autopilot.enabled) impl_->autopilot.emplace(host_, launch_.autopilot);
 }
+
+const Autopilot* GameLauncher::GetAutopilot() const { return impl_->autopilot ? &*impl_->autopilot : nullptr; }
 
 GameLauncher::~GameLauncher() { TearDown(); }
 
@@ -145,6 +149,7 @@ void GameLauncher::TearDown() {
 
 void GameLauncher::BetweenFrames() {
   if (impl_->playLevel) impl_->playLevel->BetweenFrames();
+  if (impl_->autopilot) impl_->autopilot->BetweenFrames();
   if (!fw::GameEntry::ShutdownRequested()) return;
   switch (fw::GameEntry::TakeShutdownRequest()) {
     case fw::ShutdownType::Restart:
@@ -163,7 +168,17 @@ void GameLauncher::BetweenFrames() {
 }
 
 int GameLauncher::Run() {
-  return RunHost(host_, launch_.frames, launch_.screenshot, [this] { BetweenFrames(); });
+  int code = 0;
+  if (launch_.virtualClock && launch_.frames <= 0) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    while (host_.RunFrames(1, kFrame, [this] { BetweenFrames(); }) == 1) {
+    }
+  } else {
+    code = RunHost(host_, launch_.frames, launch_.screenshot, [this] { BetweenFrames(); });
+  }
+  // A run that asked for a number of levels succeeds only when the autopilot played them all.
+  if (impl_->autopilot && launch_.autopilot.levels > 0 && !impl_->autopilot->Completed()) code = 1;
+  return code;
 }
 
 }  // namespace app

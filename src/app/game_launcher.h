@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/play_level.h"
 #include "framework/base/framework_context.h"
 
@@ -21,6 +22,8 @@ struct GameLaunch {
   int frames = 0;          // > 0: quit after this many frames of 1/60 s
   std::string screenshot;  // with frames: the last frame as PNG
   PlayLevelOptions playLevel{};
+  AutopilotOptions autopilot{};
+  bool virtualClock = false;  // run frames of 1/60 s as fast as they go (headless), not on the real clock
 };
 
 class GameLauncher {
@@ -37,6 +40,8 @@ class GameLauncher {
   // Carries out a pending framework shutdown request; the host's between-frames step.
   void BetweenFrames();
   int Restarts() const { return restarts_; }
+  // The autopilot of --autopilot; null without it.
+  const Autopilot* GetAutopilot() const;
 
  private:
   struct Impl;

@@ -107,6 +107,15 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.playLevel.drive = axes;
+    } else if (a == "--autopilot") {
+      o.autopilot.enabled = true;
+    } else if (a == "--levels") {
+      const std::string* v = value("--levels");
+      if (!v) return r;
+      if (!ParseInt(*v, o.autopilot.levels) || o.autopilot.levels <= 0) {
+        r.error = "--levels takes a positive number";
+        return r;
+      }
     } else {
       r.error = "unknown option '" + a + "'";
       return r;
@@ -117,6 +126,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     r.warning = "--screenshot needs --frames N: the frame to save is the last of N, so no screenshot is saved";
   }
   if (o.playLevel.drive && o.playLevel.level == 0) r.error = "--drive goes with --play-level";
+  if (o.autopilot.levels > 0 && !o.autopilot.enabled) r.error = "--levels goes with --autopilot";
+  if (o.autopilot.enabled && o.playLevel.drive) r.error = "--autopilot steers by itself; leave out --drive";
   return r;
 }
 
@@ -131,6 +142,8 @@ std::string UsageText() {
          "  --engine-demo       show the engine demo scene\n"
          "  --play-level N      show level N once the menu is reached, and play it\n"
          "  --drive X,Y         with --play-level: hold the joystick at X,Y (each -1..1)\n"
+         "  --autopilot         play by itself: start, steer, sell, upgrade, fight, next level\n"
+         "  --levels N          with --autopilot: quit after N levels\n"
          "  --frames N          quit after N frames\n"
          "  --screenshot FILE   with --frames: save the last frame as PNG\n"
          "  --version           print the version\n"

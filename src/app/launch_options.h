@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot.h"
 #include "app/play_level.h"
 
 namespace app {
@@ -24,6 +25,7 @@ struct LaunchOptions {
   int frames = 0;              // > 0: quit after this many frames (headless runs and smoke tests)
   std::string screenshot;      // with frames: write the last frame to this PNG
   PlayLevelOptions playLevel;  // --play-level N, --drive X,Y
+  AutopilotOptions autopilot;  // --autopilot, --levels N
 };
 
 struct ParseResult {

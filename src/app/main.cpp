@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   hostOptions.width = o.windowWidth;
   hostOptions.height = o.windowHeight;
   hostOptions.headless = o.headless;
+  // The autopilot's headless run keeps no pace: its frames are of 1/60 s whatever they take.
+  if (o.headless && o.autopilot.enabled) hostOptions.targetFrameRate = 0;
   eng::AppHost host(hostOptions);
   if (!host.Start()) return 1;
 
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
     launch.frames = o.frames;
     launch.screenshot = o.screenshot;
     launch.playLevel = o.playLevel;
+    launch.autopilot = o.autopilot;
+    launch.virtualClock = o.headless && o.autopilot.enabled;
     app::GameLauncher game(host, launch);
     code = game.Start() ? game.Run() : 1;
   }

@@ -1,9 +1,8 @@
-// The launcher's --play-level N (a developer's shortcut): the game starts as usual and, once the
-// menu procedure runs, level N is shown behind it the way the level flow shows it (the LevelTable
-// row's EnvPfbName with the LevelEntity logic in the Level group, the row as "LevelData"); when all
-// its vehicles have loaded, play starts, so the camera follows the player and every vehicle steers.
-// With --drive X,Y the joystick is held at that direction through the keyboard axes it reads, the
-// same input a player's arrow keys give.
+// The launcher's --play-level N (a developer's shortcut): the stored game level is set to N before the
+// menu is reached, so the menu shows that level the way the level flow always does; once all its
+// vehicles have loaded, the menu hands it to the game phase without waiting for a tap, which opens the
+// HUD, puts the camera on the player and lets every vehicle steer. With --drive X,Y the joystick is held
+// at that direction through the keyboard axes it reads, the same input a player's arrow keys give.
 #pragma once
 
 #include <optional>
@@ -17,13 +16,13 @@ class AppHost;
 namespace app {
 
 struct PlayLevelOptions {
-  int level = 0;  // > 0: the LevelTable row to show
+  int level = 0;  // > 0: the game level to play
   std::optional<eng::Vec2> drive;
 };
 
 class PlayLevel {
  public:
-  enum class Stage { WaitingForMenu, Loading, Playing, Failed };
+  enum class Stage { SettingLevel, WaitingForLevel, Playing, Failed };
 
   PlayLevel(eng::AppHost& host, PlayLevelOptions options);
 
@@ -31,16 +30,12 @@ class PlayLevel {
   void BetweenFrames();
 
   Stage CurrentStage() const { return stage_; }
-  int LevelEntityId() const { return levelEntityId_; }
 
  private:
-  bool ShowLevel();
-
   eng::AppHost& host_;
   PlayLevelOptions options_;
-  Stage stage_ = Stage::WaitingForMenu;
-  int levelEntityId_ = 0;
-  const void* entityManager_ = nullptr;  // the framework the level was shown in (a restart makes a new one)
+  Stage stage_ = Stage::SettingLevel;
+  const void* framework_ = nullptr;  // the procedure machine the level was set in (a restart makes a new one)
 };
 
 }  // namespace app

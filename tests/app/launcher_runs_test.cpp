@@ -143,6 +143,8 @@ TEST_F(LauncherRuns, TheEffectAndToastTemplatesShowInTheGame) {
     ASSERT_TRUE(launcher.Start());
     ASSERT_GT(RunUntil(host, launcher, AtMenu, 120), 0);
     host.RunFrames(30, kFrame, [&] { launcher.BetweenFrames(); });  // the splash fades out
+    // Tips the menu may show about itself would cover the templates.
+    game::GF::BuiltinView->HideTips();
     const std::string shots = root_.string() + "/";
     const auto before = Shot(host, launcher, shots + "templates_before.png");
     ASSERT_NE(before, nullptr);

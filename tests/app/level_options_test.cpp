@@ -19,6 +19,17 @@ TEST(LevelOptions, PlayLevelAndDrive) {
   EXPECT_EQ(app::ParseLaunchOptions({}).options.playLevel.level, 0);
 }
 
+TEST(LevelOptions, AutopilotAndLevels) {
+  auto r = app::ParseLaunchOptions({"--headless", "--autopilot", "--levels", "3"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.autopilot.enabled);
+  EXPECT_EQ(r.options.autopilot.levels, 3);
+  auto endless = app::ParseLaunchOptions({"--autopilot"});
+  ASSERT_EQ(endless.error, "");
+  EXPECT_EQ(endless.options.autopilot.levels, 0) << "without --levels it plays on";
+  EXPECT_FALSE(app::ParseLaunchOptions({}).options.autopilot.enabled);
+}
+
 TEST(LevelOptions, RejectsBadValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--play-level"},
@@ -33,6 +44,12 @@ TEST(LevelOptions, RejectsBadValues) {
       {"--play-level", "1", "--drive", "x,y"},
       {"--play-level", "1", "--drive", "0,1,2"},
       {"--play-level", "1", "--drive"},
+      {"--levels", "2"},
+      {"--autopilot", "--levels"},
+      {"--autopilot", "--levels", "0"},
+      {"--autopilot", "--levels", "-1"},
+      {"--autopilot", "--levels", "many"},
+      {"--autopilot", "--play-level", "1", "--drive", "0,1"},
   };
   for (const auto& args : bad) {
     std::string line;

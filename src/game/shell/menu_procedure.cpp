@@ -1,21 +1,134 @@
 #include "game/shell/menu_procedure.h"
 
+#include <string>
+
+#include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "framework/base/base_component.h"
+#include "framework/data_table/data_table_manager.h"
+#include "framework/entity/entity.h"
+#include "framework/entity/entity_events.h"
+#include "framework/entity/entity_manager.h"
+#include "framework/event/event_manager.h"
+#include "framework/ui_form/ui_form.h"
+#include "framework/ui_form/ui_form_events.h"
+#include "framework/ui_form/ui_manager.h"
+#include "game/data/level_table.h"
+#include "game/entities/entity_extension.h"
+#include "game/entities/entity_parms.h"
+#include "game/progress/user_data_component.h"
+#include "game/shell/const.h"
+#include "game/shell/game_procedure.h"
 #include "game/shell/gf.h"
+#include "game/shell/level_flow.h"
 #include "game/ui/builtin_view_component.h"
+#include "game/ui/ui_extension.h"
+#include "game/world/level_entity.h"
 
 namespace game {
+
+void MenuProcedure::OnInit(fw::ProcedureOwner& procedureOwner) {
+  ProcedureBase::OnInit(procedureOwner);
+  procedure = &procedureOwner;
+}
 
 void MenuProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   ProcedureBase::OnEnter(procedureOwner);
   eng::Log::Info("Menu");
-  // The level flow (level entity, menu form, the tap that starts a level) hooks in here; until the
-  // level is shown behind the menu, the splash goes as soon as the menu is reached.
-  if (!GF::BuiltinView) {
-    eng::Log::Warning("Menu: there is no built-in view component to hide the splash.");
+  lvEntity.Reset();
+  menuUIForm.Reset();
+  menuViewId = -1;
+  levelEntityId = 0;
+  if (!GF::Event || !GF::UI || !GF::Entity || !GF::UserData || !GF::DataTable) {
+    eng::Log::Error("Menu: the event, UI, entity, user data and data table services are all needed.");
+    LevelFlow::ShowProblem("The game can not show its menu.");
     return;
   }
-  GF::BuiltinView->HideSplash(0.2f);
+  fw::EventManager& events = *GF::Event;
+  showEntitySuccess_ = events.Subscribe<fw::ShowEntitySuccessEventArgs>([this](fw::ShowEntitySuccessEventArgs& e) {
+    if (e.EntityId() != levelEntityId || !e.Entity() || e.Entity()->Id() != levelEntityId) return;
+    lvEntity.Reset(dynamic_cast<LevelEntity*>(e.Entity()->Logic()));
+    if (GF::BuiltinView) GF::BuiltinView->HideSplash(0.2f);
+  });
+  showEntityFailure_ = events.Subscribe<fw::ShowEntityFailureEventArgs>([this](fw::ShowEntityFailureEventArgs& e) {
+    if (e.EntityId() != levelEntityId) return;
+    eng::Log::Error("Menu: the level could not be shown: {}", e.ErrorMessage());
+    LevelFlow::ShowProblem("The level could not be loaded.");
+  });
+  openUIFormSuccess_ = events.Subscribe<fw::OpenUIFormSuccessEventArgs>([this](fw::OpenUIFormSuccessEventArgs& e) {
+    if (e.SerialId() != menuViewId || !e.UIForm()) return;
+    menuUIForm.Reset(e.UIForm()->Logic());
+  });
+  openUIFormFailure_ = events.Subscribe<fw::OpenUIFormFailureEventArgs>([this](fw::OpenUIFormFailureEventArgs& e) {
+    if (e.SerialId() != menuViewId) return;
+    eng::Log::Error("Menu: the menu form '{}' could not be opened: {}", e.UIFormAssetName(), e.ErrorMessage());
+    LevelFlow::ShowProblem("The menu could not be opened.");
+  });
+
+  if (GF::Base && GF::Base->IsGamePaused()) GF::Base->ResumeGame();
+  GF::UI->CloseAllLoadingUIForms();
+  GF::UI->CloseAllLoadedUIForms();
+  GF::Entity->HideAllLoadingEntities();
+  GF::Entity->HideAllLoadedEntities();
+
+  menuViewId = UIExtension::ShowUIForm(*GF::UI, UIViews::MenuUIForm);
+  if (menuViewId < 0) {
+    eng::Log::Error("Menu: the menu form could not be opened.");
+    LevelFlow::ShowProblem("The menu could not be opened.");
+  }
+  ShowLevel();
+}
+
+void MenuProcedure::ShowLevel() {
+  const int levelId = GF::UserData->GetCurrentLevelId();
+  const auto* levels = GF::DataTable->GetDataTable<LevelTable>();
+  const LevelTable* row = levels ? levels->GetDataRow(levelId) : nullptr;
+  if (!row) {
+    eng::Log::Error("LevelTable不存在id:{}", levelId);
+    LevelFlow::ShowProblem("Level " + std::to_string(levelId) + " can not be found.");
+    return;
+  }
+  auto parms = NewEntityParms();
+  (*parms)[std::string(EntityParmKey::position)] = eng::Vec3(0.0f);
+  (*parms)[std::string(EntityParmKey::rotation)] = eng::Vec3(0.0f);
+  (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(1.0f);
+  (*parms)[std::string(EntityParmKey::LevelData)] = row;
+  levelEntityId =
+      EntityExtension::ShowEntity(*GF::Entity, row->EnvPfbName(), "LevelEntity", Const::EntityGroup::Level, parms);
+}
+
+bool MenuProcedure::IsWaitingForTap() const {
+  LevelEntity* level = lvEntity.Get();
+  fw::UIFormLogic* form = menuUIForm.Get();
+  if (!level || !form || !GF::UI || !GF::Entity || !GF::Instance) return false;
+  if (!form->Available() || !GF::UI->HasUIForm(menuViewId)) return false;
+  if (!level->Available() || !GF::Entity->HasEntity(levelEntityId)) return false;
+  if (!level->IsAllReady()) return false;
+  return UIExtension::GetTopUIFormId(*GF::UI) == menuViewId;
+}
+
+void MenuProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds) {
+  ProcedureBase::OnUpdate(procedureOwner, elapseSeconds, realElapseSeconds);
+  if (!IsWaitingForTap()) return;
+  const eng::Input& input = GF::Instance->GetWorld().GetInput();
+  if (!input.PointerDown() || GF::IsPointerOverUIObject(input.PointerPosition())) return;
+  EnterGame();
+}
+
+void MenuProcedure::EnterGame() {
+  if (!procedure || procedure->CurrentState() != this) return;
+  procedure->SetData<int>("LevelId", levelEntityId);
+  ChangeState<GameProcedure>(*procedure);
+}
+
+void MenuProcedure::OnLeave(fw::ProcedureOwner& procedureOwner, bool isShutdown) {
+  if (!isShutdown && GF::UI && GF::UI->HasUIForm(menuViewId)) UIExtension::HideUIForm(*GF::UI, menuViewId);
+  showEntitySuccess_.Reset();
+  showEntityFailure_.Reset();
+  openUIFormSuccess_.Reset();
+  openUIFormFailure_.Reset();
+  ProcedureBase::OnLeave(procedureOwner, isShutdown);
 }
 
 }  // namespace game

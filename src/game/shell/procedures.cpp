@@ -12,6 +12,8 @@ void RegisterProcedures() {
     ok = fw::ProcedureComponent::RegisterProcedure<PreloadProcedure>("PreloadProcedure") && ok;
     ok = fw::ProcedureComponent::RegisterProcedure<ChangeSceneProcedure>("ChangeSceneProcedure") && ok;
     ok = fw::ProcedureComponent::RegisterProcedure<MenuProcedure>("MenuProcedure") && ok;
+    ok = fw::ProcedureComponent::RegisterProcedure<GameProcedure>("GameProcedure") && ok;
+    ok = fw::ProcedureComponent::RegisterProcedure<GameOverProcedure>("GameOverProcedure") && ok;
     return ok;
   }();
   (void)registered;

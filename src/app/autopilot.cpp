@@ -1,0 +1,333 @@
+#include "app/autopilot.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/platform/app_host.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/base/base_component.h"
+#include "framework/entity/entity.h"
+#include "framework/entity/entity_manager.h"
+#include "framework/fsm/fsm_manager.h"
+#include "framework/ui_form/ui_form.h"
+#include "framework/ui_form/ui_form_logic.h"
+#include "framework/ui_form/ui_manager.h"
+#include "game/progress/user_data_component.h"
+#include "game/shell/fsm_extension.h"
+#include "game/shell/game_over_procedure.h"
+#include "game/shell/game_procedure.h"
+#include "game/shell/gf.h"
+#include "game/shell/menu_procedure.h"
+#include "game/ui/builtin_view_component.h"
+#include "game/ui/ui_extension.h"
+#include "game/vehicles/player_entity.h"
+#include "game/vehicles/sell_point.h"
+#include "game/world/level_entity.h"
+#include "game/world/stone.h"
+
+namespace app {
+namespace {
+
+// A carriage this full goes to the sell point, and sells down to the second number.
+constexpr size_t kSellLoad = 30;
+constexpr size_t kSoldDownTo = 12;
+// A rival is taken on with this many more fragments (the cargo is the health), and fled from when it
+// has more and is this close.
+constexpr size_t kStrongerBy = 3;
+constexpr float kFleeDistance = 14.0f;
+constexpr float kTapInterval = 0.5f;
+constexpr float kAllInAfter = 240.0f;
+constexpr float kStuckAfter = 1.5f;
+constexpr float kSidestep = 1.2f;
+
+game::PlayerEntity* Vehicle(int entityId) {
+  fw::Entity* entity = game::GF::Entity ? game::GF::Entity->GetEntity(entityId) : nullptr;
+  return entity ? dynamic_cast<game::PlayerEntity*>(entity->Logic()) : nullptr;
+}
+
+eng::Vec3 Flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
+
+}  // namespace
+
+void PushMouseButton(eng::AppHost& host, const eng::Vec2& screen, bool down) {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(host.Window(), &ww, &wh);
+  SDL_GL_GetDrawableSize(host.Window(), &dw, &dh);
+  if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return;
+  const float sx = static_cast<float>(dw) / static_cast<float>(ww);
+  const float sy = static_cast<float>(dh) / static_cast<float>(wh);
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<int>(screen.x / sx);
+  e.button.y = static_cast<int>((static_cast<float>(dh) - screen.y) / sy);
+  SDL_PushEvent(&e);
+}
+
+bool ScreenPointOf(const eng::Node& node, eng::Vec2& screen) {
+  const auto* rect = node.GetComponent<eng::RectTransform>();
+  if (!rect || !game::GF::UICamera) return false;
+  const auto corners = rect->WorldCorners();
+  const eng::Vec3 point = game::GF::UICamera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+  screen = {point.x, point.y};
+  return true;
+}
+
+Autopilot::Autopilot(eng::AppHost& host, AutopilotOptions options, std::FILE* out)
+    : host_(host), options_(options), out_(out) {}
+
+void Autopilot::Click(const eng::Vec2& screen) {
+  PushMouseButton(host_, screen, true);
+  clickHeld_ = true;
+  clickAt_ = screen;
+  tapCooldown_ = kTapInterval;
+}
+
+bool Autopilot::TapNode(eng::Node& node) {
+  eng::Vec2 screen;
+  if (!ScreenPointOf(node, screen)) return false;
+  Click(screen);
+  return true;
+}
+
+bool Autopilot::TapTaggedButton(eng::Node& root, const std::string& tag) {
+  for (eng::Button* button : root.GetComponentsInChildren<eng::Button>()) {
+    if (button->GetNode().CompareTag(tag) && button->IsInteractable()) return TapNode(button->GetNode());
+  }
+  return false;
+}
+
+bool Autopilot::TapTipsButton() {
+  eng::Node* tips = game::GF::BuiltinView ? game::GF::BuiltinView->tipsDialog.Get() : nullptr;
+  if (!tips || !tips->ActiveInHierarchy()) return false;
+  // The last shown button is the one that goes on (or only closes the tips).
+  const std::vector<eng::Button*> buttons = tips->GetComponentsInChildren<eng::Button>();
+  if (buttons.empty()) return false;
+  return TapNode(buttons.back()->GetNode());
+}
+
+void Autopilot::BetweenFrames() {
+  if (completed_ || gaveUp_) return;
+  if (clickHeld_) {
+    PushMouseButton(host_, clickAt_, false);
+    clickHeld_ = false;
+  }
+  if (!game::GF::Fsm || !game::GF::Instance) return;
+  const float dt = game::GF::Instance->GetWorld().GetTime().DeltaTime();
+  const float realDt = game::GF::Instance->GetWorld().GetTime().UnscaledDeltaTime();
+  tapCooldown_ = std::max(0.0f, tapCooldown_ - realDt);
+  if (framework_ != game::GF::Fsm) {
+    framework_ = game::GF::Fsm;
+    phase_ = Phase::Menu;
+    waited_ = 0.0f;
+  }
+  fw::ProcedureBase* current = game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm);
+  if (dynamic_cast<game::MenuProcedure*>(current)) {
+    if (phase_ == Phase::GameOver) FinishLevel();
+    phase_ = Phase::Menu;
+    AtMenu(realDt);
+  } else if (dynamic_cast<game::GameProcedure*>(current)) {
+    if (phase_ != Phase::Playing) {
+      phase_ = Phase::Playing;
+      levelTime_ = 0.0f;
+      waited_ = 0.0f;
+      playedLevel_ = game::GF::UserData ? game::GF::UserData->GAME_LEVEL() : 0;
+    }
+    Playing(dt, realDt);
+  } else if (auto* over = dynamic_cast<game::GameOverProcedure*>(current)) {
+    if (phase_ != Phase::GameOver) {
+      phase_ = Phase::GameOver;
+      lastWin_ = over->IsWin();
+      waited_ = 0.0f;
+      host_.GetWorld().GetInput().SetKeyAxes(eng::Vec2(0.0f));
+    }
+    AtGameOver(realDt);
+  }
+}
+
+void Autopilot::AtMenu(float realDt) {
+  waited_ += realDt;
+  if (waited_ > kMenuPatience) {
+    GiveUp("the menu offered no level to start");
+    return;
+  }
+  if (tapCooldown_ > 0.0f) return;
+  if (TapTipsButton()) return;
+  auto* menu = dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm));
+  if (!menu || !menu->IsWaitingForTap()) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(host_.Window(), &w, &h);
+  // A point of the open map: not on a button, not on any other part of the menu form.
+  for (const eng::Vec2 at : {eng::Vec2(0.5f, 0.5f), eng::Vec2(0.5f, 0.4f), eng::Vec2(0.3f, 0.55f),
+                             eng::Vec2(0.7f, 0.55f), eng::Vec2(0.5f, 0.65f), eng::Vec2(0.2f, 0.3f)}) {
+    const eng::Vec2 screen(at.x * static_cast<float>(w), at.y * static_cast<float>(h));
+    if (!game::GF::IsPointerOverUIObject(screen)) {
+      Click(screen);
+      return;
+    }
+  }
+}
+
+void Autopilot::Playing(float dt, float realDt) {
+  levelTime_ += dt;
+  // Counted on the unscaled clock, so a level that stays paused is given up too.
+  waited_ += realDt;
+  if (waited_ > kLevelPatience) {
+    const bool paused = game::GF::Base && game::GF::Base->IsGamePaused();
+    const int top = game::GF::UI ? game::UIExtension::GetTopUIFormId(*game::GF::UI) : -1;
+    GiveUp("level " + std::to_string(playedLevel_) + " did not end (game " + (paused ? "paused" : "running") +
+           ", top form " + std::to_string(top) + ")");
+    return;
+  }
+  if (tapCooldown_ <= 0.0f && TapTipsButton()) return;
+  TapUpgrade();
+  Steer(dt);
+}
+
+void Autopilot::TapUpgrade() {
+  auto* game = dynamic_cast<game::GameProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm));
+  fw::UIFormLogic* hud = game ? game->GameUI() : nullptr;
+  if (!hud || tapCooldown_ > 0.0f) return;
+  TapTaggedButton(hud->GetNode(), "Upgrade");
+}
+
+void Autopilot::Steer(float dt) {
+  eng::Vec2 axes(0.0f);
+  game::LevelEntity* level = game::LevelEntity::Instance();
+  game::PlayerEntity* me = level ? level->Player() : nullptr;
+  if (me && !me->Destroyed()) {
+    const eng::Vec3 here = Flat(me->GetNode().Position());
+    const size_t load = me->StoneFragList().size();
+
+    game::PlayerEntity* nearestRival = nullptr;
+    float rivalDistance = std::numeric_limits<float>::max();
+    for (int id : level->PlayersIdList()) {
+      game::PlayerEntity* other = Vehicle(id);
+      if (!other || other == me || other->Destroyed()) continue;
+      const float d = glm::distance(here, Flat(other->GetNode().Position()));
+      if (d < rivalDistance) {
+        rivalDistance = d;
+        nearestRival = other;
+      }
+    }
+    auto nearest = [&here](const auto& nodes) -> const eng::Node* {
+      const eng::Node* best = nullptr;
+      float bestDistance = std::numeric_limits<float>::max();
+      for (const auto* c : nodes) {
+        const float d = glm::distance(here, Flat(c->GetNode().Position()));
+        if (d < bestDistance) {
+          bestDistance = d;
+          best = &c->GetNode();
+        }
+      }
+      return best;
+    };
+    std::vector<game::Stone*> stones;
+    for (game::Stone* s : level->GetNode().GetComponentsInChildren<game::Stone>()) {
+      if (!s->Spawned()) stones.push_back(s);
+    }
+    const std::vector<game::SellPoint*> sellPoints = level->GetNode().GetComponentsInChildren<game::SellPoint>();
+
+    const size_t rivalLoad = nearestRival ? nearestRival->StoneFragList().size() : 0;
+    const bool strong = nearestRival && load >= rivalLoad + kStrongerBy && me->PlayerLV() >= nearestRival->PlayerLV();
+    const bool weak = nearestRival && rivalLoad > load + kStrongerBy && rivalDistance < kFleeDistance;
+    if (load >= kSellLoad) selling_ = true;
+    if (load <= kSoldDownTo || sellPoints.empty()) selling_ = false;
+    // A level that drags on is forced to an end: the rival is taken on whatever the odds.
+    const bool allIn = levelTime_ > kAllInAfter;
+
+    eng::Vec3 goal = here;
+    bool flee = false;
+    if (nearestRival && (strong || allIn || stones.empty())) {
+      goal = Flat(nearestRival->GetNode().Position());
+    } else if (weak) {
+      // Away from the rival, to the stones it is not near.
+      const eng::Vec3 rival = Flat(nearestRival->GetNode().Position());
+      float best = std::numeric_limits<float>::max();
+      for (const game::Stone* stone : stones) {
+        const eng::Vec3 at = Flat(stone->GetNode().Position());
+        const float d = glm::distance(here, at);
+        if (glm::distance(rival, at) > glm::distance(rival, here) + 4.0f && d < best) {
+          best = d;
+          goal = at;
+        }
+      }
+      if (best == std::numeric_limits<float>::max()) {
+        goal = rival;
+        flee = true;
+      }
+    } else if (selling_) {
+      goal = Flat(nearest(sellPoints)->Position());
+    } else if (!stones.empty()) {
+      goal = Flat(nearest(stones)->Position());
+    }
+    eng::Vec3 toGoal = goal - here;
+    if (flee) toGoal = -toGoal;
+    // Held against a wall or a boulder: turn aside for a while.
+    stuckFor_ = glm::distance(here, lastPosition_) < 0.02f && glm::length(toGoal) > 1.0f ? stuckFor_ + dt : 0.0f;
+    lastPosition_ = here;
+    if (stuckFor_ > kStuckAfter) {
+      sidestepLeft_ = kSidestep;
+      stuckFor_ = 0.0f;
+    }
+    if (sidestepLeft_ > 0.0f) {
+      sidestepLeft_ -= dt;
+      toGoal = glm::cross(toGoal, eng::Vec3(0.0f, 1.0f, 0.0f)) - toGoal * 0.3f;
+    }
+    if (glm::length(toGoal) > 0.3f) {
+      const eng::Vec3 dir = glm::normalize(toGoal);
+      axes = {dir.x, dir.z};
+    }
+  }
+  host_.GetWorld().GetInput().SetKeyAxes(axes);
+}
+
+void Autopilot::AtGameOver(float realDt) {
+  waited_ += realDt;
+  if (waited_ > kMenuPatience) {
+    GiveUp("the game-over screen did not lead back to the menu");
+    return;
+  }
+  if (tapCooldown_ > 0.0f) return;
+  if (TapTipsButton()) return;
+  auto* over = dynamic_cast<game::GameOverProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm));
+  fw::UIForm* form = over && game::GF::UI ? game::GF::UI->GetUIForm(over->GameOverViewId()) : nullptr;
+  if (form) TapTaggedButton(form->GetNode(), "CLAIM");
+}
+
+void Autopilot::FinishLevel() {
+  ++levelsPlayed_;
+  const int money = game::GF::UserData ? game::GF::UserData->MONEY() : 0;
+  char line[128];
+  std::snprintf(line, sizeof line, "level %d: %s in %.1f s, money %d", playedLevel_, lastWin_ ? "won" : "lost",
+                static_cast<double>(levelTime_), money);
+  lastLine_ = line;
+  std::fprintf(out_, "%s\n", line);
+  std::fflush(out_);
+  eng::Log::Info("Autopilot: {}", lastLine_);
+  waited_ = 0.0f;
+  if (options_.levels > 0 && levelsPlayed_ >= options_.levels) {
+    completed_ = true;
+    host_.RequestQuit();
+  }
+}
+
+void Autopilot::GiveUp(const std::string& why) {
+  gaveUp_ = true;
+  host_.GetWorld().GetInput().SetKeyAxes(eng::Vec2(0.0f));
+  std::fprintf(out_, "autopilot: %s\n", why.c_str());
+  std::fflush(out_);
+  eng::Log::Error("Autopilot: {}", why);
+  host_.RequestQuit();
+}
+
+}  // namespace app

@@ -1,0 +1,89 @@
+// The launcher's --autopilot: plays the game through the input a person gives, so a run exercises the
+// whole level flow. It taps the open map to start a level, holds the joystick (the keyboard axes it
+// reads) towards stones, towards a sell point once the cargo is large, at a weaker rival or away from a
+// stronger one, taps the HUD's upgrade button when the ore pays for it, taps the game-over form's claim
+// button (or the tips view's button when a phase reports a problem) and goes on to the next level.
+// Taps are mouse clicks handed to the host's event queue, read like the player's.
+//
+// After each level it prints "level N: won|lost in T s, money M" (T in game seconds). With `levels`
+// > 0 it quits after that many; a level that can not be started or finished in time ends the run.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace eng {
+class AppHost;
+class Node;
+}  // namespace eng
+
+namespace app {
+
+// A left mouse button going down or up at `screen` (the engine's screen point: drawable pixels from the
+// bottom left), queued for the host's next frame like the player's own clicks.
+void PushMouseButton(eng::AppHost& host, const eng::Vec2& screen, bool down);
+// The screen point of a UI node's centre, seen by the UI camera; false without a rect or a UI camera.
+bool ScreenPointOf(const eng::Node& node, eng::Vec2& screen);
+
+struct AutopilotOptions {
+  bool enabled = false;
+  int levels = 0;  // > 0: quit after this many levels
+};
+
+class Autopilot {
+ public:
+  // Unscaled seconds the menu may take to offer its tap, and a level to end, before the run is given up.
+  static constexpr float kMenuPatience = 60.0f;
+  static constexpr float kLevelPatience = 600.0f;
+
+  Autopilot(eng::AppHost& host, AutopilotOptions options, std::FILE* out = stdout);
+
+  // The host's between-frames step.
+  void BetweenFrames();
+
+  int LevelsPlayed() const { return levelsPlayed_; }
+  // True once the asked-for levels are done; false while running or when the run was given up.
+  bool Completed() const { return completed_; }
+  bool GaveUp() const { return gaveUp_; }
+  const std::string& LastLine() const { return lastLine_; }
+
+ private:
+  enum class Phase { Menu, Playing, GameOver };
+
+  void AtMenu(float realDt);
+  void Playing(float dt, float realDt);
+  void AtGameOver(float realDt);
+  void Steer(float dt);
+  void TapUpgrade();
+  bool TapTipsButton();
+  bool TapTaggedButton(eng::Node& root, const std::string& tag);
+  bool TapNode(eng::Node& node);
+  void Click(const eng::Vec2& screen);
+  void FinishLevel();
+  void GiveUp(const std::string& why);
+
+  eng::AppHost& host_;
+  AutopilotOptions options_;
+  std::FILE* out_;
+  Phase phase_ = Phase::Menu;
+  const void* framework_ = nullptr;  // the procedure machine of the run seen last (a restart makes a new one)
+  bool clickHeld_ = false;
+  eng::Vec2 clickAt_{0.0f};   // screen point of the held click
+  float waited_ = 0.0f;       // game seconds in the current phase without progress
+  float levelTime_ = 0.0f;    // game seconds of the level being played
+  float tapCooldown_ = 0.0f;  // real seconds before the next tap of a button
+  bool selling_ = false;
+  eng::Vec3 lastPosition_{0.0f};
+  float stuckFor_ = 0.0f;
+  float sidestepLeft_ = 0.0f;
+  int playedLevel_ = 0;  // the game level being played
+  bool lastWin_ = false;
+  int levelsPlayed_ = 0;
+  bool completed_ = false;
+  bool gaveUp_ = false;
+  std::string lastLine_;
+};
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// The game-over phase: the level's result goes to analytics, a win raises the stored game level, the
+// level's new-level flag is cleared, and 2 s of game time later the game-over form opens over the
+// level. Its claim and retry buttons lead back to the menu (NextLevel). A form that does not open is
+// logged and told to the player, whose button goes on to the menu.
+#pragma once
+
+#include "framework/event/event_subscription.h"
+#include "framework/procedure/procedure_base.h"
+
+namespace game {
+
+class GameOverProcedure : public fw::ProcedureBase {
+ public:
+  static constexpr float kOpenFormDelay = 2.0f;
+
+  void OnInit(fw::ProcedureOwner& procedureOwner) override;
+  void OnEnter(fw::ProcedureOwner& procedureOwner) override;
+  void OnUpdate(fw::ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds) override;
+  void OnLeave(fw::ProcedureOwner& procedureOwner, bool isShutdown) override;
+
+  bool IsWin() const { return isWin; }
+  int GameOverViewId() const { return gameOverViewId_; }
+  void NextLevel();
+
+ private:
+  void OpenGameOverForm();
+
+  fw::ProcedureOwner* procedure = nullptr;
+  bool isWin = false;
+  float untilForm_ = 0.0f;  // game seconds until the form opens; below 0 once it has been asked for
+  int gameOverViewId_ = -1;
+  fw::EventSubscription openUIFormFailure_;
+};
+
+}  // namespace game
