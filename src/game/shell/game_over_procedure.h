@@ -6,10 +6,11 @@
 
 #include "framework/event/event_subscription.h"
 #include "framework/procedure/procedure_base.h"
+#include "game/ui/level_flow_steps.h"
 
 namespace game {
 
-class GameOverProcedure : public fw::ProcedureBase {
+class GameOverProcedure : public fw::ProcedureBase, public NextLevelStep {
  public:
   static constexpr float kOpenFormDelay = 2.0f;
 
@@ -20,7 +21,7 @@ class GameOverProcedure : public fw::ProcedureBase {
 
   bool IsWin() const { return isWin; }
   int GameOverViewId() const { return gameOverViewId_; }
-  void NextLevel();
+  void NextLevel() override;
 
  private:
   void OpenGameOverForm();

@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "framework/event/event_subscription.h"
 #include "framework/procedure/procedure_base.h"
+#include "game/ui/level_flow_steps.h"
 
 namespace fw {
 class UIFormLogic;
@@ -16,7 +17,7 @@ namespace game {
 
 class LevelEntity;
 
-class GameProcedure : public fw::ProcedureBase {
+class GameProcedure : public fw::ProcedureBase, public BackHomeStep {
  public:
   void OnInit(fw::ProcedureOwner& procedureOwner) override;
   void OnEnter(fw::ProcedureOwner& procedureOwner) override;
@@ -25,7 +26,7 @@ class GameProcedure : public fw::ProcedureBase {
   LevelEntity* Level() const { return level_.Get(); }
   fw::UIFormLogic* GameUI() const { return gameUI_.Get(); }
 
-  void BackHome();
+  void BackHome() override;
   void OnGameOver(bool isWin);
 
  private:
