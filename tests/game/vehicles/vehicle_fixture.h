@@ -230,6 +230,28 @@ class VehicleTest : public ::testing::Test {
     return frag;
   }
 
+  // Collects fragments of these stone kinds, bottom first, straight into the carriage, and lets them
+  // land in their slots.
+  void Carry(game::PlayerEntity& vehicle, std::initializer_list<int> stoneIds) {
+    for (int id : stoneIds) {
+      game::StoneFragEntity* frag = ShowFrag(id, vehicle.GetNode().Position() + eng::Vec3(0.0f, 3.0f, 0.0f), false);
+      ASSERT_NE(frag, nullptr);
+      vehicle.CollectFrag(*frag);
+    }
+    RunFor(1.0f);
+  }
+
+  // Shows an empty level, so that LevelEntity::Instance() takes the player's vehicle shown next.
+  game::LevelEntity* ShowLevel() {
+    assets.WriteEntity("TestLevel", R"({ "name": "TestLevel" })");
+    auto parms = game::NewEntityParms();
+    (*parms)[std::string(game::EntityParmKey::LevelData)] = tables.GetDataTable<game::LevelTable>()->GetDataRow(1);
+    const int id = game::EntityExtension::ShowEntity<game::LevelEntity>(
+        M(), "TestLevel", game::Const::EntityGroup::Level, std::move(parms));
+    if (!WaitShown(id)) return nullptr;
+    return dynamic_cast<game::LevelEntity*>(M().GetEntity(id)->Logic());
+  }
+
   std::string LevelText(game::PlayerEntity& vehicle) {
     auto* text = vehicle.GetNode().Find("PlayerLvUI/Level")->GetComponent<eng::TextMesh>();
     return text->GetText();
