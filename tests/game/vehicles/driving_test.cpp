@@ -239,6 +239,29 @@ INSTANTIATE_TEST_SUITE_P(Distances, Chase,
                                            ChaseCase{"BeyondTheAttackRange", 10.05f, 20.0f, false, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Nothing here brakes a body (no ground, no drag): a rival that only stopped steering would drift on
+// into the player at its chasing speed.
+TEST_F(Driving, AChasingRivalComesToRestAtTheStopDistance) {
+  ASSERT_NE(ShowLevel(), nullptr);
+  ASSERT_NE(ShowVehicle(SpawnPoint(true)), nullptr);
+  PlayerEntity* rival = ShowVehicle(SpawnPoint(false), eng::Vec3(7.0f, 0.0f, 0.0f));
+  ASSERT_NE(rival, nullptr);
+  rival->SetSteerable(true);
+
+  int steps = 0;
+  while (rival->GetNode().Position().x > 5.0f && steps < 100) {
+    Step();
+    ++steps;
+  }
+  ASSERT_LE(rival->GetNode().Position().x, 5.0f) << "never came within the stop distance";
+  Step();
+  ExpectNear(Body(*rival).Velocity(), eng::Vec3(0.0f), 1e-3f);
+  const eng::Vec3 stopped = rival->GetNode().Position();
+  EXPECT_GT(stopped.x, 4.9f);
+  Step(25);
+  ExpectNear(rival->GetNode().Position(), stopped, 1e-3f);
+}
+
 TEST_F(Driving, AnAsleepRivalWakesOnlyWithinTheTriggerDistance) {
   ASSERT_NE(ShowLevel(), nullptr);
   PlayerEntity* player = ShowVehicle(SpawnPoint(true));

@@ -54,16 +54,15 @@ TEST_P(PayWithOre, SpendsFromTheTopUntilTheCostIsCovered) {
   for (int id : vehicle->StoneFragList()) EXPECT_TRUE(M().HasEntity(id));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PayWithOre,
-    ::testing::Values(
-        // Worth 45: four tens pay 40 and the five at the bottom stays, worth 5.
-        PayCase{"FourTensOverAFive", {3, 2, 2, 2, 2}, 40, true, 4, 5},
-        PayCase{"ExactWorth", {2, 2, 2, 2}, 40, true, 4, 0},
-        // 10 + 10 does not reach 25; the third ten overpays by 5, which is not given back.
-        PayCase{"TheLastFragmentOverpays", {3, 3, 2, 2, 2}, 25, true, 3, 10},
-        PayCase{"BelowTheCost", {3, 2, 2, 2}, 40, false, 0, 35}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PayWithOre,
+                         ::testing::Values(
+                             // Worth 45: four tens pay 40 and the five at the bottom stays, worth 5.
+                             PayCase{"FourTensOverAFive", {3, 2, 2, 2, 2}, 40, true, 4, 5},
+                             PayCase{"ExactWorth", {2, 2, 2, 2}, 40, true, 4, 0},
+                             // 10 + 10 does not reach 25; the third ten overpays by 5, which is not given back.
+                             PayCase{"TheLastFragmentOverpays", {3, 3, 2, 2, 2}, 25, true, 3, 10},
+                             PayCase{"BelowTheCost", {3, 2, 2, 2}, 40, false, 0, 35}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The ore taken by a payment comes off the level text and the weapon mount too.
 TEST_F(VehicleTest, PayingOffALayerLowersTheTextAndTheMount) {
