@@ -1,5 +1,5 @@
 // Paying for the next upgrade level with ore: which fragments are spent, what is left, and what the
-// new level brings.
+// new level brings; and paying or selling while the starting cargo is still loading.
 #include <vector>
 
 #include "engine/core/layers.h"
@@ -78,6 +78,40 @@ TEST_F(VehicleTest, PayingOffALayerLowersTheTextAndTheMount) {
   EXPECT_EQ(LevelText(*vehicle), "1");
   RunFor(1.0f);
   EXPECT_NEAR(vehicle->GetAimNode()->LocalPosition().y, 0.2f, 1e-4f);
+}
+
+// The starting cargo is counted when its fragments are asked for, before they have loaded; a payment
+// in that moment must count their worth as well.
+TEST_F(VehicleTest, CargoStillLoadingPaysWithItsWorth) {
+  PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true, 1), eng::Vec3(0.0f), eng::Vec3(0.0f), false);
+  ASSERT_NE(vehicle, nullptr);
+  ASSERT_GT(M().LoadingEntityCount(), 0u) << "the starting cargo had already loaded";
+  ASSERT_EQ(vehicle->StoneWorth(), 25);
+
+  ASSERT_TRUE(vehicle->UpgradeByOre(10, eng::Vec3(0.0f, 6.0f, 3.0f)));
+  EXPECT_EQ(vehicle->Hp(), 15);
+  EXPECT_EQ(vehicle->StoneWorth(), 15);
+  Settle();
+  RunFor(1.0f);
+  EXPECT_EQ(vehicle->Hp(), 15);
+  EXPECT_EQ(vehicle->StoneWorth(), 15);
+  for (int id : vehicle->StoneFragList()) EXPECT_TRUE(M().HasEntity(id));
+}
+
+TEST_F(VehicleTest, CargoStillLoadingSellsForItsWorth) {
+  PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true, 1), eng::Vec3(0.0f), eng::Vec3(0.0f), false);
+  ASSERT_NE(vehicle, nullptr);
+  ASSERT_GT(M().LoadingEntityCount(), 0u) << "the starting cargo had already loaded";
+  eng::Node* point = env.world.CreateNode("SellStonePoint");
+  point->SetPosition(eng::Vec3(4.0f, 0.0f, 0.0f));
+
+  vehicle->SellFrags(10, point);
+  EXPECT_EQ(vehicle->Hp(), 15);
+  EXPECT_EQ(vehicle->StoneWorth(), 15);
+  Settle();
+  RunFor(1.0f);
+  EXPECT_EQ(vehicle->StoneWorth(), 15);
+  EXPECT_EQ(Money(), 10);
 }
 
 struct LevelCase {

@@ -197,9 +197,10 @@ class VehicleTest : public ::testing::Test {
     return *data;
   }
 
-  // Shows a vehicle from `data` and waits until it and its starting cargo have shown.
+  // Shows a vehicle from `data` and waits until it and (unless `settle` is false) its starting cargo
+  // have shown.
   game::PlayerEntity* ShowVehicle(game::PlayerData& data, const eng::Vec3& position = eng::Vec3(0.0f),
-                                  const eng::Vec3& rotation = eng::Vec3(0.0f)) {
+                                  const eng::Vec3& rotation = eng::Vec3(0.0f), bool settle = true) {
     auto parms = game::NewEntityParms();
     (*parms)[std::string(game::EntityParmKey::position)] = position;
     (*parms)[std::string(game::EntityParmKey::rotation)] = rotation;
@@ -211,7 +212,7 @@ class VehicleTest : public ::testing::Test {
     const int id = game::EntityExtension::ShowEntity(M(), "Vehicle", "PlayerEntity", game::Const::EntityGroup::Player,
                                                      std::move(parms));
     if (!WaitShown(id)) return nullptr;
-    Settle();
+    if (settle) Settle();
     return dynamic_cast<game::PlayerEntity*>(M().GetEntity(id)->Logic());
   }
 
