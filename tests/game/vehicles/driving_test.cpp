@@ -1,5 +1,5 @@
-// Driving: the player's stick, the speed the ore under the drum allows, and how a rival wakes, chases,
-// stops short of the player and walks its patrol path.
+// Driving: the player's stick, the speed the ore under the drum allows, how a rival wakes, chases,
+// stops short of the player and walks its patrol path, and the horizontal touch pad.
 #include <utility>
 #include <vector>
 
@@ -7,6 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/joystick.h"
 #include "game/ui/builtin_view_component.h"
+#include "game/vehicles/input_pad.h"
 #include "game/vehicles/vehicle_fixture.h"
 
 namespace vehicle_test {
@@ -335,6 +336,32 @@ TEST_F(Driving, ARivalWalksItsPathInOrderAndLoops) {
     EXPECT_NEAR(rival->GetNode().Position().y, 0.0f, 1e-4f) << "lifted towards the point";
   }
   EXPECT_EQ(reached, (std::vector<int>{0, 1, 2, 0, 1}));
+}
+
+// Frames of 0.02 s: each drag step moves the pad a fifth of the way to the clamped drag.
+TEST_F(VehicleTest, TheInputPadEasesTowardsTheDragAndBackToZeroOnRelease) {
+  auto* pad = env.world.CreateNode("InputPad")->AddComponent<game::InputPad>();
+  ASSERT_EQ(game::InputPad::Instance(), pad);
+  Step();
+  struct Move {
+    float dx;
+    float herizontal;
+  };
+  const Move moves[] = {{30.0f, 0.2f}, {30.0f, 0.36f}, {-0.5f, 0.188f}, {-0.5f, 0.0504f}};
+  for (const Move& move : moves) {
+    eng::PointerEvent e;
+    e.delta = eng::Vec2(move.dx, 0.0f);
+    pad->OnTouchMove(e);
+    EXPECT_NEAR(pad->Herizontal(), move.herizontal, 1e-4f) << move.dx;
+  }
+
+  pad->SetHerizontal(0.5f);
+  pad->OnTouchCancel(eng::PointerEvent{});
+  Step(2);  // 0.04 s of the 0.1 s ease
+  EXPECT_GT(pad->Herizontal(), 0.05f);
+  EXPECT_LT(pad->Herizontal(), 0.45f);
+  Step(4);
+  EXPECT_NEAR(pad->Herizontal(), 0.0f, 1e-5f);
 }
 
 }  // namespace
