@@ -131,6 +131,7 @@ void PlayerEntity::OnShow(const std::any& userData) {
   SetSparkEmissionNum(0);
 
   stoneFragList_.clear();
+  loadingRewards_.clear();
   enemyInSeekList_.clear();
   // The list was emptied without selling: the worth of a previous show must not
   // carry over.

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -196,6 +197,8 @@ class PlayerEntity : public EntityBase {
   // Cargo helpers.
   bool Carries(int entityId) const;
   StoneFragEntity* FragOf(int entityId) const;
+  // A carried fragment's reward, also while its show is still pending.
+  int RewardOf(int entityId) const;
 
   // Set-up state.
   eng::Ref<PlayerData> playerDt_;
@@ -252,6 +255,8 @@ class PlayerEntity : public EntityBase {
 
   // Cargo state.
   std::vector<int> stoneFragList_;
+  // Rewards of starting fragments, by entity id, until their show completes.
+  std::unordered_map<int, int> loadingRewards_;
   float lastCollectTime_ = 0.0f;
 
   // Combat state.

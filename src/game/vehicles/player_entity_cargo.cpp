@@ -85,6 +85,12 @@ StoneFragEntity* PlayerEntity::FragOf(int entityId) const {
   return entity ? dynamic_cast<StoneFragEntity*>(entity->Logic()) : nullptr;
 }
 
+int PlayerEntity::RewardOf(int entityId) const {
+  if (const StoneFragEntity* frag = FragOf(entityId)) return frag->RewardCoins();
+  const auto it = loadingRewards_.find(entityId);
+  return it != loadingRewards_.end() ? it->second : 0;
+}
+
 void PlayerEntity::InitFrags(int energyCount) {
   auto* stones = GF::DataTable ? GF::DataTable->GetDataTable<StoneTable>() : nullptr;
   PlayerData* data = playerDt_.Get();
@@ -108,6 +114,7 @@ void PlayerEntity::InitFrags(int energyCount) {
     (*parms)[std::string(EntityParmKey::OnShow)] = EntityCallback([self, vehicleId, slot](fw::Entity& frag) {
       PlayerEntity* vehicle = self.Get();
       fw::EntityManager& manager = *frag.Manager();
+      if (vehicle) vehicle->loadingRewards_.erase(frag.Id());
       // The vehicle may have been hidden, or have lost this piece, while it
       // loaded.
       const bool wanted = vehicle && manager.IsValidEntity(vehicle->Entity()) && vehicle->Id() == vehicleId &&
@@ -123,6 +130,7 @@ void PlayerEntity::InitFrags(int energyCount) {
     });
     const int id = EntityExtension::ShowEntity<StoneFragEntity>(*GF::Entity, row->FragPfb(), Const::EntityGroup::Item,
                                                                 std::move(parms));
+    loadingRewards_[id] = row->FragReward();
     AddStoneId(id, row->FragReward());
     RefreshWeaponPoint();
     SetWeaponLv(LayerCountOf(Hp()));
@@ -190,9 +198,11 @@ void PlayerEntity::SellFrags(int eachSellNum, eng::Node* sellStonePoint) {
     const int id = stoneFragList_[idx];
     StoneFragEntity* frag = FragOf(id);
     if (!frag) {
-      // Still loading: it never reached the carriage, so it cannot be sold.
+      // Still loading: there is nothing to fly to the point, so it is paid for at once.
+      const int reward = RewardOf(id);
       EntityExtension::HideEntitySafe(manager, id);
-      RemoveStoneByIndex(idx, 0);
+      RemoveStoneByIndex(idx, reward);
+      if (GF::UserData) GF::UserData->SetMONEY(GF::UserData->MONEY() + reward);
       continue;
     }
     eng::Node& node = frag->GetNode();
@@ -229,7 +239,7 @@ bool PlayerEntity::UpgradeByOre(int costNum, const eng::Vec3& movePoint) {
     const int idx = Hp() - 1;
     const int id = stoneFragList_[idx];
     StoneFragEntity* frag = FragOf(id);
-    const int reward = frag ? frag->RewardCoins() : 0;
+    const int reward = RewardOf(id);
     if (frag) {
       manager.DetachEntity(*frag->Entity());
       eng::Node& node = frag->GetNode();

@@ -121,6 +121,9 @@ void PlayerEntity::AIController() {
       MoveStep(dir);
     } else {
       LookForward(dir);
+      // It stops here: nothing else brakes a body, and one coming in at chasing speed would drift on
+      // into the player.
+      if (rBody_) rBody_->SetVelocity(eng::Vec3(0.0f, std::min(0.0f, rBody_->Velocity().y), 0.0f));
     }
     return;
   }

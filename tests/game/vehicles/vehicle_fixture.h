@@ -197,9 +197,10 @@ class VehicleTest : public ::testing::Test {
     return *data;
   }
 
-  // Shows a vehicle from `data` and waits until it and its starting cargo have shown.
+  // Shows a vehicle from `data` and waits until it and (unless `settle` is false) its starting cargo
+  // have shown.
   game::PlayerEntity* ShowVehicle(game::PlayerData& data, const eng::Vec3& position = eng::Vec3(0.0f),
-                                  const eng::Vec3& rotation = eng::Vec3(0.0f)) {
+                                  const eng::Vec3& rotation = eng::Vec3(0.0f), bool settle = true) {
     auto parms = game::NewEntityParms();
     (*parms)[std::string(game::EntityParmKey::position)] = position;
     (*parms)[std::string(game::EntityParmKey::rotation)] = rotation;
@@ -211,7 +212,7 @@ class VehicleTest : public ::testing::Test {
     const int id = game::EntityExtension::ShowEntity(M(), "Vehicle", "PlayerEntity", game::Const::EntityGroup::Player,
                                                      std::move(parms));
     if (!WaitShown(id)) return nullptr;
-    Settle();
+    if (settle) Settle();
     return dynamic_cast<game::PlayerEntity*>(M().GetEntity(id)->Logic());
   }
 
@@ -228,6 +229,28 @@ class VehicleTest : public ::testing::Test {
     auto* frag = dynamic_cast<game::StoneFragEntity*>(M().GetEntity(id)->Logic());
     if (loose) frag->ActiveFrag(eng::Vec3(0.0f));
     return frag;
+  }
+
+  // Collects fragments of these stone kinds, bottom first, straight into the carriage, and lets them
+  // land in their slots.
+  void Carry(game::PlayerEntity& vehicle, std::initializer_list<int> stoneIds) {
+    for (int id : stoneIds) {
+      game::StoneFragEntity* frag = ShowFrag(id, vehicle.GetNode().Position() + eng::Vec3(0.0f, 3.0f, 0.0f), false);
+      ASSERT_NE(frag, nullptr);
+      vehicle.CollectFrag(*frag);
+    }
+    RunFor(1.0f);
+  }
+
+  // Shows an empty level, so that LevelEntity::Instance() takes the player's vehicle shown next.
+  game::LevelEntity* ShowLevel() {
+    assets.WriteEntity("TestLevel", R"({ "name": "TestLevel" })");
+    auto parms = game::NewEntityParms();
+    (*parms)[std::string(game::EntityParmKey::LevelData)] = tables.GetDataTable<game::LevelTable>()->GetDataRow(1);
+    const int id = game::EntityExtension::ShowEntity<game::LevelEntity>(
+        M(), "TestLevel", game::Const::EntityGroup::Level, std::move(parms));
+    if (!WaitShown(id)) return nullptr;
+    return dynamic_cast<game::LevelEntity*>(M().GetEntity(id)->Logic());
   }
 
   std::string LevelText(game::PlayerEntity& vehicle) {
