@@ -143,8 +143,10 @@ TEST_F(LauncherRuns, TheEffectAndToastTemplatesShowInTheGame) {
     ASSERT_TRUE(launcher.Start());
     ASSERT_GT(RunUntil(host, launcher, AtMenu, 120), 0);
     host.RunFrames(30, kFrame, [&] { launcher.BetweenFrames(); });  // the splash fades out
-    // Tips the menu may show about itself would cover the templates.
+    // The menu's own texts would share the toast's band: the templates are looked at on the map alone.
     game::GF::BuiltinView->HideTips();
+    game::GF::UI->CloseAllLoadedUIForms();
+    host.RunFrames(2, kFrame, [&] { launcher.BetweenFrames(); });
     const std::string shots = root_.string() + "/";
     const auto before = Shot(host, launcher, shots + "templates_before.png");
     ASSERT_NE(before, nullptr);

@@ -105,7 +105,10 @@ class LevelFlow : public FlowGame {
                   [] { return game::GF::UI->HasUIForm(Current<game::GameOverProcedure>()->GameOverViewId()); }, 300),
               0);
     fw::UIForm* form = game::GF::UI->GetUIForm(Current<game::GameOverProcedure>()->GameOverViewId());
-    eng::Node* button = form->GetNode().Find(tag);
+    eng::Node* button = nullptr;
+    for (eng::Button* b : form->GetNode().GetComponentsInChildren<eng::Button>()) {
+      if (b->GetNode().CompareTag(tag)) button = &b->GetNode();
+    }
     ASSERT_NE(button, nullptr) << tag;
     eng::Vec2 at;
     ASSERT_TRUE(app::ScreenPointOf(*button, at));

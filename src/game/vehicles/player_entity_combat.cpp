@@ -107,8 +107,7 @@ void PlayerEntity::DropFrag(int dropCount) {
   for (int lost = count - fly; lost > 0; --lost) {
     const int pick = std::uniform_int_distribution<int>(0, static_cast<int>(top.size()) - 1)(Random());
     const int id = top[pick];
-    const StoneFragEntity* frag = FragOf(id);
-    RemoveStoneById(id, frag ? frag->RewardCoins() : 0);
+    RemoveStoneById(id, RewardOf(id));
     top.erase(top.begin() + pick);
     if (GF::Entity) EntityExtension::HideEntitySafe(*GF::Entity, id);
   }
@@ -119,7 +118,8 @@ void PlayerEntity::DropFrag(int dropCount) {
   for (int id : top) {
     StoneFragEntity* frag = FragOf(id);
     if (!frag) {
-      RemoveStoneById(id, 0);
+      // Still loading: it goes with its worth, as a loaded one does.
+      RemoveStoneById(id, RewardOf(id));
       if (GF::Entity) EntityExtension::HideEntitySafe(*GF::Entity, id);
       continue;
     }
