@@ -21,6 +21,9 @@ struct GameLaunch {
   int frames = 0;          // > 0: quit after this many frames of 1/60 s
   std::string screenshot;  // with frames: the last frame as PNG
   PlayLevelOptions playLevel{};
+  // Why the data folder can not keep the player's data (app::PrepareDataFolder), or empty. The game
+  // still runs, on default settings, and the tips view says so once the menu is reached.
+  std::string dataDirProblem;
 };
 
 class GameLauncher {
@@ -44,11 +47,14 @@ class GameLauncher {
   bool ReadStartupFile(const std::string& relative, std::string& text);
   bool BuildStartScene();
   void TearDown();
+  // The data folder's problem in the tips view, once, when the menu is first reached.
+  void TellDataFolderProblem();
 
   eng::AppHost& host_;
   GameLaunch launch_;
   std::unique_ptr<Impl> impl_;
   int restarts_ = 0;
+  bool dataDirProblemShown_ = false;
 };
 
 }  // namespace app
