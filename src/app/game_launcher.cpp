@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "build_settings.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/prefab.h"
@@ -22,6 +24,7 @@
 #include "framework/entity/entity_component.h"
 #include "framework/event/reference_pool.h"
 #include "framework/resource/pack_reader.h"
+#include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_component.h"
 #include "game/data/localization_extension.h"
 #include "game/shell/encrypt_load_resource_agent_helper.h"
@@ -159,11 +162,20 @@ void GameLauncher::TearDown() {
 }
 
 void GameLauncher::TellDataFolderProblem() {
-  if (dataDirProblemShown_ || launch_.dataDirProblem.empty() || !game::GF::Fsm || !game::GF::BuiltinView) return;
+  if (dataDirProblemShown_ || !game::GF::Fsm || !game::GF::BuiltinView) return;
   if (!dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm))) return;
   dataDirProblemShown_ = true;
-  eng::Log::Error("Told the player that progress is not saved: the data folder '{}' {}.", launch_.dataDir,
-                  launch_.dataDirProblem);
+  std::string problem;
+  if (!launch_.dataDirProblem.empty()) {
+    problem = fmt::format("the data folder '{}' {}", launch_.dataDir, launch_.dataDirProblem);
+  } else if (game::GF::Setting && !game::GF::Setting->IsLoaded()) {
+    // The folder passed its check, yet the store could not even be read: a disk that filled up
+    // since, or a file another program holds.
+    problem = fmt::format("the settings store '{}' can not be read", game::GF::Setting->Path());
+  } else {
+    return;
+  }
+  eng::Log::Error("Told the player that progress is not saved: {}.", problem);
   game::GF::BuiltinView->ShowTips(LocalText(kDataFolderTitleKey), LocalText(kDataFolderContentKey), LocalText(kOkKey),
                                   "", nullptr, nullptr);
 }

@@ -22,8 +22,9 @@ struct GameLaunch {
   std::string screenshot;  // with frames: the last frame as PNG
   PlayLevelOptions playLevel{};
   // Why the data folder can not keep the player's data (app::PrepareDataFolder), or empty. The game
-  // still runs, on default settings, and the tips view says so once the menu is reached.
-  std::string dataDirProblem;
+  // still runs, on default settings, and the tips view says so once the menu is reached; it says the
+  // same when the folder passed the check but the settings store could not be read.
+  std::string dataDirProblem{};
 };
 
 class GameLauncher {
@@ -47,7 +48,8 @@ class GameLauncher {
   bool ReadStartupFile(const std::string& relative, std::string& text);
   bool BuildStartScene();
   void TearDown();
-  // The data folder's problem in the tips view, once, when the menu is first reached.
+  // The data folder's problem (or an unreadable settings store) in the tips view, once, when the menu
+  // is first reached.
   void TellDataFolderProblem();
 
   eng::AppHost& host_;

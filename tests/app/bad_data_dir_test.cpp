@@ -18,6 +18,7 @@
 #include "engine/platform/app_host.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "framework/setting/setting_manager.h"
 #include "game/shell/fsm_extension.h"
 #include "game/shell/gf.h"
 #include "game/shell/menu_procedure.h"
@@ -111,16 +112,82 @@ bool AtMenu() {
          dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm)) != nullptr;
 }
 
-TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
-  testing_support::TempFolder folder;
-  fs::copy(std::string(build_settings::kSourceDir) + "/assets", folder.PathOf("assets"),
-           fs::copy_options::recursive);
-  folder.Write("plain", "a file, not a folder");
-  const std::string dataDir = folder.PathOf("plain/orerush");
-  app::GameLaunch launch{dataDir, fw::ResourceMode::DevResources, folder.PathOf("assets"), 0, ""};
-  launch.dataDirProblem = app::PrepareDataFolder(dataDir);
-  ASSERT_FALSE(launch.dataDirProblem.empty());
+struct BadStart {
+  const char* name;
+  std::function<std::string(testing_support::TempFolder&)> make;  // answers the data folder's path
+  const char* logged;                                             // part of the error the tips come with
+};
 
+TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
+  const BadStart cases[] = {
+      {"a data folder whose path runs through a regular file",
+       [](testing_support::TempFolder& t) {
+         t.Write("plain", "a file, not a folder");
+         return t.PathOf("plain/orerush");
+       },
+       "can not be made"},
+      // The folder itself is fine, so only the store that can not be read gives it away.
+      {"a folder where the settings file belongs",
+       [](testing_support::TempFolder& t) {
+         fs::create_directories(t.PathOf("data/settings.db/inside"));
+         return t.PathOf("data");
+       },
+       "settings.db' can not be read"},
+  };
+  for (const BadStart& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempFolder folder;
+    fs::copy(std::string(build_settings::kSourceDir) + "/assets", folder.PathOf("assets"), fs::copy_options::recursive);
+    const std::string dataDir = c.make(folder);
+    app::GameLaunch launch{dataDir, fw::ResourceMode::DevResources, folder.PathOf("assets"), 0, ""};
+    launch.dataDirProblem = app::PrepareDataFolder(dataDir);
+
+    eng::HostOptions options;
+    options.headless = true;
+    eng::AppHost host(options);
+    ASSERT_TRUE(host.Start());
+    {
+      eng::LogCapture log;
+      app::GameLauncher launcher(host, launch);
+      ASSERT_TRUE(launcher.Start());
+      int frames = 0;
+      while (frames < 240 && !AtMenu()) {
+        host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
+        ++frames;
+      }
+      ASSERT_TRUE(AtMenu());
+      host.RunFrames(2, kFrame, [&] { launcher.BetweenFrames(); });
+      eng::Node* tips = game::GF::BuiltinView->tipsDialog.Get();
+      ASSERT_NE(tips, nullptr);
+      ASSERT_TRUE(tips->ActiveSelf());
+      const auto* content = tips->Find("DialogBG/Content")->GetComponent<eng::Text>();
+      ASSERT_NE(content, nullptr);
+      EXPECT_NE(content->GetText().find("progress can not be saved"), std::string::npos) << content->GetText();
+      EXPECT_TRUE(log.Contains("Told the player that progress is not saved", eng::LogLevel::Error));
+      EXPECT_TRUE(log.Contains(c.logged, eng::LogLevel::Error));
+
+      // The settings store runs on defaults, its saves fail honestly, and the game goes on.
+      ASSERT_NE(game::GF::Setting, nullptr);
+      game::GF::Setting->SetInt("UserData.MONEY", 123);
+      EXPECT_FALSE(game::GF::Setting->Save());
+      EXPECT_EQ(game::GF::Setting->GetInt("UserData.MONEY"), 123);
+
+      // Its one button closes it, and it does not come back.
+      tips->Find("DialogBG/Buttons/YesButton")->GetComponent<eng::Button>()->OnClick().Invoke();
+      host.RunFrames(5, kFrame, [&] { launcher.BetweenFrames(); });
+      EXPECT_FALSE(tips->ActiveSelf());
+    }
+    host.Shutdown();
+  }
+}
+
+TEST(BadDataFolder, AGoodFolderBringsNoTips) {
+  testing_support::TempFolder folder;
+  const std::string dataDir = folder.PathOf("data");
+  app::GameLaunch launch{dataDir, fw::ResourceMode::DevResources, std::string(build_settings::kSourceDir) + "/assets",
+                         0, ""};
+  launch.dataDirProblem = app::PrepareDataFolder(dataDir);
+  ASSERT_EQ(launch.dataDirProblem, "");
   eng::HostOptions options;
   options.headless = true;
   eng::AppHost host(options);
@@ -135,25 +202,9 @@ TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
       ++frames;
     }
     ASSERT_TRUE(AtMenu());
-    host.RunFrames(2, kFrame, [&] { launcher.BetweenFrames(); });
-    eng::Node* tips = game::GF::BuiltinView->tipsDialog.Get();
-    ASSERT_NE(tips, nullptr);
-    ASSERT_TRUE(tips->ActiveSelf());
-    const auto* content = tips->Find("DialogBG/Content")->GetComponent<eng::Text>();
-    ASSERT_NE(content, nullptr);
-    EXPECT_NE(content->GetText().find("progress can not be saved"), std::string::npos) << content->GetText();
-    EXPECT_TRUE(log.Contains(dataDir, eng::LogLevel::Error));
-
-    // The settings store runs on defaults, its saves fail honestly, and the game goes on.
-    ASSERT_NE(game::GF::Setting, nullptr);
-    game::GF::Setting->SetInt("UserData.MONEY", 123);
-    EXPECT_FALSE(game::GF::Setting->Save());
-    EXPECT_EQ(game::GF::Setting->GetInt("UserData.MONEY"), 123);
-
-    // Its one button closes it, and it does not come back.
-    tips->Find("DialogBG/Buttons/YesButton")->GetComponent<eng::Button>()->OnClick().Invoke();
     host.RunFrames(5, kFrame, [&] { launcher.BetweenFrames(); });
-    EXPECT_FALSE(tips->ActiveSelf());
+    EXPECT_FALSE(game::GF::BuiltinView->tipsDialog->ActiveSelf());
+    EXPECT_FALSE(log.Contains("Told the player", eng::LogLevel::Error));
   }
   host.Shutdown();
 }

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -83,9 +84,8 @@ class FileSizeLimit {
   void (*previous_)(int) = nullptr;
 };
 
-// Enough completed levels that their record outgrows the size limit many times over.
-constexpr int kManyLevels = 6000;
-constexpr rlim_t kLimit = 48 * 1024;
+// Completed levels whose record takes a few pages of the file.
+constexpr int kManyLevels = 500;
 
 uintmax_t SizeOr0(const std::string& path) {
   std::error_code ec;
@@ -101,15 +101,16 @@ TEST(ProgressOnAFullDisk, AFailedSaveIsReportedKeepsItsValuesAndTheNextSaveWrite
     ASSERT_TRUE(game.Opened());
     game.UserData().SetMONEY(10);
     ASSERT_TRUE(game.Settings().Save());
-    ASSERT_LT(SizeOr0(path), kLimit);
-    ASSERT_LT(SizeOr0(path + "-wal"), kLimit);
+    // The disk is full from here on: neither the file nor its write-ahead log may grow. (The log is
+    // only appended to while the connection stays open, so the next save needs room beyond its end.)
+    const rlim_t limit = std::max(SizeOr0(path), SizeOr0(path + "-wal"));
 
     game.UserData().SetMONEY(999);
     game.UserData().SetGAME_LEVEL(7);
     for (int lv = 1; lv <= kManyLevels; ++lv) game.UserData().AddCompleteLevel(lv, 3);
     {
       eng::LogCapture log;
-      FileSizeLimit full(kLimit);
+      FileSizeLimit full(limit);
       EXPECT_FALSE(game.Settings().Save()) << "a save that hit the size limit reports success";
       EXPECT_FALSE(game.Settings().Save()) << "a second try on the full disk";
       EXPECT_TRUE(log.Contains("Settings are not saved", eng::LogLevel::Error));
