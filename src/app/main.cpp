@@ -84,7 +84,14 @@ int main(int argc, char** argv) {
     launch.playLevel = o.playLevel;
     launch.dataDirProblem = dataDirProblem;
     app::GameLauncher game(host, launch);
-    code = game.Start() ? game.Run() : 1;
+    if (game.Start()) {
+      code = game.Run();
+    } else {
+      // Without the start scene there is no view to show the failure in.
+      std::fprintf(stderr, "orerush: the game can not start: its start-up files in '%s' can not be read (see above).\n",
+                   launch.assetsRoot.c_str());
+      code = 1;
+    }
   }
   host.Shutdown();
   eng::Log::CloseFile();

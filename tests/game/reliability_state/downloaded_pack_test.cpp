@@ -89,7 +89,11 @@ TEST(DownloadedPackGoneBad, TheGamesOwnPackIsReadAndTheDownloadIsDeleted) {
   ASSERT_TRUE(own.ok) << own.data;
 
   const BadDownload cases[] = {
-      {"cut off half-way", [] { const std::string p = GamePack("Data.pack"); return p.substr(0, p.size() / 2); }},
+      {"cut off half-way",
+       [] {
+         const std::string p = GamePack("Data.pack");
+         return p.substr(0, p.size() / 2);
+       }},
       {"random bytes", [] { return std::string(9000, '\x5a'); }},
       // The archive opens; only reading the entry finds the damage.
       {"the entry's data garbled",
