@@ -168,10 +168,10 @@ void GameLauncher::TellDataFolderProblem() {
   std::string problem;
   if (!launch_.dataDirProblem.empty()) {
     problem = fmt::format("the data folder '{}' {}", launch_.dataDir, launch_.dataDirProblem);
-  } else if (game::GF::Setting && !game::GF::Setting->IsLoaded()) {
-    // The folder passed its check, yet the store could not even be read: a disk that filled up
-    // since, or a file another program holds.
-    problem = fmt::format("the settings store '{}' can not be read", game::GF::Setting->Path());
+  } else if (game::GF::Setting && !game::GF::Setting->IsOpenForWriting()) {
+    // The folder passed its check, yet the store could not be opened for writing: a disk that
+    // filled up since, or a file another program holds.
+    problem = fmt::format("the settings store '{}' can not be written", game::GF::Setting->Path());
   } else {
     return;
   }

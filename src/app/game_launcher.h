@@ -23,7 +23,7 @@ struct GameLaunch {
   PlayLevelOptions playLevel{};
   // Why the data folder can not keep the player's data (app::PrepareDataFolder), or empty. The game
   // still runs, on default settings, and the tips view says so once the menu is reached; it says the
-  // same when the folder passed the check but the settings store could not be read.
+  // same when the folder passed the check but the settings store could not be opened for writing.
   std::string dataDirProblem{};
 };
 

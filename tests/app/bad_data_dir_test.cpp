@@ -1,13 +1,15 @@
 // A data folder that can not keep the player's data: the launcher says why, the game still reaches
 // the menu on default settings, and the tips view tells the player that progress is not saved.
 // Tests run as root, where mode bits stop no write, so the bad folders are ones that fail for root
-// too: a path through a regular file, a folder under /proc, and a file size limit of 0 (a full disk).
+// too: a path through a regular file, a folder under /proc, and a file size limit of 0 (RLIMIT_FSIZE
+// with SIGXFSZ ignored: writes fail with EFBIG, as on a full disk).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/data_folder.h"
@@ -116,6 +118,7 @@ struct BadStart {
   const char* name;
   std::function<std::string(testing_support::TempFolder&)> make;  // answers the data folder's path
   const char* logged;                                             // part of the error the tips come with
+  bool fullAfterTheCheck = false;  // the disk fills up once the folder has passed its check
 };
 
 TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
@@ -132,7 +135,16 @@ TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
          fs::create_directories(t.PathOf("data/settings.db/inside"));
          return t.PathOf("data");
        },
-       "settings.db' can not be read"},
+       "settings.db' can not be written"},
+      // The store can not be opened for writing, but the progress stored in it is still shown.
+      {"a disk that fills up after the folder check",
+       [](testing_support::TempFolder& t) {
+         fw::SettingManager earlier(t.PathOf("data/settings.db"));
+         earlier.SetInt("UserData.MONEY", 777);
+         earlier.Save();
+         return t.PathOf("data");
+       },
+       "settings.db' can not be written", true},
   };
   for (const BadStart& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +159,8 @@ TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
     eng::AppHost host(options);
     ASSERT_TRUE(host.Start());
     {
+      std::optional<FileSizeLimit> full;
+      if (c.fullAfterTheCheck) full.emplace(0);
       eng::LogCapture log;
       app::GameLauncher launcher(host, launch);
       ASSERT_TRUE(launcher.Start());
@@ -166,8 +180,9 @@ TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
       EXPECT_TRUE(log.Contains("Told the player that progress is not saved", eng::LogLevel::Error));
       EXPECT_TRUE(log.Contains(c.logged, eng::LogLevel::Error));
 
-      // The settings store runs on defaults, its saves fail honestly, and the game goes on.
+      // The settings store runs on what it could read, its saves fail honestly, and the game goes on.
       ASSERT_NE(game::GF::Setting, nullptr);
+      EXPECT_EQ(game::GF::Setting->GetInt("UserData.MONEY", 50), c.fullAfterTheCheck ? 777 : 50);
       game::GF::Setting->SetInt("UserData.MONEY", 123);
       EXPECT_FALSE(game::GF::Setting->Save());
       EXPECT_EQ(game::GF::Setting->GetInt("UserData.MONEY"), 123);

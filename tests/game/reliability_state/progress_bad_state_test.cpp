@@ -167,6 +167,54 @@ TEST(ProgressOnAFullDisk, AStoreThatCanNotEvenBeCreatedRunsOnDefaultsAndSavesLat
   EXPECT_EQ(reopened.UserData().MONEY(), 80);
 }
 
+TEST(ProgressOnAFullDisk, AStoreThatCanNotBeOpenedForWritingStillShowsTheStoredProgress) {
+  testing_support::TempFolder folder;
+  // A name that means something in an SQLite URI, which the read without writing goes through.
+  const std::string path = folder.PathOf("odd ?#% name/settings.db");
+  {
+    Game game(path);
+    ASSERT_TRUE(game.Opened());
+    game.UserData().SetMONEY(500);
+    game.UserData().SetGAME_LEVEL(30);
+    ASSERT_TRUE(game.Settings().Save());
+  }
+  {
+    Game game(path);
+    {
+      eng::LogCapture log;
+      FileSizeLimit full(0);
+      game.Settings().Open(path);
+      EXPECT_TRUE(log.Contains("can only be read", eng::LogLevel::Warning));
+      EXPECT_FALSE(game.Settings().Save());
+      // The player sees the stored progress, not the defaults, and earns on top of it.
+      EXPECT_EQ(game.UserData().MONEY(), 500);
+      EXPECT_EQ(game.UserData().GAME_LEVEL(), 30);
+      game.UserData().SetMONEY(game.UserData().MONEY() + 10);
+      EXPECT_FALSE(game.Settings().Save());
+    }
+    EXPECT_TRUE(game.Settings().Save());
+  }
+  Game reopened(path);
+  EXPECT_EQ(reopened.UserData().MONEY(), 510);
+  EXPECT_EQ(reopened.UserData().GAME_LEVEL(), 30) << "the save after the full disk overwrote the stored level";
+}
+
+TEST(ProgressOnAFullDisk, AReadWithoutWritingRefusesAFileWhoseLogHoldsNewerChanges) {
+  testing_support::TempFolder folder;
+  const std::string path = folder.PathOf("settings.db");
+  fw::SettingManager writer(path);
+  writer.SetInt("UserData.MONEY", 42);
+  ASSERT_TRUE(writer.Save());
+  fw::SettingDatabase::Values values;
+  std::string error;
+  // While the writer is open its save is in the write-ahead log, not yet in the file.
+  EXPECT_EQ(fw::SettingDatabase::ReadAllWithoutWriting(path, values, error), fw::DbStatus::Failed);
+  EXPECT_NE(error.find("write-ahead log"), std::string::npos) << error;
+  writer.Close();
+  ASSERT_EQ(fw::SettingDatabase::ReadAllWithoutWriting(path, values, error), fw::DbStatus::Ok) << error;
+  EXPECT_EQ(values.count("UserData.MONEY"), 1u);
+}
+
 struct UnusablePlace {
   const char* name;
   std::function<std::string(testing_support::TempFolder&)> make;  // answers the store's path
