@@ -210,11 +210,14 @@ DbStatus SettingDatabase::ReadAll(Values& out) {
 
 DbStatus SettingDatabase::ReadAllWithoutWriting(const std::string& path, Values& out, std::string& error) {
   std::error_code ec;
-  const auto walSize = std::filesystem::file_size(path + "-wal", ec);
-  // An immutable read sees the file alone; committed changes still in the log would be missed.
-  if (!ec && walSize > 0) {
-    error = "its write-ahead log holds changes that are not in the file yet";
-    return DbStatus::Failed;
+  // An immutable read sees the file alone: committed changes still in the write-ahead log would be
+  // missed, and a rollback journal left by a crash would have to be played back first.
+  for (const char* side : {"-wal", "-journal"}) {
+    const auto size = std::filesystem::file_size(path + side, ec);
+    if (!ec && size > 0) {
+      error = fmt::format("its {} file holds changes that are not in the file itself", side + 1);
+      return DbStatus::Failed;
+    }
   }
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = "there is no such file";

@@ -209,7 +209,7 @@ TEST(ProgressOnAFullDisk, AReadWithoutWritingRefusesAFileWhoseLogHoldsNewerChang
   std::string error;
   // While the writer is open its save is in the write-ahead log, not yet in the file.
   EXPECT_EQ(fw::SettingDatabase::ReadAllWithoutWriting(path, values, error), fw::DbStatus::Failed);
-  EXPECT_NE(error.find("write-ahead log"), std::string::npos) << error;
+  EXPECT_NE(error.find("wal file"), std::string::npos) << error;
   writer.Close();
   ASSERT_EQ(fw::SettingDatabase::ReadAllWithoutWriting(path, values, error), fw::DbStatus::Ok) << error;
   EXPECT_EQ(values.count("UserData.MONEY"), 1u);
