@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "build_settings.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/prefab.h"
@@ -22,14 +24,30 @@
 #include "framework/entity/entity_component.h"
 #include "framework/event/reference_pool.h"
 #include "framework/resource/pack_reader.h"
+#include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_component.h"
+#include "game/data/localization_extension.h"
 #include "game/shell/encrypt_load_resource_agent_helper.h"
+#include "game/shell/fsm_extension.h"
 #include "game/shell/game_registration.h"
 #include "game/shell/gf.h"
+#include "game/shell/menu_procedure.h"
+#include "game/ui/builtin_view_component.h"
 
 namespace app {
 
 namespace {
+
+// Dictionary keys of the data folder tips; a dictionary without them shows the key, the English text.
+constexpr std::string_view kDataFolderTitleKey = "Tips";
+constexpr std::string_view kDataFolderContentKey =
+    "Your progress can not be saved on this device: the game's data folder can not be written.";
+constexpr std::string_view kOkKey = "OK";
+
+std::string LocalText(std::string_view key) {
+  return game::GF::Localization ? game::LocalizationExtension::GetLocalString(*game::GF::Localization, key)
+                                : std::string(key);
+}
 
 // Texture readers of one assets folder for the whole process: the entity and form registries that hold
 // them live as long as the process does.
@@ -147,9 +165,29 @@ void GameLauncher::TearDown() {
   game::GF::ResetRegistry();
 }
 
+void GameLauncher::TellDataFolderProblem() {
+  if (dataDirProblemShown_ || !game::GF::Fsm || !game::GF::BuiltinView) return;
+  if (!dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm))) return;
+  dataDirProblemShown_ = true;
+  std::string problem;
+  if (!launch_.dataDirProblem.empty()) {
+    problem = fmt::format("the data folder '{}' {}", launch_.dataDir, launch_.dataDirProblem);
+  } else if (game::GF::Setting && !game::GF::Setting->IsOpenForWriting()) {
+    // The folder passed its check, yet the store could not be opened for writing: a disk that
+    // filled up since, or a file another program holds.
+    problem = fmt::format("the settings store '{}' can not be written", game::GF::Setting->Path());
+  } else {
+    return;
+  }
+  eng::Log::Error("Told the player that progress is not saved: {}.", problem);
+  game::GF::BuiltinView->ShowTips(LocalText(kDataFolderTitleKey), LocalText(kDataFolderContentKey), LocalText(kOkKey),
+                                  "", nullptr, nullptr);
+}
+
 void GameLauncher::BetweenFrames() {
   if (impl_->playLevel) impl_->playLevel->BetweenFrames();
   if (impl_->autopilot) impl_->autopilot->BetweenFrames();
+  TellDataFolderProblem();
   if (!fw::GameEntry::ShutdownRequested()) return;
   switch (fw::GameEntry::TakeShutdownRequest()) {
     case fw::ShutdownType::Restart:

@@ -24,6 +24,10 @@ struct GameLaunch {
   PlayLevelOptions playLevel{};
   AutopilotOptions autopilot{};
   bool virtualClock = false;  // run frames of 1/60 s as fast as they go (headless), not on the real clock
+  // Why the data folder can not keep the player's data (app::PrepareDataFolder), or empty. The game
+  // still runs, on default settings, and the tips view says so once the menu is reached; it says the
+  // same when the folder passed the check but the settings store could not be opened for writing.
+  std::string dataDirProblem{};
 };
 
 class GameLauncher {
@@ -49,11 +53,15 @@ class GameLauncher {
   bool ReadStartupFile(const std::string& relative, std::string& text);
   bool BuildStartScene();
   void TearDown();
+  // The data folder's problem (or an unreadable settings store) in the tips view, once, when the menu
+  // is first reached.
+  void TellDataFolderProblem();
 
   eng::AppHost& host_;
   GameLaunch launch_;
   std::unique_ptr<Impl> impl_;
   int restarts_ = 0;
+  bool dataDirProblemShown_ = false;
 };
 
 }  // namespace app

@@ -1,10 +1,10 @@
 // The desktop launcher: reads the command line, prepares the data folder and runs the host.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "app/engine_demo.h"
 #include "app/game_launcher.h"
 #include "app/launch_options.h"
@@ -32,11 +32,12 @@ int main(int argc, char** argv) {
   }
 
   const std::string dataDir = o.dataDir.empty() ? app::DefaultDataDir() : o.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "orerush: can not create the data folder '%s': %s\n", dataDir.c_str(), ec.message().c_str());
-    return 1;
+  // A folder that can not keep the player's data is no reason to refuse the game: it runs on default
+  // settings and says that its progress is not saved.
+  const std::string dataDirProblem = app::PrepareDataFolder(dataDir);
+  if (!dataDirProblem.empty()) {
+    std::fprintf(stderr, "orerush: the data folder '%s' %s; progress and settings are not saved this run.\n",
+                 dataDir.c_str(), dataDirProblem.c_str());
   }
   if (const std::string reason = app::NoDisplayReason(o, [](const char* name) { return std::getenv(name); });
       !reason.empty()) {
@@ -44,12 +45,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string logPath = dataDir + "/orerush.log";
-  std::string logError;
-  if (!app::KeepPreviousLog(logPath, logError)) {
-    std::fprintf(stderr, "orerush: warning: the previous log '%s' is not kept: %s\n", logPath.c_str(),
-                 logError.c_str());
+  if (dataDirProblem.empty()) {
+    std::string logError;
+    if (!app::KeepPreviousLog(logPath, logError)) {
+      std::fprintf(stderr, "orerush: warning: the previous log '%s' is not kept: %s\n", logPath.c_str(),
+                   logError.c_str());
+    }
+    eng::Log::OpenFile(logPath);
+  } else {
+    eng::Log::Error("The data folder '{}' {}; progress and settings are not saved this run.", dataDir, dataDirProblem);
   }
-  eng::Log::OpenFile(logPath);
 
   eng::HostOptions hostOptions;
   hostOptions.width = o.windowWidth;
@@ -81,8 +86,16 @@ int main(int argc, char** argv) {
     launch.playLevel = o.playLevel;
     launch.autopilot = o.autopilot;
     launch.virtualClock = o.headless && o.autopilot.enabled;
+    launch.dataDirProblem = dataDirProblem;
     app::GameLauncher game(host, launch);
-    code = game.Start() ? game.Run() : 1;
+    if (game.Start()) {
+      code = game.Run();
+    } else {
+      // Without the start scene there is no view to show the failure in.
+      std::fprintf(stderr, "orerush: the game can not start: its start-up files in '%s' can not be read (see above).\n",
+                   launch.assetsRoot.c_str());
+      code = 1;
+    }
   }
   host.Shutdown();
   eng::Log::CloseFile();

@@ -40,11 +40,17 @@ PackReader* ResourceManager::PackReaderFor(const std::string& relative) const {
 void ResourceManager::DropUnreadableUpdate(const std::string& relative) const {
   std::string error;
   if (updatedPacks_->OpensPackOf(relative, *helper_, error)) return;
+  DropUpdate(relative, error);
+}
+
+void ResourceManager::DropUpdate(const std::string& relative, const std::string& reason) const {
   const std::string path = updatedPacks_->PackPath(relative);
   std::error_code ec;
   std::filesystem::remove(path, ec);
+  // The open copy of the deleted pack must not be read again.
+  updatedPacks_->Clear();
   eng::Log::Error("The downloaded pack '{}' is unusable ({}); it is deleted and the game's own pack is read.", path,
-                  error);
+                  reason);
 }
 
 std::string ResourceManager::FullPath(std::string_view assetName) const {
@@ -104,7 +110,15 @@ void ResourceManager::Complete(Pending& p) {
     std::string relative;
     AssetRelativePath(p.assetName, relative, error);
     if (packs_) {
-      if (PackReaderFor(relative)->Read(relative, *helper_, bytes, error)) error.clear();
+      PackReader* reader = PackReaderFor(relative);
+      if (reader->Read(relative, *helper_, bytes, error)) {
+        error.clear();
+      } else if (reader == updatedPacks_.get()) {
+        // A download that opens but does not give the asset (a damaged entry, a missing one) would
+        // fail every retry the same way; the game's own pack may hold it whole.
+        DropUpdate(relative, error);
+        if (packs_->Read(relative, *helper_, bytes, error)) error.clear();
+      }
     } else if (const std::string path = ResolvePath(relative); !helper_->ReadFile(path, bytes, error)) {
       if (error.empty()) error = "Can not read file '" + path + "'.";
     } else {

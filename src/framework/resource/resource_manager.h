@@ -87,6 +87,8 @@ class ResourceManager {
   PackReader* PackReaderFor(const std::string& relative) const;
   // Deletes the updated copy of the pack that holds `relative` when it does not open.
   void DropUnreadableUpdate(const std::string& relative) const;
+  // Deletes the updated copy of the pack that holds `relative`, saying why.
+  void DropUpdate(const std::string& relative, const std::string& reason) const;
 
   std::unique_ptr<PackReader> packs_;
   std::unique_ptr<PackReader> updatedPacks_;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -56,6 +57,19 @@ bool AnyExists(const std::string& base) {
     if (std::filesystem::exists(base + side, ec)) return true;
   }
   return false;
+}
+
+// An SQLite URI names the file by a path in which '?', '#' and '%' would mean something else.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += fmt::format("%{:02X}", c);
+    }
+  }
+  return uri;
 }
 
 }  // namespace
@@ -192,6 +206,30 @@ DbStatus SettingDatabase::ReadAll(Values& out) {
   }
   if (rc != SQLITE_DONE) return Fail(rc, "read");
   return DbStatus::Ok;
+}
+
+DbStatus SettingDatabase::ReadAllWithoutWriting(const std::string& path, Values& out, std::string& error) {
+  std::error_code ec;
+  // An immutable read sees the file alone: committed changes still in the write-ahead log would be
+  // missed, and a rollback journal left by a crash would have to be played back first.
+  for (const char* side : {"-wal", "-journal"}) {
+    const auto size = std::filesystem::file_size(path + side, ec);
+    if (!ec && size > 0) {
+      error = fmt::format("its {} file holds changes that are not in the file itself", side + 1);
+      return DbStatus::Failed;
+    }
+  }
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = "there is no such file";
+    return DbStatus::Failed;
+  }
+  SettingDatabase reader;
+  reader.path_ = path;
+  const int rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &reader.db_,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  DbStatus s = rc == SQLITE_OK ? reader.ReadAll(out) : reader.Fail(rc, "open");
+  if (s != DbStatus::Ok) error = reader.LastError();
+  return s;
 }
 
 DbStatus SettingDatabase::Write(bool removeAll, const Changes& changes) {

@@ -45,6 +45,12 @@ class SettingDatabase {
 
   const std::string& LastError() const { return lastError_; }
 
+  // Reads the values of the file at `path` without writing anything, not even SQLite's lock and
+  // index side files: for a file that can not be opened for writing (a read-only or full disk).
+  // Only while no write-ahead log or rollback journal holds changes the file itself does not have;
+  // `error` says why not otherwise.
+  static DbStatus ReadAllWithoutWriting(const std::string& path, Values& out, std::string& error);
+
   // Renames the file and its journal side files to "<path>.<UTC time>.corrupt" (the side files
   // keep their suffixes after that name, so the pair can still be opened for a rescue). Returns
   // the new name, or an empty string if nothing could be renamed.

@@ -81,6 +81,7 @@ bool SettingManager::Connect() {
     }
     if (s != DbStatus::Corrupt || attempt > 0) {
       eng::Log::Error("Can not open settings database '{}': {}", path_, db_.LastError());
+      if (s == DbStatus::Failed && !loaded_) ReadWithoutWriting();
       return false;
     }
     const std::string aside = SettingDatabase::MoveAside(path_);
@@ -93,6 +94,24 @@ bool SettingManager::Connect() {
     RebaseOnEmptyFile();
   }
   return false;
+}
+
+void SettingManager::ReadWithoutWriting() {
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return;  // nothing stored: the defaults are right
+  SettingDatabase::Values disk;
+  std::string error;
+  if (SettingDatabase::ReadAllWithoutWriting(path_, disk, error) != DbStatus::Ok) {
+    eng::Log::Error("The stored settings in '{}' can not be read either ({}); the store runs on defaults.", path_,
+                    error);
+    return;
+  }
+  committed_ = std::move(disk);
+  loaded_ = true;
+  eng::Log::Warning(
+      "Settings database '{}' can only be read: its {} stored settings are used, and saves wait until "
+      "it can be written.",
+      path_, committed_.size());
 }
 
 void SettingManager::RebaseOnEmptyFile() {

@@ -11,6 +11,10 @@
 //   waits up to the busy timeout, then reports false and keeps every unsaved write, so that a
 //   later Save() writes them. (Values already in such a file are read on the first save that
 //   gets through; writes made before then win over them.)
+// - A file that exists but can not be opened for writing (a read-only or full disk) is still read,
+//   without writing anything, when that can be done exactly: the game shows the stored progress
+//   instead of defaults, and a later save that gets through writes only what changed on top of it.
+//   Open() still reports false, and every Save() until then reports false and keeps its changes.
 // - Close() (and the destructor) saves what is pending. The game saves explicitly at its exit
 //   points, but a shutdown that bypasses them (a framework restart, a tear-down) would otherwise
 //   silently drop the progress earned since the last save; one more transaction costs nothing.
@@ -50,6 +54,8 @@ class SettingManager {
   const std::string& Path() const { return path_; }
   // Whether the values of the file are known (it was read, or it is new).
   bool IsLoaded() const { return loaded_; }
+  // Whether the file is open for writing; without that every Save() fails until a reconnect works.
+  bool IsOpenForWriting() const { return db_.IsOpen(); }
 
   int BusyTimeoutMs() const { return busyTimeoutMs_; }
   // Takes effect on the next Open (or the next reconnect in Save).
@@ -77,6 +83,8 @@ class SettingManager {
  private:
   // Opens the file and reads it if it was not read yet; moves a bad file aside once.
   bool Connect();
+  // The file can not be opened for writing: its values are read without writing, if they can be.
+  void ReadWithoutWriting();
   // The file was moved aside: everything the store shows must be written to the new one.
   void RebaseOnEmptyFile();
   const SettingValue* Find(std::string_view name) const;

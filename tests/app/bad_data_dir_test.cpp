@@ -1,0 +1,227 @@
+// A data folder that can not keep the player's data: the launcher says why, the game still reaches
+// the menu on default settings, and the tips view tells the player that progress is not saved.
+// Tests run as root, where mode bits stop no write, so the bad folders are ones that fail for root
+// too: a path through a regular file, a folder under /proc, and a file size limit of 0 (RLIMIT_FSIZE
+// with SIGXFSZ ignored: writes fail with EFBIG, as on a full disk).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/data_folder.h"
+#include "app/game_launcher.h"
+#include "build_settings.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/platform/app_host.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "framework/setting/setting_manager.h"
+#include "game/shell/fsm_extension.h"
+#include "game/shell/gf.h"
+#include "game/shell/menu_procedure.h"
+#include "game/ui/builtin_view_component.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Writes past `bytes` fail with EFBIG while it lives, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+struct BadFolder {
+  const char* name;
+  std::function<std::string(testing_support::TempFolder&)> make;  // answers the data folder's path
+  const char* reason;                                             // part of the answer
+};
+
+TEST(PrepareDataFolder, SaysWhyAFolderCanNotKeepThePlayersData) {
+  const BadFolder cases[] = {
+      {"a path through a regular file",
+       [](testing_support::TempFolder& t) {
+         t.Write("plain", "a file, not a folder");
+         return t.PathOf("plain/orerush");
+       },
+       "can not be made"},
+      {"a regular file where the folder belongs",
+       [](testing_support::TempFolder& t) {
+         t.Write("plain", "a file, not a folder");
+         return t.PathOf("plain");
+       },
+       "not"},
+      {"a folder of /proc, which nobody may write into", [](testing_support::TempFolder&) { return "/proc/self"; },
+       "can not be written"},
+      {"a folder under /proc", [](testing_support::TempFolder&) { return "/proc/self/orerush"; }, "can not be made"},
+  };
+  for (const BadFolder& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempFolder folder;
+    const std::string path = c.make(folder);
+    const std::string problem = app::PrepareDataFolder(path);
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+  }
+}
+
+TEST(PrepareDataFolder, MakesAMissingFolderAndLeavesNoProbeBehind) {
+  testing_support::TempFolder folder;
+  const std::string path = folder.PathOf("a/b/orerush");
+  EXPECT_EQ(app::PrepareDataFolder(path), "");
+  ASSERT_TRUE(fs::is_directory(path));
+  EXPECT_TRUE(fs::is_empty(path));
+  // Once more on the folder that is there now.
+  EXPECT_EQ(app::PrepareDataFolder(path), "");
+}
+
+TEST(PrepareDataFolder, AFullDiskIsFoundBeforeTheGameWritesAnything) {
+  testing_support::TempFolder folder;
+  const std::string path = folder.PathOf("orerush");
+  std::string problem;
+  {
+    FileSizeLimit full(0);
+    problem = app::PrepareDataFolder(path);
+  }
+  EXPECT_NE(problem.find("can not be written"), std::string::npos) << problem;
+  EXPECT_TRUE(fs::is_empty(path)) << "the probe that could not be written is removed";
+}
+
+bool AtMenu() {
+  return game::GF::Fsm &&
+         dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm)) != nullptr;
+}
+
+struct BadStart {
+  const char* name;
+  std::function<std::string(testing_support::TempFolder&)> make;  // answers the data folder's path
+  const char* logged;                                             // part of the error the tips come with
+  bool fullAfterTheCheck = false;  // the disk fills up once the folder has passed its check
+};
+
+TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
+  const BadStart cases[] = {
+      {"a data folder whose path runs through a regular file",
+       [](testing_support::TempFolder& t) {
+         t.Write("plain", "a file, not a folder");
+         return t.PathOf("plain/orerush");
+       },
+       "can not be made"},
+      // The folder itself is fine, so only the store that can not be read gives it away.
+      {"a folder where the settings file belongs",
+       [](testing_support::TempFolder& t) {
+         fs::create_directories(t.PathOf("data/settings.db/inside"));
+         return t.PathOf("data");
+       },
+       "settings.db' can not be written"},
+      // The store can not be opened for writing, but the progress stored in it is still shown.
+      {"a disk that fills up after the folder check",
+       [](testing_support::TempFolder& t) {
+         fw::SettingManager earlier(t.PathOf("data/settings.db"));
+         earlier.SetInt("UserData.MONEY", 777);
+         earlier.Save();
+         return t.PathOf("data");
+       },
+       "settings.db' can not be written", true},
+  };
+  for (const BadStart& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempFolder folder;
+    fs::copy(std::string(build_settings::kSourceDir) + "/assets", folder.PathOf("assets"), fs::copy_options::recursive);
+    const std::string dataDir = c.make(folder);
+    app::GameLaunch launch{dataDir, fw::ResourceMode::DevResources, folder.PathOf("assets"), 0, ""};
+    launch.dataDirProblem = app::PrepareDataFolder(dataDir);
+
+    eng::HostOptions options;
+    options.headless = true;
+    eng::AppHost host(options);
+    ASSERT_TRUE(host.Start());
+    {
+      std::optional<FileSizeLimit> full;
+      if (c.fullAfterTheCheck) full.emplace(0);
+      eng::LogCapture log;
+      app::GameLauncher launcher(host, launch);
+      ASSERT_TRUE(launcher.Start());
+      int frames = 0;
+      while (frames < 240 && !AtMenu()) {
+        host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
+        ++frames;
+      }
+      ASSERT_TRUE(AtMenu());
+      host.RunFrames(2, kFrame, [&] { launcher.BetweenFrames(); });
+      eng::Node* tips = game::GF::BuiltinView->tipsDialog.Get();
+      ASSERT_NE(tips, nullptr);
+      ASSERT_TRUE(tips->ActiveSelf());
+      const auto* content = tips->Find("DialogBG/Content")->GetComponent<eng::Text>();
+      ASSERT_NE(content, nullptr);
+      EXPECT_NE(content->GetText().find("progress can not be saved"), std::string::npos) << content->GetText();
+      EXPECT_TRUE(log.Contains("Told the player that progress is not saved", eng::LogLevel::Error));
+      EXPECT_TRUE(log.Contains(c.logged, eng::LogLevel::Error));
+
+      // The settings store runs on what it could read, its saves fail honestly, and the game goes on.
+      ASSERT_NE(game::GF::Setting, nullptr);
+      EXPECT_EQ(game::GF::Setting->GetInt("UserData.MONEY", 50), c.fullAfterTheCheck ? 777 : 50);
+      game::GF::Setting->SetInt("UserData.MONEY", 123);
+      EXPECT_FALSE(game::GF::Setting->Save());
+      EXPECT_EQ(game::GF::Setting->GetInt("UserData.MONEY"), 123);
+
+      // Its one button closes it, and it does not come back.
+      tips->Find("DialogBG/Buttons/YesButton")->GetComponent<eng::Button>()->OnClick().Invoke();
+      host.RunFrames(5, kFrame, [&] { launcher.BetweenFrames(); });
+      EXPECT_FALSE(tips->ActiveSelf());
+    }
+    host.Shutdown();
+  }
+}
+
+TEST(BadDataFolder, AGoodFolderBringsNoTips) {
+  testing_support::TempFolder folder;
+  const std::string dataDir = folder.PathOf("data");
+  app::GameLaunch launch{dataDir, fw::ResourceMode::DevResources, std::string(build_settings::kSourceDir) + "/assets",
+                         0, ""};
+  launch.dataDirProblem = app::PrepareDataFolder(dataDir);
+  ASSERT_EQ(launch.dataDirProblem, "");
+  eng::HostOptions options;
+  options.headless = true;
+  eng::AppHost host(options);
+  ASSERT_TRUE(host.Start());
+  {
+    eng::LogCapture log;
+    app::GameLauncher launcher(host, launch);
+    ASSERT_TRUE(launcher.Start());
+    int frames = 0;
+    while (frames < 240 && !AtMenu()) {
+      host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
+      ++frames;
+    }
+    ASSERT_TRUE(AtMenu());
+    host.RunFrames(5, kFrame, [&] { launcher.BetweenFrames(); });
+    EXPECT_FALSE(game::GF::BuiltinView->tipsDialog->ActiveSelf());
+    EXPECT_FALSE(log.Contains("Told the player", eng::LogLevel::Error));
+  }
+  host.Shutdown();
+}
+
+}  // namespace
