@@ -17,6 +17,7 @@ namespace {
 
 // SDL's video, the quit signals and the rumble motor are the process's; one host may hold them.
 bool gHostStarted = false;
+constexpr int kPausedFrameRate = 10;
 
 }  // namespace
 
@@ -126,8 +127,10 @@ int AppHost::Run(const std::function<void()>& betweenFrames) {
   float delta = 0.0f;
   while (Frame(delta)) {
     if (betweenFrames) betweenFrames();
-    if (!vsyncWorks_ && options_.targetFrameRate > 0) {
-      const double frame = 1.0 / options_.targetFrameRate;
+    // A window out of focus shows a still world: a few frames a second keep it drawn.
+    const int rate = focusPaused_ ? kPausedFrameRate : options_.targetFrameRate;
+    if ((focusPaused_ || !vsyncWorks_) && rate > 0) {
+      const double frame = 1.0 / rate;
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(frequency);
       if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
     }
