@@ -14,9 +14,9 @@ class Input {
   bool PointerUp() const { return pointerUp_; }      // went up this frame
   bool PointerHeld() const { return pointerHeld_; }
   const Vec2& PointerPosition() const { return pointerPosition_; }
-  // The back key (Escape on desktop, back on Android) was pressed this frame.
+  // The back key (Escape or a gamepad's B on desktop, back on Android) was pressed this frame.
   bool BackPressed() const { return backPressed_; }
-  // Arrow keys / WASD as a joystick, each axis in -1..1.
+  // Arrow keys / WASD, or a gamepad's left stick and d-pad, as a joystick; each axis in -1..1.
   const Vec2& KeyAxes() const { return keyAxes_; }
 
   // Feeding.

@@ -17,6 +17,7 @@ namespace {
 
 // SDL's video, the quit signals and the rumble motor are the process's; one host may hold them.
 bool gHostStarted = false;
+constexpr int kPausedFrameRate = 10;
 
 }  // namespace
 
@@ -45,6 +46,9 @@ bool AppHost::Start() {
     Log::Error("Host not started: video can not start: {}", SDL_GetError());
     return false;
   }
+  // Without gamepads the game still plays with the mouse, touch and keys.
+  gamepadsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!gamepadsStarted_) Log::Warning("Gamepads not started: {}", SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -57,6 +61,7 @@ bool AppHost::Start() {
                              options_.height, flags);
   if (!window_) {
     Log::Error("Host not started: no window: {}", SDL_GetError());
+    if (gamepadsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
@@ -65,6 +70,7 @@ bool AppHost::Start() {
     Log::Error("Host not started: no OpenGL ES 3.0 context: {}", SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    if (gamepadsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
@@ -75,6 +81,7 @@ bool AppHost::Start() {
   gHostStarted = true;
   started_ = true;
   quitReported_ = false;
+  focusPaused_ = false;
   Application::ClearQuitRequest();
   Application::InstallQuitSignals();
   Device::OpenHaptics();
@@ -96,13 +103,17 @@ void AppHost::Shutdown() {
   ReportQuitOnce();
   SDL_GL_MakeCurrent(window_, context_);
   while (world_.RootCount() > 0) world_.DestroyImmediate(world_.Root(world_.RootCount() - 1));
+  letterbox_.Release();
   audio_.Close();
   deviceStandIn_.reset();
+  CloseGamepads();
   Device::CloseHaptics();
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   SDL_DestroyWindow(window_);
   context_ = nullptr;
   window_ = nullptr;
+  if (gamepadsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  gamepadsStarted_ = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   Application::RestoreQuitSignals();
   screenshots_.clear();
@@ -116,8 +127,10 @@ int AppHost::Run(const std::function<void()>& betweenFrames) {
   float delta = 0.0f;
   while (Frame(delta)) {
     if (betweenFrames) betweenFrames();
-    if (!vsyncWorks_ && options_.targetFrameRate > 0) {
-      const double frame = 1.0 / options_.targetFrameRate;
+    // A window out of focus shows a still world: a few frames a second keep it drawn.
+    const int rate = focusPaused_ ? kPausedFrameRate : options_.targetFrameRate;
+    if ((focusPaused_ || !vsyncWorks_) && rate > 0) {
+      const double frame = 1.0 / rate;
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(frequency);
       if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
     }
@@ -144,6 +157,7 @@ bool AppHost::Frame(float deltaSeconds) {
   }
   if (quitReported_) return false;
   world_.GetInput().BeginFrame();
+  translator_->BeginFrame(world_.GetInput());
   PumpEvents();
   if (Application::QuitRequested()) {
     ReportQuitOnce();
@@ -151,8 +165,12 @@ bool AppHost::Frame(float deltaSeconds) {
   }
   UpdateScreen();
   ClearWindow();
-  world_.Step(deltaSeconds);
+  world_.Step(focusPaused_ ? 0.0f : deltaSeconds);
+  // The screenshot is the game's frame alone, taken before the bars go round it.
   TakeScreenshots();
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (!FillsDrawable(gameRect_, {w, h})) letterbox_.Present(gameRect_, {w, h}, Color::Black());
   SDL_GL_SwapWindow(window_);
   return true;
 }
@@ -184,19 +202,75 @@ void AppHost::HandleEvent(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND:
       Report(AppEvent::EnterForeground);
       return;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenGamepad(e.cdevice.which);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      CloseGamepad(e.cdevice.which);
+      break;  // the translator lets go of what it was steering
+    case SDL_WINDOWEVENT:
+      // Input after a resize in the same batch of events already maps to the new size.
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+      break;
     default:
       break;
   }
   ViewSize view;
   SDL_GetWindowSize(window_, &view.window.x, &view.window.y);
   SDL_GL_GetDrawableSize(window_, &view.drawable.x, &view.drawable.y);
+  view.gameOrigin = {gameRect_.x, gameRect_.y};
+  view.gameSize = {gameRect_.width, gameRect_.height};
   translator_->Handle(e, world_.GetInput(), view);
+  // After the translator: it lets go of keys and the pointer before the world is held.
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocusPaused(true);
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocusPaused(false);
 }
 
 void AppHost::UpdateScreen() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  if (w > 0 && h > 0) world_.GetScreen().SetSize(w, h);
+  if (w <= 0 || h <= 0) return;
+  gameRect_ = FitAspect({w, h}, {options_.width, options_.height});
+  world_.GetScreen().SetSize(gameRect_.width, gameRect_.height);
+}
+
+void AppHost::SetFocusPaused(bool paused) {
+  if (focusPaused_ == paused) return;
+  focusPaused_ = paused;
+  if (paused) {
+    Log::Info("Window out of focus: paused");
+  } else {
+    Log::Info("Window in focus: resumed");
+  }
+  Report(paused ? AppEvent::FocusLost : AppEvent::FocusGained);
+}
+
+void AppHost::OpenGamepad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  const int id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  if (std::any_of(gamepads_.begin(), gamepads_.end(), [id](const auto& p) { return p.first == id; })) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log::Warning("Gamepad not opened: {}", SDL_GetError());
+    return;
+  }
+  gamepads_.emplace_back(id, pad);
+  const char* name = SDL_GameControllerName(pad);
+  Log::Info("Gamepad connected: {}", name ? name : "unnamed");
+}
+
+void AppHost::CloseGamepad(int instanceId) {
+  auto it =
+      std::find_if(gamepads_.begin(), gamepads_.end(), [instanceId](const auto& p) { return p.first == instanceId; });
+  if (it == gamepads_.end()) return;
+  SDL_GameControllerClose(it->second);
+  gamepads_.erase(it);
+  Log::Info("Gamepad disconnected");
+}
+
+void AppHost::CloseGamepads() {
+  for (const auto& [id, pad] : gamepads_) SDL_GameControllerClose(pad);
+  gamepads_.clear();
 }
 
 void AppHost::ClearWindow() {

@@ -1,7 +1,10 @@
 // The application host: owns the world, the window with its OpenGL ES 3.0 context, and the audio, and
 // runs the main loop. Each frame it polls SDL's events into the world's input, sets the screen to the
 // drawable size, clears the window, steps the world (the renderer draws in its Render hooks) and
-// swaps. Run() uses the real clock; RunFrames() a virtual one with an exact delta, for tests and
+// swaps. The game keeps the shape of the window it started in: a resized window shows it scaled, with
+// bars where the shapes differ (the screen is the game's rect, not the window). While the window is
+// out of focus the world is stepped with no time (FocusLost / FocusGained tell the listeners).
+// Gamepads are opened as they are plugged in and closed as they go. Run() uses the real clock; RunFrames() a virtual one with an exact delta, for tests and
 // headless runs. A quit request (window close, SIGINT/SIGTERM, Application::Quit()) ends the loop at
 // the next frame boundary; Quit is reported to the listeners exactly once, before anything is torn
 // down: when the loop sees the request, or at Shutdown().
@@ -27,6 +30,7 @@
 #include "engine/platform/app_event.h"
 #include "engine/platform/device.h"
 #include "engine/platform/host_options.h"
+#include "engine/platform/letterbox.h"
 #include "engine/platform/sdl_fwd.h"
 
 namespace eng {
@@ -74,6 +78,11 @@ class AppHost {
   void RemoveEventHook(int token);
 
   SDL_Window* Window() const { return window_; }
+  // Where in the window's drawable the game draws, in pixels from its lower-left.
+  const PixelRect& GameRect() const { return gameRect_; }
+  // The window is out of focus and the world stands still.
+  bool FocusPaused() const { return focusPaused_; }
+  int GamepadCount() const { return static_cast<int>(gamepads_.size()); }
 
  private:
   void PumpEvents();
@@ -83,6 +92,10 @@ class AppHost {
   void TakeScreenshots();
   void Report(AppEvent event);
   void ReportQuitOnce();
+  void SetFocusPaused(bool paused);
+  void OpenGamepad(int deviceIndex);
+  void CloseGamepad(int instanceId);
+  void CloseGamepads();
 
   HostOptions options_;
   World world_;
@@ -92,6 +105,11 @@ class AppHost {
   bool started_ = false;
   bool vsyncWorks_ = false;  // else Run() paces the frames itself
   bool quitReported_ = false;
+  bool focusPaused_ = false;
+  bool gamepadsStarted_ = false;
+  PixelRect gameRect_;
+  LetterboxBlit letterbox_;
+  std::vector<std::pair<int, SDL_GameController*>> gamepads_;  // by joystick instance id
   std::unique_ptr<SdlInputTranslator> translator_;
   std::optional<Device::StandIn> deviceStandIn_;  // the options' device stand-ins while started
   struct Screenshot {

@@ -1,23 +1,42 @@
 #include "engine/platform/sdl_input.h"
 
+#include <algorithm>
+
 namespace eng {
 
 Vec2 SdlInputTranslator::MouseToScreen(int x, int y, const ViewSize& view) {
   const float sx = static_cast<float>(view.drawable.x) / static_cast<float>(view.window.x > 0 ? view.window.x : 1);
   const float sy = static_cast<float>(view.drawable.y) / static_cast<float>(view.window.y > 0 ? view.window.y : 1);
-  return {(static_cast<float>(x) + 0.5f) * sx,
-          static_cast<float>(view.drawable.y) - (static_cast<float>(y) + 0.5f) * sy};
+  const Vec2 pixel{(static_cast<float>(x) + 0.5f) * sx,
+                   static_cast<float>(view.drawable.y) - (static_cast<float>(y) + 0.5f) * sy};
+  return pixel - Vec2(view.gameOrigin);
 }
 
 Vec2 SdlInputTranslator::TouchToScreen(float x, float y, const ViewSize& view) {
-  return {x * static_cast<float>(view.drawable.x), (1.0f - y) * static_cast<float>(view.drawable.y)};
+  const Vec2 pixel{x * static_cast<float>(view.drawable.x), (1.0f - y) * static_cast<float>(view.drawable.y)};
+  return pixel - Vec2(view.gameOrigin);
+}
+
+Vec2 SdlInputTranslator::StickToAxes(Sint16 x, Sint16 y, float deadZone) {
+  const Vec2 raw = glm::clamp(Vec2(static_cast<float>(x), -static_cast<float>(y)) / 32767.0f, Vec2(-1.0f), Vec2(1.0f));
+  const float length = glm::length(raw);
+  const float dz = std::clamp(deadZone, 0.0f, 0.99f);
+  if (length <= dz) return Vec2(0.0f);
+  return raw / length * std::min(1.0f, (length - dz) / (1.0f - dz));
+}
+
+void SdlInputTranslator::BeginFrame(Input& input) {
+  if (!padTapDown_) return;
+  padTapDown_ = false;
+  source_ = Source::None;
+  input.PointerReleased(input.PointerPosition());
 }
 
 void SdlInputTranslator::Handle(const SDL_Event& e, Input& input, const ViewSize& view) {
   switch (e.type) {
     case SDL_MOUSEMOTION:
       // Touches also arrive as mouse events; the finger itself is what counts.
-      if (e.motion.which == SDL_TOUCH_MOUSEID || source_ == Source::Touch) return;
+      if (e.motion.which == SDL_TOUCH_MOUSEID || source_ == Source::Touch || source_ == Source::Pad) return;
       input.PointerMoved(MouseToScreen(e.motion.x, e.motion.y, view));
       return;
     case SDL_MOUSEBUTTONDOWN:
@@ -59,6 +78,21 @@ void SdlInputTranslator::Handle(const SDL_Event& e, Input& input, const ViewSize
       held_.erase(e.key.keysym.scancode);
       UpdateAxes(input);
       return;
+    case SDL_CONTROLLERAXISMOTION: {
+      Pad& pad = pads_[e.caxis.which];
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.x = e.caxis.value;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.y = e.caxis.value;
+      UpdateAxes(input);
+      return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      HandlePadButton(e.cbutton, input, view);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      pads_.erase(e.cdevice.which);
+      UpdateAxes(input);
+      return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Release(input);
       return;
@@ -67,11 +101,48 @@ void SdlInputTranslator::Handle(const SDL_Event& e, Input& input, const ViewSize
   }
 }
 
+void SdlInputTranslator::HandlePadButton(const SDL_ControllerButtonEvent& e, Input& input, const ViewSize& view) {
+  const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  Pad& pad = pads_[e.which];
+  const float on = down ? 1.0f : 0.0f;
+  switch (e.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      pad.dpad.x = -on;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      pad.dpad.x = on;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      pad.dpad.y = on;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      pad.dpad.y = -on;
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      // A tap, not a hold: a held press would pin the on-screen stick at the centre while the left
+      // stick steers.
+      if (down && source_ == Source::None) {
+        source_ = Source::Pad;
+        padTapDown_ = true;
+        input.PointerPressed(Vec2(view.GameSize()) * 0.5f);
+      }
+      return;
+    case SDL_CONTROLLER_BUTTON_B:
+      if (down) input.PressBack();
+      return;
+    default:
+      return;
+  }
+  UpdateAxes(input);
+}
+
 void SdlInputTranslator::Release(Input& input) {
   held_.clear();
+  pads_.clear();
   UpdateAxes(input);
   if (source_ != Source::None) input.PointerReleased(input.PointerPosition());
   source_ = Source::None;
+  padTapDown_ = false;
 }
 
 void SdlInputTranslator::UpdateAxes(Input& input) const {
@@ -80,7 +151,9 @@ void SdlInputTranslator::UpdateAxes(Input& input) const {
   const float left = held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
   const float up = held(SDL_SCANCODE_UP, SDL_SCANCODE_W);
   const float down = held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
-  input.SetKeyAxes({right - left, up - down});
+  Vec2 axes{right - left, up - down};
+  for (const auto& [id, pad] : pads_) axes += StickToAxes(pad.x, pad.y) + pad.dpad;
+  input.SetKeyAxes(axes);
 }
 
 }  // namespace eng

@@ -2,9 +2,9 @@
 // a press there that no UI element takes brings the stick's background to the thumb (when floating)
 // and the handle follows the drag, clamped to the radius. The axes are the handle's offset over the
 // radius, each in -1..1, zero inside the small dead zone; on release the handle returns, the axes go
-// to zero and a floating background hides and goes back home. With no press the keyboard's axes
-// (arrows / WASD) drive the same axes. The event system feeds it every frame, after the UI's own
-// pointer handling, so a press on a button never moves the stick.
+// to zero and a floating background hides and goes back home. With no press the input's key axes
+// (arrows / WASD, a gamepad's stick) drive the same axes. The event system feeds it every frame,
+// after the UI's own pointer handling, so a press on a button never moves the stick.
 #pragma once
 
 #include <vector>

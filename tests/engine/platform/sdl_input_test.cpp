@@ -47,6 +47,23 @@ SDL_Event Key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
   return e;
 }
 
+SDL_Event PadAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
+  e.caxis.axis = static_cast<Uint8>(axis);
+  e.caxis.value = value;
+  return e;
+}
+
+SDL_Event PadButton(Uint32 type, SDL_JoystickID pad, SDL_GameControllerButton button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.which = pad;
+  e.cbutton.button = static_cast<Uint8>(button);
+  return e;
+}
+
 void ExpectAt(const Vec2& got, const Vec2& want) {
   EXPECT_FLOAT_EQ(got.x, want.x);
   EXPECT_FLOAT_EQ(got.y, want.y);
@@ -70,6 +87,40 @@ TEST(SdlInput, TopLeftPointsBecomeLowerLeftPixelCentres) {
   const ViewSize phone{{1080, 1920}, {1080, 1920}};
   ExpectAt(SdlInputTranslator::TouchToScreen(0.5f, 0.25f, phone), {540.0f, 1440.0f});
   ExpectAt(SdlInputTranslator::TouchToScreen(0.0f, 1.0f, phone), {0.0f, 0.0f});
+}
+
+TEST(SdlInput, BarsAroundTheGameAreLeftOutOfItsCoordinates) {
+  // A 200 x 100 window showing a 50 x 100 game between bars 75 pixels wide.
+  const ViewSize view{{200, 100}, {200, 100}, {75, 0}, {50, 100}};
+  EXPECT_EQ(view.GameSize(), eng::Vec2i(50, 100));
+  ExpectAt(SdlInputTranslator::MouseToScreen(75, 99, view), {0.5f, 0.5f});
+  ExpectAt(SdlInputTranslator::MouseToScreen(10, 0, view), {-64.5f, 99.5f});  // on a bar: off the game
+  ExpectAt(SdlInputTranslator::TouchToScreen(0.5f, 0.5f, view), {25.0f, 50.0f});
+  const ViewSize whole{{20, 40}, {20, 40}};
+  EXPECT_EQ(whole.GameSize(), eng::Vec2i(20, 40));
+}
+
+TEST(SdlInput, StickAxesHaveADeadZoneAndReachOneAtTheRim) {
+  const struct {
+    const char* name;
+    Sint16 x, y;
+    Vec2 axes;
+  } cases[] = {
+      {"centred", 0, 0, {0, 0}},
+      {"resting a little off centre", 4000, -3000, {0, 0}},
+      {"full right", 32767, 0, {1, 0}},
+      {"full left, one further than right", -32768, 0, {-1, 0}},
+      {"pushed away is up", 0, -32768, {0, 1}},
+      {"pulled back is down", 0, 32767, {0, -1}},
+      {"past the dead zone rises from zero", 16384, 0, {(0.5f - 0.2f) / 0.8f, 0}},
+      {"a square pad's corner is no longer than one", 32767, 32767, {0.70710678f, -0.70710678f}},
+  };
+  for (const auto& c : cases) {
+    const Vec2 got = SdlInputTranslator::StickToAxes(c.x, c.y);
+    EXPECT_NEAR(got.x, c.axes.x, 1e-4f) << c.name;
+    EXPECT_NEAR(got.y, c.axes.y, 1e-4f) << c.name;
+  }
+  EXPECT_EQ(SdlInputTranslator::StickToAxes(4000, 0, 0.0f), Vec2(4000.0f / 32767.0f, 0));
 }
 
 class Translator : public ::testing::Test {
@@ -172,8 +223,9 @@ TEST_F(Translator, ArrowsAndWasdAreKeyAxes) {
   EXPECT_EQ(input.KeyAxes(), Vec2(-1, 0));
 }
 
-TEST_F(Translator, LosingFocusLetsGoOfKeysAndPointer) {
+TEST_F(Translator, LosingFocusLetsGoOfKeysSticksAndPointer) {
   Feed(Key(SDL_KEYDOWN, SDL_SCANCODE_UP));
+  Feed(PadAxis(2, SDL_CONTROLLER_AXIS_LEFTX, 32767));
   Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
@@ -185,6 +237,69 @@ TEST_F(Translator, LosingFocusLetsGoOfKeysAndPointer) {
   input.BeginFrame();
   Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 20, 20));
   EXPECT_TRUE(input.PointerDown());
+}
+
+TEST_F(Translator, GamepadSticksAndDpadSteerWithTheKeys) {
+  Feed(PadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  EXPECT_EQ(input.KeyAxes(), Vec2(1, 0));
+  Feed(PadAxis(3, SDL_CONTROLLER_AXIS_RIGHTX, -32768));  // the right stick does not steer
+  EXPECT_EQ(input.KeyAxes(), Vec2(1, 0));
+  Feed(PadAxis(3, SDL_CONTROLLER_AXIS_LEFTY, -32768));
+  EXPECT_NEAR(glm::length(input.KeyAxes()), 1.0f, 1e-4f);
+  Feed(PadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 0));
+  EXPECT_EQ(input.KeyAxes(), Vec2(0, 1));
+
+  // A key and a second pad add up, each axis held within -1..1.
+  Feed(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, 5, SDL_CONTROLLER_BUTTON_DPAD_UP));
+  EXPECT_EQ(input.KeyAxes(), Vec2(-1, 1));
+  Feed(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
+  Feed(PadButton(SDL_CONTROLLERBUTTONUP, 5, SDL_CONTROLLER_BUTTON_DPAD_UP));
+  EXPECT_EQ(input.KeyAxes(), Vec2(0, 1));
+
+  // Unplugged while pushed: it no longer steers.
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 3;
+  Feed(removed);
+  EXPECT_EQ(input.KeyAxes(), Vec2(0));
+}
+
+TEST_F(Translator, GamepadBIsTheBackKeyAndATapsTheCentre) {
+  Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_B));
+  EXPECT_TRUE(input.BackPressed());
+  Feed(PadButton(SDL_CONTROLLERBUTTONUP, 1, SDL_CONTROLLER_BUTTON_B));
+
+  input.BeginFrame();
+  translator.BeginFrame(input);
+  Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_TRUE(input.PointerDown());
+  ExpectAt(input.PointerPosition(), {50.0f, 100.0f});
+  Feed(MouseMotion(5, 5));  // the mouse does not drag the tap away
+  ExpectAt(input.PointerPosition(), {50.0f, 100.0f});
+  // Lifted at the next frame, however long A is held: a held press would pin the on-screen stick.
+  input.BeginFrame();
+  translator.BeginFrame(input);
+  EXPECT_TRUE(input.PointerUp());
+  EXPECT_FALSE(input.PointerHeld());
+  Feed(PadButton(SDL_CONTROLLERBUTTONUP, 1, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_FALSE(input.PointerHeld());
+
+  // While the mouse holds the pointer, A leaves it alone.
+  input.BeginFrame();
+  Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+  input.BeginFrame();
+  Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_FALSE(input.PointerDown());
+  ExpectAt(input.PointerPosition(), {10.5f, 189.5f});
+  translator.BeginFrame(input);
+  EXPECT_TRUE(input.PointerHeld());
+}
+
+TEST_F(Translator, GamepadATapsTheCentreOfTheGameNotOfTheWindow) {
+  view = {{300, 200}, {300, 200}, {100, 0}, {100, 200}};
+  Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_A));
+  ExpectAt(input.PointerPosition(), {50.0f, 100.0f});
 }
 
 }  // namespace
