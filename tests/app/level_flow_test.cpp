@@ -335,6 +335,7 @@ TEST_F(LevelFlow, TheAutopilotPlaysTwoLevelsFromAFreshDataFolder) {
   {
     app::GameLaunch launch = Launch();
     launch.autopilot = {true, 2};
+    launch.virtualClock = true;  // as a headless autopilot run is
     app::GameLauncher launcher(host, launch);
     ASSERT_TRUE(launcher.Start());
     code = launcher.Run();
