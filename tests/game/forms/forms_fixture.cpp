@@ -1,67 +1,26 @@
 #include "forms_fixture.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
-#include "build_settings.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/prefab_cache.h"
 #include "engine/assets/prefab_instantiator.h"
-#include "engine/registry/engine_asset_folder.h"
-#include "engine/registry/project_settings.h"
 #include "framework/base/game_entry.h"
 #include "framework/components/scene_component.h"
-#include "framework/entity/entity_component.h"
 #include "framework/event/reference_pool.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/procedure/procedure_base.h"
-#include "framework/ui_form/ui_component.h"
 #include "game/shell/fsm_extension.h"
-#include "game/shell/game_registration.h"
 #include "game/shell/menu_procedure.h"
+#include "support/game_scene_setup.h"
 #include "support/pump_until.h"
 
 namespace forms_test {
-namespace {
+std::string AssetsRoot() { return testing_support::GameAssetsRoot(); }
 
-// The registries are process-wide, as in the launcher, so they are filled once.
-eng::ComponentRegistry& SceneRegistry() {
-  static eng::EngineAssetFolder folder(AssetsRoot());
-  static eng::ComponentRegistry registry;
-  static const bool filled = [] {
-    const eng::EngineComponentAssets sources = folder.Sources();
-    game::RegisterGameComponents(registry, sources);
-    game::RegisterGameComponents(fw::EntityComponent::Registry(), sources);
-    game::RegisterGameComponents(fw::UIComponent::Registry(), sources);
-    game::RegisterGameFactories();
-    return true;
-  }();
-  (void)filled;
-  return registry;
-}
-
-}  // namespace
-
-std::string AssetsRoot() { return std::string(build_settings::kSourceDir) + "/assets"; }
-
-FormsFixture::FormsFixture() {
-  static const bool layers = eng::ProjectSettings::LoadFile(AssetsRoot() + "/ProjectSettings.json").has_value();
-  EXPECT_TRUE(layers) << "assets/ProjectSettings.json does not load";
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  folder = std::filesystem::temp_directory_path() /
-           ("orerush_forms_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  fw::FrameworkContext context;
-  context.world = world.get();
-  context.dataDir = folder.string();
-  context.assetsRoot = AssetsRoot();
-  context.resourceMode = fw::ResourceMode::DevResources;
-  fw::GameEntry::SetContext(context);
-}
+FormsFixture::FormsFixture() { folder = testing_support::StartGameContext(*world, "orerush_forms"); }
 
 FormsFixture::~FormsFixture() {
   fw::GameEntry::ShutdownComponents();
@@ -78,10 +37,11 @@ bool FormsFixture::StartGame(int width, int height) {
   static eng::PrefabCache prefabs;
   std::shared_ptr<const eng::Prefab> scene = prefabs.Load(AssetsRoot() + "/Scene/Start.scene");
   if (!scene) return false;
-  eng::PrefabInstantiator instantiator(SceneRegistry(), prefabs.ResolverFor(AssetsRoot() + "/Prefabs"));
+  eng::PrefabInstantiator instantiator(testing_support::GameSceneRegistry(),
+                                       prefabs.ResolverFor(AssetsRoot() + "/Prefabs"));
   if (!instantiator.Instantiate(*scene, *world)) return false;
   if (auto* scenes = fw::GameEntry::GetComponent<fw::SceneComponent>()) {
-    scenes->SetComponentRegistry(&SceneRegistry());
+    scenes->SetComponentRegistry(&testing_support::GameSceneRegistry());
     scenes->SetPrefabResolver(prefabs.ResolverFor(AssetsRoot() + "/Prefabs"));
   }
   const bool atMenu = testing_support::PumpUntil([&] {
