@@ -211,9 +211,9 @@ TEST_F(WholeGame, TheAutopilotWinsTheFirstLevelClaimsAndAReplayOfTheSecondLosesA
     const std::string shownMoney = menuForm->moneyText->GetText();
     EXPECT_EQ(shownMoney, std::to_string(game::GF::UserData->MONEY()));
     bool saved = false;
-    const std::string menuShot =
-        std::getenv("ORE_TEST_SHOTS") ? std::string(std::getenv("ORE_TEST_SHOTS")) + "/whole_game_menu.png"
-                                      : data_.PathOf("whole_game_menu.png");
+    const std::string menuShot = std::getenv("ORE_TEST_SHOTS")
+                                     ? std::string(std::getenv("ORE_TEST_SHOTS")) + "/whole_game_menu.png"
+                                     : data_.PathOf("whole_game_menu.png");
     if (std::getenv("ORE_TEST_SHOTS")) std::filesystem::create_directories(std::getenv("ORE_TEST_SHOTS"));
     host.RequestScreenshot(menuShot, [&saved](bool ok) { saved = ok; });
     host.RunFrames(1, kFrame);
@@ -333,9 +333,8 @@ TEST_F(WholeGame, TheAutopilotWinsTheFirstLevelClaimsAndAReplayOfTheSecondLosesA
                   [&] {
                     fw::UIForm* form = game::GF::UI->GetUIForm(Current<game::GameOverProcedure>()->GameOverViewId());
                     overForm = form ? dynamic_cast<game::GameOverUIForm*>(form->Logic()) : nullptr;
-                    return overForm && TaggedButton(overForm->GetNode(), "RETRY")
-                                           ->GetComponent<eng::Button>()
-                                           ->IsInteractable();
+                    return overForm &&
+                           TaggedButton(overForm->GetNode(), "RETRY")->GetComponent<eng::Button>()->IsInteractable();
                   },
                   300),
               0);
@@ -380,10 +379,10 @@ TEST_F(WholeGame, DialogsOverTheHudPauseTheLevelCloseOnEscapeOneAtATimeAndTheMut
     eng::Node* setting = TaggedButton(hud->GetNode(), "SETTING");
     ASSERT_NE(setting, nullptr);
     TapNode(host, launcher, *setting);
-    ASSERT_GT(RunUntil(
-                  host, launcher, [] { return TopForm() && dynamic_cast<game::SettingDialog*>(TopForm()->Logic()); },
-                  30),
-              0)
+    ASSERT_GT(
+        RunUntil(
+            host, launcher, [] { return TopForm() && dynamic_cast<game::SettingDialog*>(TopForm()->Logic()); }, 30),
+        0)
         << "the HUD's settings button opens the settings";
     auto* settings = static_cast<game::SettingDialog*>(TopForm()->Logic());
     const int settingsId = settings->SerialId();
@@ -420,6 +419,31 @@ TEST_F(WholeGame, DialogsOverTheHudPauseTheLevelCloseOnEscapeOneAtATimeAndTheMut
     Step(host, launcher, 10);
     EXPECT_TRUE(game::GF::UI->HasUIForm(hudId)) << "Escape never closes the HUD";
     EXPECT_NE(Current<game::GameProcedure>(), nullptr);
+
+    // Home from the settings abandons the level without a result; the next tap starts it again.
+    TapNode(host, launcher, *setting);
+    ASSERT_GT(
+        RunUntil(
+            host, launcher, [] { return TopForm() && dynamic_cast<game::SettingDialog*>(TopForm()->Logic()); }, 30),
+        0);
+    Step(host, launcher, 40);
+    eng::Node* home = TaggedButton(TopForm()->GetNode(), "HOME");
+    ASSERT_NE(home, nullptr);
+    TapNode(host, launcher, *home);
+    ASSERT_GT(RunUntil(
+                  host, launcher, [] { return Current<game::MenuProcedure>() != nullptr; }, 30),
+              0)
+        << "home leads to the menu";
+    EXPECT_EQ(game::GF::UserData->GAME_LEVEL(), 1);
+    ToTap(host, launcher, openMap);
+    EXPECT_FLOAT_EQ(game::GF::Base->GameSpeed(), 1.0f);
+    EXPECT_TRUE(host.GetAudio().GroupMute("Sound")) << "the menu keeps the sound off";
+    Tap(host, launcher, openMap);
+    ASSERT_NE(Current<game::GameProcedure>(), nullptr);
+    EXPECT_EQ(Current<game::GameProcedure>()->Level()->LevelData()->Id(), 1) << "the same level";
+    EXPECT_EQ(LevelEvents(data_.Read("analytics.jsonl")),
+              (std::vector<std::string>{"start:1", "firstStart:1", "start:1", "firstStart:1"}))
+        << "an abandoned level leaves no result and is still a first attempt";
     host.RequestQuit();
     Step(host, launcher);
   }
