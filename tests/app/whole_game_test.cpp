@@ -130,13 +130,14 @@ class WholeGame : public ::testing::Test {
     }
   }
   // The next frame as the host saves it: under ORE_TEST_SHOTS when set, else in the data folder.
-  std::shared_ptr<eng::Texture2D> Shot(eng::AppHost& host, app::GameLauncher& launcher, const std::string& name) {
+  std::shared_ptr<eng::Texture2D> Shot(eng::AppHost& host, const std::string& name,
+                                       const std::function<void()>& betweenFrames = {}) const {
     const char* folder = std::getenv("ORE_TEST_SHOTS");
     if (folder) std::filesystem::create_directories(folder);
     const std::string path = folder ? std::string(folder) + "/" + name + ".png" : data_.PathOf(name + ".png");
     bool saved = false;
     host.RequestScreenshot(path, [&saved](bool ok) { saved = ok; });
-    Step(host, launcher);
+    host.RunFrames(1, kFrame, betweenFrames);
     return saved ? eng::Texture2D::Load(path) : nullptr;
   }
   // Pixels of a shot in a square of `half` pixels around a node's centre that satisfy `pred`.
@@ -208,17 +209,8 @@ TEST_F(WholeGame, TheAutopilotWinsTheFirstLevelClaimsAndAReplayOfTheSecondLosesA
     ASSERT_NE(menuForm->curLvNumText.Get(), nullptr);
     EXPECT_EQ(menuForm->curLvNumText->GetText(), "1");
     ASSERT_NE(menuForm->moneyText.Get(), nullptr);
-    const std::string shownMoney = menuForm->moneyText->GetText();
-    EXPECT_EQ(shownMoney, std::to_string(game::GF::UserData->MONEY()));
-    bool saved = false;
-    const std::string menuShot = std::getenv("ORE_TEST_SHOTS")
-                                     ? std::string(std::getenv("ORE_TEST_SHOTS")) + "/whole_game_menu.png"
-                                     : data_.PathOf("whole_game_menu.png");
-    if (std::getenv("ORE_TEST_SHOTS")) std::filesystem::create_directories(std::getenv("ORE_TEST_SHOTS"));
-    host.RequestScreenshot(menuShot, [&saved](bool ok) { saved = ok; });
-    host.RunFrames(1, kFrame);
-    ASSERT_TRUE(saved);
-    const auto menu = eng::Texture2D::Load(menuShot);
+    EXPECT_EQ(menuForm->moneyText->GetText(), std::to_string(game::GF::UserData->MONEY()));
+    const auto menu = Shot(host, "whole_game_menu");
     ASSERT_NE(menu, nullptr);
     eng::Node* coin = menuForm->GetNode().Find("TopBar/MoneyPill/CoinIcon");
     eng::Node* badge = menuForm->GetNode().Find("TopBar/LevelBar/Current");
@@ -242,7 +234,6 @@ TEST_F(WholeGame, TheAutopilotWinsTheFirstLevelClaimsAndAReplayOfTheSecondLosesA
     }
 
     // The autopilot taps the map and plays; the result screen is looked at before its claim lands.
-    std::shared_ptr<eng::Texture2D> over;
     game::GameOverUIForm* overForm = nullptr;
     ASSERT_GT(RunUntil(
                   host, launcher,
@@ -261,7 +252,7 @@ TEST_F(WholeGame, TheAutopilotWinsTheFirstLevelClaimsAndAReplayOfTheSecondLosesA
     EXPECT_FALSE(overForm->IsClaimed());
     moneyBeforeClaim = game::GF::UserData->MONEY();
     EXPECT_EQ(game::GF::UserData->GAME_LEVEL(), 2) << "the win moves the game on";
-    over = Shot(host, launcher, "whole_game_won");
+    const auto over = Shot(host, "whole_game_won", [&] { launcher.BetweenFrames(); });
     ASSERT_NE(over, nullptr);
     ASSERT_EQ(overForm->panels.size(), 2u);
     ASSERT_NE(overForm->panels[1].Get(), nullptr);
@@ -297,6 +288,8 @@ TEST_F(WholeGame, TheAutopilotWinsTheFirstLevelClaimsAndAReplayOfTheSecondLosesA
     EXPECT_EQ(Current<game::MenuProcedure>()->LvEntity()->LevelData()->Id(), 2);
     EXPECT_EQ(MenuForm()->curLvNumText->GetText(), "2");
     EXPECT_EQ(MenuForm()->moneyText->GetText(), std::to_string(moneyBeforeClaim + 10));
+    host.RunFrames(30, kFrame);
+    EXPECT_NE(Shot(host, "whole_game_menu_next"), nullptr);
     host.RequestQuit();
     EXPECT_EQ(host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); }), 0);
   }
