@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -54,7 +57,32 @@ game::PlayerEntity* Vehicle(int entityId) {
 
 eng::Vec3 Flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
 
+long ResidentKb() {
+  std::ifstream in("/proc/self/status");
+  if (!in) return -1;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ResidentKbOf(text.str());
+}
+
 }  // namespace
+
+long ResidentKbOf(std::string_view procStatus) {
+  constexpr std::string_view kKey = "VmRSS:";
+  size_t at = 0;
+  while (at < procStatus.size() && procStatus.compare(at, kKey.size(), kKey) != 0) {
+    const size_t eol = procStatus.find('\n', at);
+    if (eol == std::string_view::npos) return -1;
+    at = eol + 1;
+  }
+  if (at >= procStatus.size()) return -1;
+  at = procStatus.find_first_not_of(" \t", at + kKey.size());
+  if (at == std::string_view::npos) return -1;
+  long kb = -1;
+  const auto [end, ec] = std::from_chars(procStatus.data() + at, procStatus.data() + procStatus.size(), kb);
+  if (ec != std::errc() || end == procStatus.data() + at) return -1;
+  return kb;
+}
 
 void PushMouseButton(eng::AppHost& host, const eng::Vec2& screen, bool down) {
   int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -121,6 +149,12 @@ void Autopilot::BetweenFrames() {
     PushMouseButton(host_, clickAt_, false);
     clickHeld_ = false;
   }
+  const auto now = std::chrono::steady_clock::now();
+  if (phase_ == Phase::Playing && lastFrame_ != std::chrono::steady_clock::time_point{}) {
+    playingWallSeconds_ += std::chrono::duration<double>(now - lastFrame_).count();
+    ++playingFrames_;
+  }
+  lastFrame_ = now;
   if (!game::GF::Fsm || !game::GF::Instance) return;
   const float dt = game::GF::Instance->GetWorld().GetTime().DeltaTime();
   const float realDt = game::GF::Instance->GetWorld().GetTime().UnscaledDeltaTime();
@@ -140,6 +174,8 @@ void Autopilot::BetweenFrames() {
       phase_ = Phase::Playing;
       levelTime_ = 0.0f;
       waited_ = 0.0f;
+      playingWallSeconds_ = 0.0;
+      playingFrames_ = 0;
       playedLevel_ = game::GF::UserData ? game::GF::UserData->GAME_LEVEL() : 0;
     }
     Playing(dt, realDt);
@@ -314,11 +350,24 @@ void Autopilot::FinishLevel() {
   std::fprintf(out_, "%s\n", line);
   std::fflush(out_);
   eng::Log::Info("Autopilot: {}", lastLine_);
+  if (options_.soakReport) ReportSoak();
   waited_ = 0.0f;
   if (options_.levels > 0 && levelsPlayed_ >= options_.levels) {
     completed_ = true;
     host_.RequestQuit();
   }
+}
+
+void Autopilot::ReportSoak() {
+  size_t pooled = 0;
+  if (game::GF::Entity) {
+    for (const fw::EntityGroup* group : game::GF::Entity->GetAllEntityGroups()) pooled += group->PooledCount();
+  }
+  const size_t forms = game::GF::UI ? game::GF::UI->GetAllLoadedUIForms().size() : 0;
+  const double frameMs = playingFrames_ > 0 ? playingWallSeconds_ * 1000.0 / static_cast<double>(playingFrames_) : 0.0;
+  std::fprintf(out_, "soak %d: rss_kb %ld, pooled %zu, forms %zu, frame_ms %.3f\n", levelsPlayed_, ResidentKb(), pooled,
+               forms, frameMs);
+  std::fflush(out_);
 }
 
 void Autopilot::GiveUp(const std::string& why) {

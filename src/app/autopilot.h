@@ -7,10 +7,15 @@
 //
 // After each level it prints "level N: won|lost in T s, money M" (T in game seconds). With `levels`
 // > 0 it quits after that many; a level that can not be started or finished in time ends the run.
+// With `soakReport` it adds "soak N: rss_kb R, pooled E, forms F, frame_ms T" (resident memory, pooled
+// entities of every group and open UI forms once back at the menu; the mean wall-clock time of the
+// level's frames), so a long run shows whether anything grows from level to level.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -27,9 +32,13 @@ void PushMouseButton(eng::AppHost& host, const eng::Vec2& screen, bool down);
 // The screen point of a UI node's centre, seen by the UI camera; false without a rect or a UI camera.
 bool ScreenPointOf(const eng::Node& node, eng::Vec2& screen);
 
+// The VmRSS figure of a /proc/<pid>/status text in kB, or -1 when it has none.
+long ResidentKbOf(std::string_view procStatus);
+
 struct AutopilotOptions {
   bool enabled = false;
   int levels = 0;  // > 0: quit after this many levels
+  bool soakReport = false;
 };
 
 class Autopilot {
@@ -62,6 +71,7 @@ class Autopilot {
   bool TapNode(eng::Node& node);
   void Click(const eng::Vec2& screen);
   void FinishLevel();
+  void ReportSoak();
   void GiveUp(const std::string& why);
 
   eng::AppHost& host_;
@@ -80,6 +90,9 @@ class Autopilot {
   float sidestepLeft_ = 0.0f;
   int playedLevel_ = 0;  // the game level being played
   bool lastWin_ = false;
+  std::chrono::steady_clock::time_point lastFrame_{};
+  double playingWallSeconds_ = 0.0;  // wall clock of the current level's frames
+  long playingFrames_ = 0;
   int levelsPlayed_ = 0;
   bool completed_ = false;
   bool gaveUp_ = false;

@@ -116,6 +116,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         r.error = "--levels takes a positive number";
         return r;
       }
+    } else if (a == "--soak-report") {
+      o.autopilot.soakReport = true;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;
@@ -127,6 +129,7 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
   }
   if (o.playLevel.drive && o.playLevel.level == 0) r.error = "--drive goes with --play-level";
   if (o.autopilot.levels > 0 && !o.autopilot.enabled) r.error = "--levels goes with --autopilot";
+  if (o.autopilot.soakReport && !o.autopilot.enabled) r.error = "--soak-report goes with --autopilot";
   if (o.autopilot.enabled && o.playLevel.drive) r.error = "--autopilot steers by itself; leave out --drive";
   return r;
 }
@@ -144,6 +147,7 @@ std::string UsageText() {
          "  --drive X,Y         with --play-level: hold the joystick at X,Y (each -1..1)\n"
          "  --autopilot         play by itself: start, steer, sell, upgrade, fight, next level\n"
          "  --levels N          with --autopilot: quit after N levels\n"
+         "  --soak-report       with --autopilot: print memory, pools, open forms and frame time per level\n"
          "  --frames N          quit after N frames\n"
          "  --screenshot FILE   with --frames: save the last frame as PNG\n"
          "  --version           print the version\n"

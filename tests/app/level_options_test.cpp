@@ -1,6 +1,7 @@
-// The launcher's --play-level and --drive.
+// The launcher's --play-level, --drive, --autopilot and its soak report.
 #include <gtest/gtest.h>
 
+#include "app/autopilot.h"
 #include "app/launch_options.h"
 
 namespace {
@@ -28,6 +29,10 @@ TEST(LevelOptions, AutopilotAndLevels) {
   ASSERT_EQ(endless.error, "");
   EXPECT_EQ(endless.options.autopilot.levels, 0) << "without --levels it plays on";
   EXPECT_FALSE(app::ParseLaunchOptions({}).options.autopilot.enabled);
+  EXPECT_FALSE(r.options.autopilot.soakReport);
+  auto soak = app::ParseLaunchOptions({"--headless", "--autopilot", "--levels", "3", "--soak-report"});
+  ASSERT_EQ(soak.error, "");
+  EXPECT_TRUE(soak.options.autopilot.soakReport);
 }
 
 TEST(LevelOptions, RejectsBadValues) {
@@ -50,12 +55,29 @@ TEST(LevelOptions, RejectsBadValues) {
       {"--autopilot", "--levels", "-1"},
       {"--autopilot", "--levels", "many"},
       {"--autopilot", "--play-level", "1", "--drive", "0,1"},
+      {"--soak-report"},
+      {"--levels", "2", "--soak-report"},
   };
   for (const auto& args : bad) {
     std::string line;
     for (const auto& a : args) line += a + " ";
     EXPECT_NE(app::ParseLaunchOptions(args).error, "") << line;
   }
+}
+
+TEST(LevelOptions, ResidentMemoryIsReadFromTheStatusText) {
+  const struct {
+    const char* status;
+    long kb;
+  } cases[] = {
+      {"Name:\torerush\nVmPeak:\t  900 kB\nVmRSS:\t  123456 kB\nRssAnon:\t 1 kB\n", 123456},
+      {"VmRSS: 7 kB", 7},                 // first line, no newline after it
+      {"Name:\tx\nVmHWM:\t 5 kB\n", -1},  // no VmRSS line
+      {"", -1},
+      {"VmRSS:\t kB\n", -1},                   // no figure
+      {"XVmRSS:\t 9 kB\nVmRSS:\t 8 kB\n", 8},  // the key only at a line's start
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::ResidentKbOf(c.status), c.kb) << c.status;
 }
 
 }  // namespace
