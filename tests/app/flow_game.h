@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@
 #include "build_settings.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/field_reader.h"
+#include "engine/core/node.h"
 #include "engine/platform/app_host.h"
+#include "engine/ui/button.h"
 #include "framework/ui_form/ui_component.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/fsm_extension.h"
@@ -29,6 +32,35 @@
 #include "game/ui/ui_form_base.h"
 
 namespace flow_test {
+
+// The procedure running now as T; null when another one runs.
+template <typename T>
+T* Current() {
+  return game::GF::Fsm ? dynamic_cast<T*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm)) : nullptr;
+}
+
+// The analytics events that carry a level, as "name:levelID", in the file's order.
+inline std::vector<std::string> LevelEvents(const std::string& analytics) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while ((at = analytics.find("\"name\":\"", at)) != std::string::npos) {
+    at += 8;
+    const std::string name = analytics.substr(at, analytics.find('"', at) - at);
+    const size_t id = analytics.find("\"levelID\":\"", at);
+    const size_t lineEnd = analytics.find('\n', at);
+    if (id == std::string::npos || id > lineEnd) continue;
+    out.push_back(name + ":" + analytics.substr(id + 11, analytics.find('"', id + 11) - id - 11));
+  }
+  return out;
+}
+
+// A button of a form by its tag; null when the form has none.
+inline eng::Node* TaggedButton(eng::Node& root, const std::string& tag) {
+  for (eng::Button* b : root.GetComponentsInChildren<eng::Button>()) {
+    if (b->GetNode().CompareTag(tag)) return &b->GetNode();
+  }
+  return nullptr;
+}
 
 // A form with no behaviour but the base's: the menu and the HUD stand-ins.
 class StandInForm : public game::UIFormBase {};

@@ -26,31 +26,14 @@
 
 namespace {
 
+using flow_test::Current;
 using flow_test::FlowGame;
-
-template <typename T>
-T* Current() {
-  return game::GF::Fsm ? dynamic_cast<T*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm)) : nullptr;
-}
+using flow_test::LevelEvents;
+using flow_test::TaggedButton;
 
 bool TipsShown() {
   return game::GF::BuiltinView && game::GF::BuiltinView->tipsDialog &&
          game::GF::BuiltinView->tipsDialog->ActiveInHierarchy();
-}
-
-// The analytics lines of one event name, as "name:levelID".
-std::vector<std::string> Events(const std::string& analytics) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while ((at = analytics.find("\"name\":\"", at)) != std::string::npos) {
-    at += 8;
-    const std::string name = analytics.substr(at, analytics.find('"', at) - at);
-    const size_t id = analytics.find("\"levelID\":\"", at);
-    const size_t lineEnd = analytics.find('\n', at);
-    if (id == std::string::npos || id > lineEnd) continue;
-    out.push_back(name + ":" + analytics.substr(id + 11, analytics.find('"', id + 11) - id - 11));
-  }
-  return out;
 }
 
 class LevelFlow : public FlowGame {
@@ -105,10 +88,7 @@ class LevelFlow : public FlowGame {
                   [] { return game::GF::UI->HasUIForm(Current<game::GameOverProcedure>()->GameOverViewId()); }, 300),
               0);
     fw::UIForm* form = game::GF::UI->GetUIForm(Current<game::GameOverProcedure>()->GameOverViewId());
-    eng::Node* button = nullptr;
-    for (eng::Button* b : form->GetNode().GetComponentsInChildren<eng::Button>()) {
-      if (b->GetNode().CompareTag(tag)) button = &b->GetNode();
-    }
+    eng::Node* button = TaggedButton(form->GetNode(), tag);
     ASSERT_NE(button, nullptr) << tag;
     eng::Vec2 at;
     ASSERT_TRUE(app::ScreenPointOf(*button, at));
@@ -200,11 +180,11 @@ TEST_F(LevelFlow, GameLevelPastTheTableShowsTheFirstLevelWithoutAFirstStart) {
     StartByTap(host, launcher);
     ASSERT_NE(Current<game::GameProcedure>()->Level(), nullptr);
     EXPECT_EQ(Current<game::GameProcedure>()->Level()->LevelData()->Id(), 1);
-    EXPECT_EQ(Events(ReadData("analytics.jsonl")), (std::vector<std::string>{"start:1"}));
+    EXPECT_EQ(LevelEvents(ReadData("analytics.jsonl")), (std::vector<std::string>{"start:1"}));
 
     EndLevel(host, launcher, true);
     EXPECT_EQ(game::GF::UserData->GAME_LEVEL(), 22);
-    EXPECT_EQ(Events(ReadData("analytics.jsonl")), (std::vector<std::string>{"start:1", "finish:21"}))
+    EXPECT_EQ(LevelEvents(ReadData("analytics.jsonl")), (std::vector<std::string>{"start:1", "finish:21"}))
         << "a repeat is no first finish";
   }
   host.Shutdown();
@@ -229,7 +209,7 @@ TEST_F(LevelFlow, ALossClearsTheNewLevelFlagSoTheRetryAndItsWinAreNoFirsts) {
     EXPECT_EQ(game::GF::UserData->GAME_LEVEL(), 4);
     LeaveGameOver(host, launcher, "CLAIM");
     StartByTap(host, launcher);
-    EXPECT_EQ(Events(ReadData("analytics.jsonl")),
+    EXPECT_EQ(LevelEvents(ReadData("analytics.jsonl")),
               (std::vector<std::string>{"start:3", "firstStart:3", "fail:3", "start:3", "finish:3", "start:4",
                                         "firstStart:4"}));
   }
@@ -345,7 +325,7 @@ TEST_F(LevelFlow, TheAutopilotPlaysTwoLevelsFromAFreshDataFolder) {
   }
   host.Shutdown();
   EXPECT_EQ(code, 0);
-  const std::vector<std::string> events = Events(ReadData("analytics.jsonl"));
+  const std::vector<std::string> events = LevelEvents(ReadData("analytics.jsonl"));
   ASSERT_GE(events.size(), 4u);
   EXPECT_EQ(events[0], "start:1");
   EXPECT_EQ(events[1], "firstStart:1");

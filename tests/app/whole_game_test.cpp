@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "flow_game.h"
 #include "framework/base/base_component.h"
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_form.h"
@@ -47,33 +48,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-template <typename T>
-T* Current() {
-  return game::GF::Fsm ? dynamic_cast<T*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm)) : nullptr;
-}
-
-// The analytics events that carry a level, as "name:levelID", and whether an event of that name is there.
-std::vector<std::string> LevelEvents(const std::string& analytics) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while ((at = analytics.find("\"name\":\"", at)) != std::string::npos) {
-    at += 8;
-    const std::string name = analytics.substr(at, analytics.find('"', at) - at);
-    const size_t id = analytics.find("\"levelID\":\"", at);
-    const size_t lineEnd = analytics.find('\n', at);
-    if (id == std::string::npos || id > lineEnd) continue;
-    out.push_back(name + ":" + analytics.substr(id + 11, analytics.find('"', id + 11) - id - 11));
-  }
-  return out;
-}
-
-// A button of a form by its tag.
-eng::Node* TaggedButton(eng::Node& root, const std::string& tag) {
-  for (eng::Button* b : root.GetComponentsInChildren<eng::Button>()) {
-    if (b->GetNode().CompareTag(tag)) return &b->GetNode();
-  }
-  return nullptr;
-}
+using flow_test::Current;
+using flow_test::LevelEvents;
+using flow_test::TaggedButton;
 
 bool IsGold(const eng::Color32& p) { return p.r > 200 && p.g > 140 && p.g < 215 && p.b < 90; }
 bool IsGreen(const eng::Color32& p) { return p.r < 110 && p.g > 150 && p.b > 50 && p.b < 130; }
