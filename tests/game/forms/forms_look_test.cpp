@@ -46,13 +46,15 @@ class FormsLook : public forms_test::FormsFixture, public ::testing::WithParamIn
     ASSERT_TRUE(gl.Ok()) << gl.Error();
   }
 
-  // Opens the case's screen as the game would (the HUD under the dialogs it opens).
+  // Opens the case's screen as the game would (the HUD under the dialogs it opens). The menu the start
+  // scene opened goes first where the game has left it: in play and after it.
   bool OpenScreen(const std::string& screen) {
     if (screen == "menu") return Show<game::MenuUIForm>(UIViews::MenuUIForm) != nullptr;
     if (screen == "shop") {
       Show<game::MenuUIForm>(UIViews::MenuUIForm);
       return Show<game::ShopUIForm>(UIViews::ShopUIForm) != nullptr;
     }
+    GF::UI->CloseAllLoadedUIForms();
     if (screen == "win" || screen == "loss") {
       Show<game::GameUIForm>(UIViews::GameUIForm);
       auto parms = game::NewUIParms();
