@@ -1,11 +1,6 @@
 // A data folder that can not keep the player's data: the launcher says why, the game still reaches
 // the menu on default settings, and the tips view tells the player that progress is not saved.
-// Tests run as root, where mode bits stop no write, so the bad folders are ones that fail for root
-// too: a path through a regular file, a folder under /proc, and a file size limit of 0 (RLIMIT_FSIZE
-// with SIGXFSZ ignored: writes fail with EFBIG, as on a full disk).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
@@ -25,62 +20,37 @@
 #include "game/shell/gf.h"
 #include "game/shell/menu_procedure.h"
 #include "game/ui/builtin_view_component.h"
+#include "support/bad_places.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileSizeLimit;
+using testing_support::FolderWhereAFileBelongs;
+using testing_support::PathThroughAFile;
+using testing_support::TempFolder;
 constexpr float kFrame = 1.0f / 60.0f;
-
-// Writes past `bytes` fail with EFBIG while it lives, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
 
 struct BadFolder {
   const char* name;
-  std::function<std::string(testing_support::TempFolder&)> make;  // answers the data folder's path
-  const char* reason;                                             // part of the answer
+  std::function<std::string(TempFolder&)> make;  // answers the data folder's path
+  const char* reason;                            // part of the answer
 };
 
 TEST(PrepareDataFolder, SaysWhyAFolderCanNotKeepThePlayersData) {
   const BadFolder cases[] = {
-      {"a path through a regular file",
-       [](testing_support::TempFolder& t) {
-         t.Write("plain", "a file, not a folder");
-         return t.PathOf("plain/orerush");
-       },
+      {"a path through a regular file", [](TempFolder& t) { return PathThroughAFile(t, "orerush"); },
        "can not be made"},
-      {"a regular file where the folder belongs",
-       [](testing_support::TempFolder& t) {
-         t.Write("plain", "a file, not a folder");
-         return t.PathOf("plain");
-       },
-       "not"},
-      {"a folder of /proc, which nobody may write into", [](testing_support::TempFolder&) { return "/proc/self"; },
-       "can not be written"},
-      {"a folder under /proc", [](testing_support::TempFolder&) { return "/proc/self/orerush"; }, "can not be made"},
+      {"a regular file where the folder belongs", [](TempFolder& t) { return PathThroughAFile(t); }, "not"},
+      {"a folder of /proc, which nobody may write into",
+       [](TempFolder&) { return std::string(testing_support::kUnwritableFolder); }, "can not be written"},
+      {"a folder under /proc", [](TempFolder&) { return std::string(testing_support::kUnmakableFolder); },
+       "can not be made"},
   };
   for (const BadFolder& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::TempFolder folder;
+    TempFolder folder;
     const std::string path = c.make(folder);
     const std::string problem = app::PrepareDataFolder(path);
     EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
@@ -88,7 +58,7 @@ TEST(PrepareDataFolder, SaysWhyAFolderCanNotKeepThePlayersData) {
 }
 
 TEST(PrepareDataFolder, MakesAMissingFolderAndLeavesNoProbeBehind) {
-  testing_support::TempFolder folder;
+  TempFolder folder;
   const std::string path = folder.PathOf("a/b/orerush");
   EXPECT_EQ(app::PrepareDataFolder(path), "");
   ASSERT_TRUE(fs::is_directory(path));
@@ -98,7 +68,7 @@ TEST(PrepareDataFolder, MakesAMissingFolderAndLeavesNoProbeBehind) {
 }
 
 TEST(PrepareDataFolder, AFullDiskIsFoundBeforeTheGameWritesAnything) {
-  testing_support::TempFolder folder;
+  TempFolder folder;
   const std::string path = folder.PathOf("orerush");
   std::string problem;
   {
@@ -114,31 +84,35 @@ bool AtMenu() {
          dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm)) != nullptr;
 }
 
+// Runs the started game for up to 240 frames until it is at the menu; answers whether it got there.
+bool RunToMenu(eng::AppHost& host, app::GameLauncher& launcher) {
+  for (int frames = 0; frames < 240 && !AtMenu(); ++frames) {
+    host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
+  }
+  return AtMenu();
+}
+
 struct BadStart {
   const char* name;
-  std::function<std::string(testing_support::TempFolder&)> make;  // answers the data folder's path
-  const char* logged;                                             // part of the error the tips come with
-  bool fullAfterTheCheck = false;  // the disk fills up once the folder has passed its check
+  std::function<std::string(TempFolder&)> make;  // answers the data folder's path
+  const char* logged;                            // part of the error the tips come with
+  bool fullAfterTheCheck = false;                // the disk fills up once the folder has passed its check
 };
 
 TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
   const BadStart cases[] = {
       {"a data folder whose path runs through a regular file",
-       [](testing_support::TempFolder& t) {
-         t.Write("plain", "a file, not a folder");
-         return t.PathOf("plain/orerush");
-       },
-       "can not be made"},
+       [](TempFolder& t) { return PathThroughAFile(t, "orerush"); }, "can not be made"},
       // The folder itself is fine, so only the store that can not be read gives it away.
       {"a folder where the settings file belongs",
-       [](testing_support::TempFolder& t) {
-         fs::create_directories(t.PathOf("data/settings.db/inside"));
+       [](TempFolder& t) {
+         FolderWhereAFileBelongs(t, "data/settings.db");
          return t.PathOf("data");
        },
        "settings.db' can not be written"},
       // The store can not be opened for writing, but the progress stored in it is still shown.
       {"a disk that fills up after the folder check",
-       [](testing_support::TempFolder& t) {
+       [](TempFolder& t) {
          fw::SettingManager earlier(t.PathOf("data/settings.db"));
          earlier.SetInt("UserData.MONEY", 777);
          earlier.Save();
@@ -148,7 +122,7 @@ TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
   };
   for (const BadStart& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::TempFolder folder;
+    TempFolder folder;
     fs::copy(std::string(build_settings::kSourceDir) + "/assets", folder.PathOf("assets"), fs::copy_options::recursive);
     const std::string dataDir = c.make(folder);
     app::GameLaunch launch{dataDir, fw::ResourceMode::DevResources, folder.PathOf("assets"), 0, ""};
@@ -164,12 +138,7 @@ TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
       eng::LogCapture log;
       app::GameLauncher launcher(host, launch);
       ASSERT_TRUE(launcher.Start());
-      int frames = 0;
-      while (frames < 240 && !AtMenu()) {
-        host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
-        ++frames;
-      }
-      ASSERT_TRUE(AtMenu());
+      ASSERT_TRUE(RunToMenu(host, launcher));
       host.RunFrames(2, kFrame, [&] { launcher.BetweenFrames(); });
       eng::Node* tips = game::GF::BuiltinView->tipsDialog.Get();
       ASSERT_NE(tips, nullptr);
@@ -197,7 +166,7 @@ TEST(BadDataFolder, TheGameReachesTheMenuAndTheTipsSayProgressIsNotSaved) {
 }
 
 TEST(BadDataFolder, AGoodFolderBringsNoTips) {
-  testing_support::TempFolder folder;
+  TempFolder folder;
   const std::string dataDir = folder.PathOf("data");
   app::GameLaunch launch{dataDir, fw::ResourceMode::DevResources, std::string(build_settings::kSourceDir) + "/assets",
                          0, ""};
@@ -211,12 +180,7 @@ TEST(BadDataFolder, AGoodFolderBringsNoTips) {
     eng::LogCapture log;
     app::GameLauncher launcher(host, launch);
     ASSERT_TRUE(launcher.Start());
-    int frames = 0;
-    while (frames < 240 && !AtMenu()) {
-      host.RunFrames(1, kFrame, [&] { launcher.BetweenFrames(); });
-      ++frames;
-    }
-    ASSERT_TRUE(AtMenu());
+    ASSERT_TRUE(RunToMenu(host, launcher));
     host.RunFrames(5, kFrame, [&] { launcher.BetweenFrames(); });
     EXPECT_FALSE(game::GF::BuiltinView->tipsDialog->ActiveSelf());
     EXPECT_FALSE(log.Contains("Told the player", eng::LogLevel::Error));

@@ -21,6 +21,7 @@
 #include "game/entities/weapon_entity.h"
 #include "game/vehicles/vehicle_fixture.h"
 #include "game/world/camera_follower.h"
+#include "support/entity_logics.h"
 
 namespace combat_test {
 
@@ -86,11 +87,7 @@ class CombatTest : public vehicle_test::VehicleTest {
 
   template <typename T>
   std::vector<T*> Shown() {
-    std::vector<T*> out;
-    for (fw::Entity* e : M().GetAllLoadedEntities()) {
-      if (auto* logic = dynamic_cast<T*>(e->Logic())) out.push_back(logic);
-    }
-    return out;
+    return testing_support::ShownLogics<T>(M());
   }
   int ShownCount(const std::string& asset) {
     int n = 0;

@@ -12,14 +12,14 @@
 #include "framework/resource/pack_layout.h"
 #include "framework/resource/pack_version_list.h"
 #include "framework/resource/update_signature.h"
-#include "packs_test_support.h"
+#include "support/pack_reader.h"
 #include "update_public_key.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using game_packs_test::PackageReader;
-using game_packs_test::ReadFile;
+using testing_support::PackageReader;
+using testing_support::ReadFile;
 
 const fs::path kPacks = ORE_PACKS_DIR;
 

@@ -1,52 +1,35 @@
 // The pack builder run on small asset folders of its own.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "framework/resource/pack_version_list.h"
 #include "game/shell/const.h"
-#include "packs_test_support.h"
+#include "support/pack_reader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using game_packs_test::PackageReader;
-using game_packs_test::ReadFile;
+using testing_support::PackageReader;
+using testing_support::ReadFile;
 
 class PackBuilderProgram : public ::testing::Test {
  protected:
-  PackBuilderProgram() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("orerush_packbuilder_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  ~PackBuilderProgram() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  void Write(const std::string& relative, const std::string& bytes) {
-    const fs::path path = root_ / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
   // The builder's exit code.
   int Build(const std::string& key = std::string(game::Const::RES_KEY)) {
     const std::string command = std::string("'") + ORE_PACK_BUILDER + "' --key '" + key + "' --version 3 --out '" +
-                                Out().string() + "' '" + (root_ / "assets").string() + "' '" +
-                                (root_ / "generated").string() + "' 2>/dev/null";
+                                Out().string() + "' '" + folder_.PathOf("assets") + "' '" +
+                                folder_.PathOf("generated") + "' 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  fs::path Out() const { return root_ / "packs"; }
+  fs::path Out() const { return folder_.PathOf("packs"); }
+  void Write(const std::string& relative, const std::string& bytes) { folder_.Write(relative, bytes); }
 
-  fs::path root_;
+  testing_support::TempFolder folder_;
 };
 
 TEST_F(PackBuilderProgram, TinyPackIsPaddedToItsScrambledLengthAndReadsBack) {
@@ -91,7 +74,7 @@ TEST_F(PackBuilderProgram, RebuildIsByteIdenticalAndDropsPacksThatLostTheirAsset
   ASSERT_EQ(Build(), 0);
   EXPECT_EQ(ReadFile(Out() / "version_list.json"), firstList);
 
-  fs::remove(root_ / "assets/Audio/click.wav");
+  fs::remove(folder_.PathOf("assets/Audio/click.wav"));
   ASSERT_EQ(Build(), 0);
   EXPECT_FALSE(fs::exists(Out() / "Audio.pack"));
   EXPECT_FALSE(fs::exists(Out() / "Android" / "Audio.pack.zip"));

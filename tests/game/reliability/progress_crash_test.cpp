@@ -21,20 +21,10 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "framework/config/config_manager.h"
-#include "framework/data_node/data_node_manager.h"
-#include "framework/data_table/data_table_manager.h"
-#include "framework/event/event_manager.h"
-#include "framework/resource/resource_manager.h"
-#include "framework/setting/setting_manager.h"
-#include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
+#include "support/progress_services.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-using game::GF;
 
 constexpr int kLevels = 100;
 
@@ -62,39 +52,17 @@ Progress Expected(int64_t n) {
   return p;
 }
 
-// The game's progress services over the store at `path`, as the user data component reaches them.
-class Game {
+// The progress services, with the stored progress read as a step of the run.
+class Game : public testing_support::ProgressServices {
  public:
-  explicit Game(const std::string& path) : settings_(path) {
-    std::string error;
-    config_.ParseData("\tDEFAULT_COINS\t\t50\n", error);
-    GF::Setting = &settings_;
-    GF::Config = &config_;
-    GF::DataTable = &tables_;
-    GF::Event = &events_;
-    GF::DataNode = &nodes_;
-    userData_ = world_.CreateNode("GF")->AddComponent<game::UserDataComponent>();
-  }
-  ~Game() { GF::ResetRegistry(); }
+  using ProgressServices::ProgressServices;
 
-  game::UserDataComponent& UserData() { return *userData_; }
-  fw::SettingManager& Settings() { return settings_; }
-  Progress Read() const { return {userData_->MONEY(), userData_->GAME_LEVEL(), userData_->GetCompleteLevels()}; }
+  Progress Read() const { return {UserData().MONEY(), UserData().GAME_LEVEL(), UserData().GetCompleteLevels()}; }
   // The step the stored progress is at, or -1 when it fits none.
   int64_t StepOf(const Progress& p) const {
     const int64_t n = p.money == 50 && p.gameLevel == 1 ? 0 : p.money / 7;
     return Expected(n) == p ? n : -1;
   }
-
- private:
-  fw::SettingManager settings_;
-  fw::EventManager events_;
-  fw::ResourceManager resources_{"."};
-  fw::ConfigManager config_{events_, resources_};
-  fw::DataTableManager tables_{events_, resources_};
-  fw::DataNodeManager nodes_;
-  eng::World world_;
-  game::UserDataComponent* userData_ = nullptr;
 };
 
 // The child: goes on from the stored step, saving and reporting each step until it is killed.

@@ -6,28 +6,22 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 
 #include "build_settings.h"
 #include "engine/core/log.h"
-#include "framework/resource/resource_manager.h"
-#include "game/shell/encrypt_load_resource_agent_helper.h"
+#include "support/pack_reader.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::PackageReader;
+using testing_support::ReadBack;
+using testing_support::ReadFile;
 
 constexpr const char* kAsset = "DataTable/StoneTable.txt";  // in the Data pack
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string GamePack(const std::string& name) { return ReadFile(fs::path(build_settings::kPacksDir) / name); }
 
@@ -48,36 +42,6 @@ size_t EntryDataOffset(const std::string& zip, const std::string& name) {
   return 0;
 }
 
-struct ReadBack {
-  bool ok = false;
-  std::string data;  // the bytes, or the error
-};
-
-class Reader {
- public:
-  explicit Reader(const std::string& updatedFolder) : resources_(std::string()) {
-    resources_.SetLoadResourceAgentHelper(std::make_unique<game::EncryptLoadResourceAgentHelper>());
-    resources_.UsePacks(build_settings::kPacksDir);
-    resources_.UseUpdatedPacks(updatedFolder);
-  }
-  ReadBack Read(const std::string& relative) {
-    ReadBack result;
-    fw::LoadAssetCallbacks callbacks;
-    callbacks.success = [&result](const std::string&, const std::string& bytes, float, const void*) {
-      result = {true, bytes};
-    };
-    callbacks.failure = [&result](const std::string&, const std::string& error, const void*) {
-      result = {false, error};
-    };
-    resources_.LoadAsset("Assets/MainGame/" + relative, std::move(callbacks));
-    resources_.Update();
-    return result;
-  }
-
- private:
-  fw::ResourceManager resources_;
-};
-
 struct BadDownload {
   const char* name;
   std::function<std::string()> bytes;  // what lies in the data folder as Data.pack
@@ -85,7 +49,7 @@ struct BadDownload {
 
 TEST(DownloadedPackGoneBad, TheGamesOwnPackIsReadAndTheDownloadIsDeleted) {
   testing_support::TempFolder empty("_own");
-  const ReadBack own = Reader(empty.PathOf("packs")).Read(kAsset);
+  const ReadBack own = PackageReader(build_settings::kPacksDir, empty.PathOf("packs")).Read(kAsset);
   ASSERT_TRUE(own.ok) << own.data;
 
   const BadDownload cases[] = {
@@ -110,7 +74,7 @@ TEST(DownloadedPackGoneBad, TheGamesOwnPackIsReadAndTheDownloadIsDeleted) {
     SCOPED_TRACE(c.name);
     testing_support::TempFolder folder;
     folder.Write("packs/Data.pack", c.bytes());
-    Reader reader(folder.PathOf("packs"));
+    PackageReader reader(build_settings::kPacksDir, folder.PathOf("packs"));
     eng::LogCapture log;
     const ReadBack first = reader.Read(kAsset);
     ASSERT_TRUE(first.ok) << first.data;
@@ -127,7 +91,7 @@ TEST(DownloadedPackGoneBad, TheGamesOwnPackIsReadAndTheDownloadIsDeleted) {
 TEST(DownloadedPackGoneBad, AWholeDownloadIsKeptAndRead) {
   testing_support::TempFolder folder;
   folder.Write("packs/Data.pack", GamePack("Data.pack"));
-  Reader reader(folder.PathOf("packs"));
+  PackageReader reader(build_settings::kPacksDir, folder.PathOf("packs"));
   eng::LogCapture log;
   const ReadBack read = reader.Read(kAsset);
   ASSERT_TRUE(read.ok) << read.data;

@@ -1,12 +1,7 @@
 // The player's progress against bad local state: a store file that can not be opened at all and a
 // disk that fills up during a save. A save that fails says so (false and a logged error), the
 // values stay in memory, and the next save that can get through writes every one of them.
-// Tests run as root, where mode bits stop no write, so the bad places are ones that fail for root
-// too: a path through a regular file, a folder under /proc, a folder where the file belongs, and a
-// file size limit (RLIMIT_FSIZE with SIGXFSZ ignored), under which writes fail with EFBIG.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,75 +9,19 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "framework/config/config_manager.h"
-#include "framework/data_node/data_node_manager.h"
-#include "framework/data_table/data_table_manager.h"
-#include "framework/event/event_manager.h"
-#include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
-#include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
+#include "support/bad_places.h"
+#include "support/progress_services.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using game::GF;
-
-// The game's progress services over the store at `path`, as the user data component reaches them.
-class Game {
- public:
-  explicit Game(const std::string& path) {
-    std::string error;
-    config_.ParseData("\tDEFAULT_COINS\t\t50\n", error);
-    opened_ = settings_.Open(path);
-    GF::Setting = &settings_;
-    GF::Config = &config_;
-    GF::DataTable = &tables_;
-    GF::Event = &events_;
-    GF::DataNode = &nodes_;
-    userData_ = world_.CreateNode("GF")->AddComponent<game::UserDataComponent>();
-  }
-  ~Game() { GF::ResetRegistry(); }
-
-  bool Opened() const { return opened_; }
-  game::UserDataComponent& UserData() { return *userData_; }
-  fw::SettingManager& Settings() { return settings_; }
-
- private:
-  fw::SettingManager settings_;
-  bool opened_ = false;
-  fw::EventManager events_;
-  fw::ResourceManager resources_{"."};
-  fw::ConfigManager config_{events_, resources_};
-  fw::DataTableManager tables_{events_, resources_};
-  fw::DataNodeManager nodes_;
-  eng::World world_;
-  game::UserDataComponent* userData_ = nullptr;
-};
-
-// Writes that would make a file longer than `bytes` fail with EFBIG while it lives, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
+using Game = testing_support::ProgressServices;
+using testing_support::FileSizeLimit;
+using testing_support::FolderWhereAFileBelongs;
+using testing_support::PathThroughAFile;
+using testing_support::TempFolder;
 
 // Completed levels whose record takes a few pages of the file.
 constexpr int kManyLevels = 500;
@@ -94,7 +33,7 @@ uintmax_t SizeOr0(const std::string& path) {
 }
 
 TEST(ProgressOnAFullDisk, AFailedSaveIsReportedKeepsItsValuesAndTheNextSaveWritesThem) {
-  testing_support::TempFolder folder;
+  TempFolder folder;
   const std::string path = folder.PathOf("settings.db");
   {
     Game game(path);
@@ -143,7 +82,7 @@ TEST(ProgressOnAFullDisk, AFailedSaveIsReportedKeepsItsValuesAndTheNextSaveWrite
 }
 
 TEST(ProgressOnAFullDisk, AStoreThatCanNotEvenBeCreatedRunsOnDefaultsAndSavesLater) {
-  testing_support::TempFolder folder;
+  TempFolder folder;
   const std::string path = folder.PathOf("settings.db");
   {
     FileSizeLimit full(0);
@@ -168,7 +107,7 @@ TEST(ProgressOnAFullDisk, AStoreThatCanNotEvenBeCreatedRunsOnDefaultsAndSavesLat
 }
 
 TEST(ProgressOnAFullDisk, AStoreThatCanNotBeOpenedForWritingStillShowsTheStoredProgress) {
-  testing_support::TempFolder folder;
+  TempFolder folder;
   // A name that means something in an SQLite URI, which the read without writing goes through.
   const std::string path = folder.PathOf("odd ?#% name/settings.db");
   {
@@ -200,7 +139,7 @@ TEST(ProgressOnAFullDisk, AStoreThatCanNotBeOpenedForWritingStillShowsTheStoredP
 }
 
 TEST(ProgressOnAFullDisk, AReadWithoutWritingRefusesAFileWhoseLogHoldsNewerChanges) {
-  testing_support::TempFolder folder;
+  TempFolder folder;
   const std::string path = folder.PathOf("settings.db");
   fw::SettingManager writer(path);
   writer.SetInt("UserData.MONEY", 42);
@@ -217,33 +156,27 @@ TEST(ProgressOnAFullDisk, AReadWithoutWritingRefusesAFileWhoseLogHoldsNewerChang
 
 struct UnusablePlace {
   const char* name;
-  std::function<std::string(testing_support::TempFolder&)> make;  // answers the store's path
-  std::function<void(testing_support::TempFolder&)> mend;         // empty: it stays unusable
+  std::function<std::string(TempFolder&)> make;  // answers the store's path
+  std::function<void(TempFolder&)> mend;         // empty: it stays unusable
 };
 
 TEST(ProgressWithoutAStoreFile, EverySaveFailsHonestlyAndTheValuesStayInMemory) {
   const UnusablePlace cases[] = {
       {"a data folder whose path runs through a regular file",
-       [](testing_support::TempFolder& t) {
-         t.Write("plain", "a file, not a folder");
-         return t.PathOf("plain/orerush/settings.db");
-       },
-       [](testing_support::TempFolder& t) {
+       [](TempFolder& t) { return PathThroughAFile(t, "orerush/settings.db"); },
+       [](TempFolder& t) {
          fs::remove(t.PathOf("plain"));
          fs::create_directories(t.PathOf("plain/orerush"));
        }},
       {"a data folder under /proc",
-       [](testing_support::TempFolder&) { return std::string("/proc/self/orerush/settings.db"); }, nullptr},
+       [](TempFolder&) { return std::string(testing_support::kUnmakableFolder) + "/settings.db"; }, nullptr},
       {"a folder where the store's file belongs",
-       [](testing_support::TempFolder& t) {
-         fs::create_directories(t.PathOf("data/settings.db/inside"));
-         return t.PathOf("data/settings.db");
-       },
-       [](testing_support::TempFolder& t) { fs::remove_all(t.PathOf("data/settings.db")); }},
+       [](TempFolder& t) { return FolderWhereAFileBelongs(t, "data/settings.db"); },
+       [](TempFolder& t) { fs::remove_all(t.PathOf("data/settings.db")); }},
   };
   for (const UnusablePlace& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::TempFolder folder;
+    TempFolder folder;
     const std::string path = c.make(folder);
     {
       eng::LogCapture log;

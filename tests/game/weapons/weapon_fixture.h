@@ -1,33 +1,26 @@
-// A world with the entity services, the game's entity groups and layers, the weapon and vehicle logics,
-// test rows of the weapon table in GF::DataTable, a sound manager without a device in GF::Sound (every
-// play fails, which names the sound), and small templates: a target vehicle whose weapon point is at its
-// origin, weapons with tagged fire points, still and moving projectiles and effects. There is no upgrade
-// table, so a target has no level, skin or weapon of its own (the vehicle logs that) and cannot shoot back.
-// Frames are 0.02 s of game time.
+// The game's world fixture with the weapon and vehicle logics, test rows of the weapon table, a sound
+// manager without a device in GF::Sound (every play fails, which names the sound), and small templates:
+// a target vehicle whose weapon point is at its origin, weapons with tagged fire points, still and moving
+// projectiles and effects. There is no upgrade table, so a target has no level, skin or weapon of its own
+// (the vehicle logs that) and cannot shoot back.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/layers.h"
-#include "engine/registry/engine_component_types.h"
-#include "framework/data_table/data_table_manager.h"
-#include "framework/entity/entity_test_support.h"
 #include "framework/event/event_subscription.h"
 #include "framework/sound/play_sound_events.h"
 #include "framework/sound/sound_manager.h"
 #include "game/data/weapon_table.h"
 #include "game/entities/bullet_entity.h"
 #include "game/entities/entity_extension.h"
-#include "game/entities/entity_logic_registration.h"
 #include "game/entities/weapon_entity.h"
 #include "game/entities/weapon_registration.h"
 #include "game/shell/gf.h"
 #include "game/vehicles/player_data.h"
 #include "game/vehicles/player_entity.h"
 #include "game/vehicles/vehicle_registration.h"
+#include "support/game_world_fixture.h"
 
 namespace weapon_test {
 
@@ -43,48 +36,26 @@ inline const char* kWeaponTable =
 // The turret's fire points in depth-first order; "Off" is inactive and never fires.
 inline const eng::Vec3 kTurretPoints[] = {{-1, 0, 0}, {-1, 1, 0}, {1, 0, 0}};
 
-class WeaponTest : public ::testing::Test {
+class WeaponTest : public testing_support::GameWorldTest {
  protected:
-  static constexpr float kStep = 0.02f;
-
   WeaponTest() {
-    for (auto [index, name] :
-         {std::pair{8, "Player"}, {9, "SeekViewSensor"}, {10, "Grind"}, {11, "Frag"}, {12, "Stone"}, {13, "Brush"}}) {
-      eng::Layers::Define(index, name);
-    }
-    RegisterOnce();
-    WriteTemplates();
-    auto* table = tables.CreateDataTable<game::WeaponTable>();
-    std::string error;
-    EXPECT_TRUE(tables.ParseData(*table, kWeaponTable, nullptr, error)) << error;
-    sounds.AddSoundGroup("Sound", 8);
-    game::GF::DataTable = &tables;
-    game::GF::Entity = &M();
-    game::GF::Event = &env.events->manager;
-    game::GF::Sound = &sounds;
-    soundFailures = env.events->manager.Subscribe<fw::PlaySoundFailureEventArgs>(
-        [this](fw::PlaySoundFailureEventArgs& e) { soundsPlayed.push_back(e.SoundAssetName()); });
-  }
-  ~WeaponTest() override {
-    soundFailures.Reset();
-    game::GF::ResetRegistry();
-    eng::Layers::Reset();
-  }
-
-  // The registries are the process's own, shared by every test.
-  static void RegisterOnce() {
-    static const bool done = [] {
+    static const bool registered = [] {
       eng::ComponentRegistry& components = fw::EntityComponent::Registry();
-      eng::RegisterEngineComponents(components);
       game::RegisterVehicleComponents(components);
       game::RegisterWeaponComponents(components);
-      game::RegisterGenericEntityLogics(fw::EntityComponent::LogicRegistry());
       game::RegisterVehicleLogics(fw::EntityComponent::LogicRegistry());
       game::RegisterWeaponLogics(fw::EntityComponent::LogicRegistry());
       return true;
     }();
-    (void)done;
+    (void)registered;
+    WriteTemplates();
+    Parse<game::WeaponTable>(kWeaponTable);
+    sounds.AddSoundGroup("Sound", 8);
+    game::GF::Sound = &sounds;
+    soundFailures = env.events->manager.Subscribe<fw::PlaySoundFailureEventArgs>(
+        [this](fw::PlaySoundFailureEventArgs& e) { soundsPlayed.push_back(e.SoundAssetName()); });
   }
+  ~WeaponTest() override { soundFailures.Reset(); }
 
   void WriteTemplates() {
     assets.WriteEntity("Target", R"({"name": "Target", "components": [
@@ -127,9 +98,6 @@ class WeaponTest : public ::testing::Test {
     assets.WriteEntity("Effect/DeathExplosionFX", R"({"name": "Blast"})");
   }
 
-  fw::EntityManager& M() { return env.Entities(); }
-  eng::World& W() { return env.world; }
-  void Step(int frames = 1) { W().RunFrames(frames, kStep); }
   // A play reads its file with the resource manager's next frame, fails at the sound manager's next
   // update after that, and its failure event comes with the bus's next frame.
   void DeliverSounds() {
@@ -137,21 +105,7 @@ class WeaponTest : public ::testing::Test {
     sounds.Update();
     Step();
   }
-  const game::WeaponTable* Row(int id) const { return tables.GetDataTable<game::WeaponTable>()->GetDataRow(id); }
-  template <typename T>
-  T* LogicOf(int id) {
-    fw::Entity* e = M().GetEntity(id);
-    return e ? dynamic_cast<T*>(e->Logic()) : nullptr;
-  }
-  // Shown entities of a logic class, in the order they were asked for.
-  template <typename T>
-  std::vector<T*> Shown() {
-    std::vector<T*> out;
-    for (fw::Entity* e : M().GetAllLoadedEntities()) {
-      if (auto* logic = dynamic_cast<T*>(e->Logic())) out.push_back(logic);
-    }
-    return out;
-  }
+  const game::WeaponTable* Row(int id) const { return RowOf<game::WeaponTable>(id); }
 
   // A vehicle with an empty carriage at `position`; its destruction is counted in `destroyedCount`.
   game::PlayerEntity* ShowTarget(const eng::Vec3& position) {
@@ -181,10 +135,6 @@ class WeaponTest : public ::testing::Test {
     return LogicOf<game::WeaponEntity>(id);
   }
 
-  entity_test::TempAssets assets;
-  entity_test::EntityWorld env{
-      assets.Root(), entity_test::Groups({"Default", "Effect", "Player", "Item", "Level", "Bullet", "UnRecycle"})};
-  fw::DataTableManager tables{env.events->manager, env.resources->manager};
   fw::SoundManager sounds{env.events->manager, env.resources->manager};
   fw::EventSubscription soundFailures;
   std::vector<std::string> soundsPlayed;

@@ -44,7 +44,7 @@ TEST_F(StoneTest, BreaksIntoItsFragmentCountOfWaitingFragmentsInsideItsVolume) {
   EXPECT_EQ(Probe(centre, 0.1f), 0u) << "a broken stone's collider is off";
   Step();
 
-  const std::vector<StoneFragEntity*> frags = ShownLogics<StoneFragEntity>();
+  const std::vector<StoneFragEntity*> frags = Shown<StoneFragEntity>();
   ASSERT_EQ(frags.size(), 10u);
   for (StoneFragEntity* frag : frags) {
     const eng::Vec3 d = frag->GetNode().Position() - centre;
@@ -69,7 +69,7 @@ TEST_F(StoneTest, AFragmentBiggerThanItsStoneSitsAtTheCentre) {
   Stone* stone = MakeStone(2, centre, 0.2f);  // fragment size 0.35
   stone->SpawnFragments();
   Step();
-  const std::vector<StoneFragEntity*> frags = ShownLogics<StoneFragEntity>();
+  const std::vector<StoneFragEntity*> frags = Shown<StoneFragEntity>();
   ASSERT_EQ(frags.size(), 3u);
   for (StoneFragEntity* frag : frags) {
     EXPECT_NEAR(glm::distance(frag->GetNode().Position(), eng::Vec3(0, 0.175f, 0)), 0.0f, 1e-4f);
@@ -112,7 +112,7 @@ TEST_F(StoneTest, AStoneOfAKindTheTableDoesNotHaveIsLoggedAndLeftOutOfTheLevel) 
   EXPECT_EQ(Probe(eng::Vec3(0), 0.1f), 0u);
   stone->SpawnFragments();
   Step();
-  EXPECT_TRUE(ShownLogics<StoneFragEntity>().empty());
+  EXPECT_TRUE(Shown<StoneFragEntity>().empty());
 }
 
 TEST_F(StoneTest, AStoneWhoseFragmentTemplateIsMissingBreaksIntoNothingAndTheTemplateIsNamed) {
@@ -121,7 +121,7 @@ TEST_F(StoneTest, AStoneWhoseFragmentTemplateIsMissingBreaksIntoNothingAndTheTem
   stone->SpawnFragments();
   Step(3);
   EXPECT_TRUE(stone->Spawned());
-  EXPECT_TRUE(ShownLogics<StoneFragEntity>().empty());
+  EXPECT_TRUE(Shown<StoneFragEntity>().empty());
   EXPECT_TRUE(log.Contains("Frag_Lost", eng::LogLevel::Error));
 }
 

@@ -1,5 +1,6 @@
 // Reading packs back the way the game does in package mode: the resource manager over a pack
-// folder, each pack descrambled by the game's helper.
+// folder, and over a folder of downloaded packs where one is given, each pack descrambled by the
+// game's helper. Header-only: it is for programs that link the game.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +12,7 @@
 #include "framework/resource/resource_manager.h"
 #include "game/shell/encrypt_load_resource_agent_helper.h"
 
-namespace game_packs_test {
+namespace testing_support {
 
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -23,12 +24,15 @@ struct ReadBack {
   std::string data;  // the bytes, or the error
 };
 
-// Reads every name through a package-mode resource manager over `packFolder`.
+// Reads every name through a package-mode resource manager over `packFolder`, which the downloads
+// in `updatedFolder` (when not empty) stand in front of.
 class PackageReader {
  public:
-  explicit PackageReader(const std::string& packFolder) : resources_(std::string()) {
+  explicit PackageReader(const std::string& packFolder, const std::string& updatedFolder = "")
+      : resources_(std::string()) {
     resources_.SetLoadResourceAgentHelper(std::make_unique<game::EncryptLoadResourceAgentHelper>());
     resources_.UsePacks(packFolder);
+    if (!updatedFolder.empty()) resources_.UseUpdatedPacks(updatedFolder);
   }
   ReadBack Read(const std::string& relative) {
     ReadBack result;
@@ -48,4 +52,4 @@ class PackageReader {
   fw::ResourceManager resources_;
 };
 
-}  // namespace game_packs_test
+}  // namespace testing_support
