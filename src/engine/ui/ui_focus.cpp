@@ -115,8 +115,8 @@ void UiFocus::UpdateScope() {
   Selectable* focused = focused_.Get();
   if (!scope_.navigable) {
     // Only the preferred widget, interactable or not: the submit key presses it once it can be.
-    Selectable* preferred = Live(scope_.preferred) && Under(scope_.preferred->GetNode(), scope_.root) ? scope_.preferred
-                                                                                                     : nullptr;
+    Selectable* preferred =
+        Live(scope_.preferred) && Under(scope_.preferred->GetNode(), scope_.root) ? scope_.preferred : nullptr;
     if (preferred != focused) SetFocused(preferred);
     return;
   }
@@ -162,8 +162,8 @@ bool UiFocus::Move(const Vec2& direction) {
   const std::vector<Selectable*> candidates = Candidates();
   if (candidates.empty()) return false;
   Selectable* from = focused_.Get();
-  Vec2 origin = Vec2(static_cast<float>(world_.GetScreen().Width()), static_cast<float>(world_.GetScreen().Height())) *
-                0.5f;
+  Vec2 origin =
+      Vec2(static_cast<float>(world_.GetScreen().Width()), static_cast<float>(world_.GetScreen().Height())) * 0.5f;
   if (from && !ScreenCentre(*from, origin)) return false;
   const Vec2 dir = glm::normalize(direction);
   Selectable* best = nullptr;
@@ -183,9 +183,9 @@ bool UiFocus::Move(const Vec2& direction) {
     }
   }
   // From nothing, a push with nothing that way still brings the focus in.
-  if (!best && !from) best = std::find(candidates.begin(), candidates.end(), scope_.preferred) != candidates.end()
-                                 ? scope_.preferred
-                                 : candidates.front();
+  if (!best && !from)
+    best = std::find(candidates.begin(), candidates.end(), scope_.preferred) != candidates.end() ? scope_.preferred
+                                                                                                 : candidates.front();
   if (!best) return false;
   SetFocused(best);
   pendingDefault_ = false;

@@ -179,14 +179,10 @@ TEST_F(Focus, ArrowsAndTheDpadMoveToTheNearestButtonThatWay) {
     const char* to;
   } cases[] = {
       {"top", SDL_SCANCODE_DOWN, "bottom"},  // straight ahead beats nearer but aside
-      {"bottom", SDL_SCANCODE_UP, "top"},
-      {"left", SDL_SCANCODE_RIGHT, "right"},
-      {"right", SDL_SCANCODE_DOWN, "bottom"},
-      {"left", SDL_SCANCODE_UP, "top"},
-      {"bottom", SDL_SCANCODE_LEFT, "left"},
-      {"top", SDL_SCANCODE_UP, "top"},  // nothing further that way: it stays
-      {"right", SDL_SCANCODE_RIGHT, "right"},
-      {"bottom", SDL_SCANCODE_W, "top"},  // WASD are the key axes as well
+      {"bottom", SDL_SCANCODE_UP, "top"},     {"left", SDL_SCANCODE_RIGHT, "right"},
+      {"right", SDL_SCANCODE_DOWN, "bottom"}, {"left", SDL_SCANCODE_UP, "top"},
+      {"bottom", SDL_SCANCODE_LEFT, "left"},  {"top", SDL_SCANCODE_UP, "top"},    // nothing further that way: it stays
+      {"right", SDL_SCANCODE_RIGHT, "right"}, {"bottom", SDL_SCANCODE_W, "top"},  // WASD are the key axes as well
   };
   Form& form = Open(kCross);
   for (const auto& c : cases) {
