@@ -50,8 +50,8 @@ class PadFocus : public FlowGame {
     }
   }
   void ToMenu() {
-    ASSERT_TRUE(Until([] { return Current<game::MenuProcedure>() && Current<game::MenuProcedure>()->IsWaitingForTap(); },
-                      1500));
+    ASSERT_TRUE(Until(
+        [] { return Current<game::MenuProcedure>() && Current<game::MenuProcedure>()->IsWaitingForTap(); }, 1500));
     // The splash fades out over the map.
     Frames(30);
   }
