@@ -1,7 +1,7 @@
 // The keyboard and gamepad focus in the real game, headless, through SDL events pushed into the host:
 // the menu starts on the submit key until the focus is moved onto a button, the settings dialog takes
-// the focus and the back key closes only the top dialog, and the result screen's claim button is
-// focused and pressed.
+// the focus and the back key closes only the top dialog, the HUD keeps the submit key for its upgrade
+// button, and the result screen's claim button is focused and pressed.
 #include <SDL.h>
 
 #include "engine/ui/toggle.h"
@@ -127,7 +127,10 @@ TEST_F(PadFocus, TheResultScreenFocusesClaimAndTheSubmitKeyPressesIt) {
   ASSERT_NE(Current<game::GameProcedure>(), nullptr);
   ASSERT_TRUE(Until([] { return Current<game::GameProcedure>()->GameUI() != nullptr; }, 300));
   Frames(30);
-  // In play the arrows drive: the HUD shows no focus.
+  // In play the arrows drive: the HUD lends the submit key to its upgrade button and shows no focus.
+  EXPECT_EQ(FocusedName(), "Upgrade");
+  Key(SDL_SCANCODE_UP);
+  EXPECT_EQ(FocusedName(), "Upgrade");
   EXPECT_FALSE(Focus().OutlineShown());
   game::LevelEntity* level = Current<game::GameProcedure>()->Level();
   ASSERT_NE(level, nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/world.h"
 #include "engine/ui/builtin_sprites.h"
@@ -108,7 +109,9 @@ void UiFocus::UpdateScope() {
     scopeRoot_.Reset(scope.root);
     SetFocused(nullptr);
     pendingDefault_ = !scope.focusOnFirstMove;
-    heldDirection_ = Vec2(0.0f);
+    // A direction still held from before (driving into a result screen) moves nothing until let go.
+    heldDirection_ = Direction(world_.GetInput().KeyAxes());
+    heldSeconds_ = -std::numeric_limits<float>::infinity();
   }
   scope_ = scope;
   if (!scope_.root) return;
@@ -137,13 +140,14 @@ void UiFocus::UpdateScope() {
 
 void UiFocus::SetFocused(Selectable* widget) { focused_.Reset(widget); }
 
+Vec2 UiFocus::Direction(const Vec2& axes) {
+  if (std::max(std::abs(axes.x), std::abs(axes.y)) < kPushThreshold) return Vec2(0.0f);
+  return std::abs(axes.x) >= std::abs(axes.y) ? Vec2(axes.x > 0 ? 1.0f : -1.0f, 0.0f)
+                                              : Vec2(0.0f, axes.y > 0 ? 1.0f : -1.0f);
+}
+
 Vec2 UiFocus::Push() {
-  const Vec2 axes = world_.GetInput().KeyAxes();
-  Vec2 direction(0.0f);
-  if (std::max(std::abs(axes.x), std::abs(axes.y)) >= kPushThreshold) {
-    direction = std::abs(axes.x) >= std::abs(axes.y) ? Vec2(axes.x > 0 ? 1.0f : -1.0f, 0.0f)
-                                                     : Vec2(0.0f, axes.y > 0 ? 1.0f : -1.0f);
-  }
+  const Vec2 direction = Direction(world_.GetInput().KeyAxes());
   if (direction != heldDirection_) {
     heldDirection_ = direction;
     heldSeconds_ = 0.0f;

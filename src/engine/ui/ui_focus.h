@@ -78,6 +78,8 @@ class UiFocus : public WorldSystem {
   void UpdateScope();
   void SetFocused(Selectable* widget);
   void ShowOutline(Selectable* widget, bool shown);
+  // The axes as one of the four directions, or none.
+  static Vec2 Direction(const Vec2& axes);
   // Reads the axes as a push: the first frame of a direction, and its repeats while held.
   Vec2 Push();
 

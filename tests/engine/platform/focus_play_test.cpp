@@ -214,6 +214,16 @@ TEST_F(Focus, AHeldDirectionMovesOnceThenRepeats) {
   Push(Key(SDL_KEYUP, SDL_SCANCODE_DOWN));
   Frames(30);
   EXPECT_EQ(Focused(), "d");
+
+  // Held into a new form (driving when the result screen comes), the key moves nothing until let go.
+  Push(Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
+  Open({{"first", {0, 300}}, {"second", {0, -300}}});
+  Frames(40);
+  EXPECT_EQ(Focused(), "first");
+  Push(Key(SDL_KEYUP, SDL_SCANCODE_DOWN));
+  Frames(1);
+  Tap(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(Focused(), "second");
 }
 
 TEST_F(Focus, TabStepsInOrderAndWrapsShiftTabGoesBack) {
