@@ -90,6 +90,7 @@ TEST_F(PadFocus, TheMenuStartsOnSubmitUnlessTheFocusWasMovedAndBackClosesOnlyThe
   Key(SDL_SCANCODE_UP);  // from the middle of the screen: the settings button at the top right
   EXPECT_EQ(FocusedName(), "SETTING");
   EXPECT_TRUE(Focus().OutlineShown());
+  Shot("pad_focus_menu");
   Key(SDL_SCANCODE_RETURN);
   fw::UIForm* settings = WaitForForm(game::UIViews::SettingDialog);
   ASSERT_NE(settings, nullptr) << "the focused settings button opened its dialog";
