@@ -18,6 +18,7 @@ enum class SystemSlot : std::size_t {
   CameraRig,
   PointerEvents,
   Joysticks,
+  UiFocus,
   Count
 };
 

@@ -157,7 +157,6 @@ bool AppHost::Frame(float deltaSeconds) {
   }
   if (quitReported_) return false;
   world_.GetInput().BeginFrame();
-  translator_->BeginFrame(world_.GetInput());
   PumpEvents();
   if (Application::QuitRequested()) {
     ReportQuitOnce();

@@ -25,18 +25,11 @@ Vec2 SdlInputTranslator::StickToAxes(Sint16 x, Sint16 y, float deadZone) {
   return raw / length * std::min(1.0f, (length - dz) / (1.0f - dz));
 }
 
-void SdlInputTranslator::BeginFrame(Input& input) {
-  if (!padTapDown_) return;
-  padTapDown_ = false;
-  source_ = Source::None;
-  input.PointerReleased(input.PointerPosition());
-}
-
 void SdlInputTranslator::Handle(const SDL_Event& e, Input& input, const ViewSize& view) {
   switch (e.type) {
     case SDL_MOUSEMOTION:
       // Touches also arrive as mouse events; the finger itself is what counts.
-      if (e.motion.which == SDL_TOUCH_MOUSEID || source_ == Source::Touch || source_ == Source::Pad) return;
+      if (e.motion.which == SDL_TOUCH_MOUSEID || source_ == Source::Touch) return;
       input.PointerMoved(MouseToScreen(e.motion.x, e.motion.y, view));
       return;
     case SDL_MOUSEBUTTONDOWN:
@@ -70,6 +63,12 @@ void SdlInputTranslator::Handle(const SDL_Event& e, Input& input, const ViewSize
           (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK)) {
         input.PressBack();
       }
+      if (e.key.repeat == 0 &&
+          (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER || code == SDL_SCANCODE_SPACE)) {
+        input.PressSubmit();
+      }
+      // Held Tab repeats, as it does in any text-free dialog.
+      if (code == SDL_SCANCODE_TAB) input.StepFocus((e.key.keysym.mod & KMOD_SHIFT) != 0 ? -1 : 1);
       held_.insert(code);
       UpdateAxes(input);
       return;
@@ -87,7 +86,7 @@ void SdlInputTranslator::Handle(const SDL_Event& e, Input& input, const ViewSize
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      HandlePadButton(e.cbutton, input, view);
+      HandlePadButton(e.cbutton, input);
       return;
     case SDL_CONTROLLERDEVICEREMOVED:
       pads_.erase(e.cdevice.which);
@@ -101,7 +100,7 @@ void SdlInputTranslator::Handle(const SDL_Event& e, Input& input, const ViewSize
   }
 }
 
-void SdlInputTranslator::HandlePadButton(const SDL_ControllerButtonEvent& e, Input& input, const ViewSize& view) {
+void SdlInputTranslator::HandlePadButton(const SDL_ControllerButtonEvent& e, Input& input) {
   const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
   Pad& pad = pads_[e.which];
   const float on = down ? 1.0f : 0.0f;
@@ -119,13 +118,7 @@ void SdlInputTranslator::HandlePadButton(const SDL_ControllerButtonEvent& e, Inp
       pad.dpad.y = -on;
       break;
     case SDL_CONTROLLER_BUTTON_A:
-      // A tap, not a hold: a held press would pin the on-screen stick at the centre while the left
-      // stick steers.
-      if (down && source_ == Source::None) {
-        source_ = Source::Pad;
-        padTapDown_ = true;
-        input.PointerPressed(Vec2(view.GameSize()) * 0.5f);
-      }
+      if (down) input.PressSubmit();
       return;
     case SDL_CONTROLLER_BUTTON_B:
       if (down) input.PressBack();
@@ -142,7 +135,6 @@ void SdlInputTranslator::Release(Input& input) {
   UpdateAxes(input);
   if (source_ != Source::None) input.PointerReleased(input.PointerPosition());
   source_ = Source::None;
-  padTapDown_ = false;
 }
 
 void SdlInputTranslator::UpdateAxes(Input& input) const {

@@ -1,8 +1,8 @@
 // Turns SDL's input events into eng::Input. The primary pointer is the left mouse button or the first
 // finger down (others are ignored until it lifts); Escape, Android's back key and a gamepad's B are the
 // back key; arrows and WASD and a gamepad's left stick and d-pad are the key axes, so they steer the same joystick
-// a drag does; a gamepad's A taps the centre of the screen (it starts a level and presses whatever
-// button sits there). Positions become pixels of the game's view (the drawable, less any bars that keep
+// a drag does (and move the UI's focus where it listens); a gamepad's A, Enter and Space are the submit
+// key that presses the focused button; Tab and Shift+Tab step the focus. Positions become pixels of the game's view (the drawable, less any bars that keep
 // its shape) from the lower-left, y up, at the centre of the pixel SDL reports, so a high-DPI window's
 // points are scaled to its pixels.
 #pragma once
@@ -31,8 +31,6 @@ class SdlInputTranslator {
   // Fraction of a stick's travel that reads as centred: worn sticks rest a little off centre.
   static constexpr float kStickDeadZone = 0.2f;
 
-  // Before the frame's events: a gamepad tap of the last frame lifts.
-  void BeginFrame(Input& input);
   void Handle(const SDL_Event& event, Input& input, const ViewSize& view);
   // Keys, sticks and the pointer are let go, as when the window loses focus.
   void Release(Input& input);
@@ -44,13 +42,12 @@ class SdlInputTranslator {
   static Vec2 StickToAxes(Sint16 x, Sint16 y, float deadZone = kStickDeadZone);
 
  private:
-  enum class Source { None, Mouse, Touch, Pad };
+  enum class Source { None, Mouse, Touch };
   void UpdateAxes(Input& input) const;
-  void HandlePadButton(const SDL_ControllerButtonEvent& e, Input& input, const ViewSize& view);
+  void HandlePadButton(const SDL_ControllerButtonEvent& e, Input& input);
 
   Source source_ = Source::None;
   SDL_FingerID finger_ = 0;
-  bool padTapDown_ = false;  // a gamepad tap went down and lifts at the next frame
   std::set<SDL_Scancode> held_;
   // What each connected gamepad is steering with: its left stick and its d-pad.
   struct Pad {

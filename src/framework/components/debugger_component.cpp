@@ -59,12 +59,27 @@ void DebuggerComponent::OnDestroy() {
 
 void DebuggerComponent::OnFrameworkUpdate(float, float realElapseSeconds) { frames_.Add(realElapseSeconds); }
 
+void DebuggerComponent::FitToGame(const eng::PixelRect& game) {
+  // SDL's backend sees the whole window; the window shows only the game between its bars, and the
+  // frame is drawn at the drawable's lower-left before it is moved there. So the debugger takes the
+  // game's rect as its display, in window points from the top-left, and the mouse as seen from it.
+  ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 scale = io.DisplayFramebufferScale;
+  if (scale.x <= 0.0f || scale.y <= 0.0f || game.width <= 0 || game.height <= 0) return;
+  const float drawableHeight = io.DisplaySize.y * scale.y;
+  const ImVec2 origin(static_cast<float>(game.x) / scale.x,
+                      (drawableHeight - static_cast<float>(game.y + game.height)) / scale.y);
+  io.DisplaySize = ImVec2(static_cast<float>(game.width) / scale.x, static_cast<float>(game.height) / scale.y);
+  if (ImGui::IsMousePosValid(&io.MousePos)) io.MousePos = ImVec2(io.MousePos.x - origin.x, io.MousePos.y - origin.y);
+}
+
 void DebuggerComponent::Render() {
   if (!activeWindow_ || !context_) return;
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   if (platformBackend_) {
     ImGui_ImplSDL2_NewFrame();
+    if (eng::AppHost* host = GameEntry::Context().host) FitToGame(host->GameRect());
   } else {
     const eng::Screen& screen = GetWorld().GetScreen();
     io.DisplaySize = ImVec2(static_cast<float>(screen.Width()), static_cast<float>(screen.Height()));

@@ -1,7 +1,8 @@
 // The on-screen debugger window as a framework service: version, frame times and the log console.
 // It collects log lines and frame times from the moment it awakes, and when the window is active it
 // draws over everything else at the end of the world's render phase. On a host it receives the
-// window's raw events, so it can be clicked and scrolled.
+// window's raw events, so it can be clicked and scrolled; in a resized window it stays within the
+// game's rect, between the same bars.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,10 @@
 #include "framework/debugger/imgui_gles3_renderer.h"
 
 struct ImGuiContext;
+
+namespace eng {
+struct PixelRect;
+}
 
 namespace fw {
 
@@ -37,6 +42,7 @@ class DebuggerComponent final : public FrameworkComponent {
 
  private:
   void Render();
+  void FitToGame(const eng::PixelRect& game);
 
   bool activeWindow_ = false;
   float windowScale_ = 1.0f;

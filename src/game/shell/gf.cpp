@@ -41,6 +41,7 @@
 #include "game/shell/screen_size_fitter.h"
 #include "game/shell/web_request_load.h"
 #include "game/ui/builtin_view_component.h"
+#include "game/ui/form_focus.h"
 
 namespace game {
 namespace {
@@ -61,7 +62,10 @@ void GF::OnDestroy() {
     if (eng::AppHost* host = fw::GameEntry::Context().host) host->RemoveListener(hostListener_);
     hostListener_ = 0;
   }
-  if (Instance == this) ResetRegistry();
+  if (Instance == this) {
+    FormFocus::Uninstall(GetWorld());
+    ResetRegistry();
+  }
 }
 
 void GF::LookUpServices() {
@@ -129,6 +133,7 @@ void GF::Start() {
     if (!UICamera) eng::Log::Error("The UI root canvas has no camera.");
   }
   FitCanvas();
+  FormFocus::Install(GetWorld());
 
   if (eng::AppHost* host = fw::GameEntry::Context().host) {
     hostListener_ = host->AddListener([this](eng::AppEvent e) {

@@ -5,6 +5,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_focus.h"
 #include "framework/base/base_component.h"
 #include "framework/data_table/data_table_manager.h"
 #include "framework/entity/entity.h"
@@ -111,9 +112,13 @@ bool MenuProcedure::IsWaitingForTap() const {
 void MenuProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds) {
   ProcedureBase::OnUpdate(procedureOwner, elapseSeconds, realElapseSeconds);
   if (!IsWaitingForTap()) return;
-  const eng::Input& input = GF::Instance->GetWorld().GetInput();
-  if (!input.PointerDown() || GF::IsPointerOverUIObject(input.PointerPosition())) return;
-  EnterGame();
+  const eng::World& world = GF::Instance->GetWorld();
+  const eng::Input& input = world.GetInput();
+  const bool tap = input.PointerDown() && !GF::IsPointerOverUIObject(input.PointerPosition());
+  // The submit key starts too, unless the player moved the focus onto a button and pressed that.
+  const eng::UiFocus* focus = eng::UiFocus::Find(world);
+  const bool submit = input.SubmitPressed() && !(focus && focus->SubmitTaken());
+  if (tap || submit) EnterGame();
 }
 
 void MenuProcedure::EnterGame() {

@@ -1,5 +1,6 @@
 // The menu phase: the current level stands behind the menu form, and a tap on the open map (not on a
-// button, not under a dialog) starts it once all its vehicles are in place. A level id without a table
+// button, not under a dialog), or the submit key (a gamepad's A, Enter) while no button has the focus, starts it
+// once all its vehicles are in place. A level id without a table
 // row, a level that can not be shown or a menu form that does not open is logged and told to the player
 // through the tips view; the tap then never starts a game.
 #pragma once

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_focus.h"
 #include "framework/ui_form/ui_form.h"
 #include "framework/ui_form/ui_manager.h"
 #include "game/data/localization_extension.h"
@@ -25,6 +26,14 @@ constexpr std::string_view kClickSound = "ui_click.wav";
 
 void UIFormBase::ReadFields(UIFormBase& form, eng::FieldReader& fields) {
   fields.NodeRef("topBar", [&form](eng::Node* node) { form.SetTopBar(eng::RectTransform::Of(*node)); });
+  fields.NodeRef("defaultFocus", [&form](eng::Node* node) {
+    eng::Selectable* widget = node->GetComponent<eng::Selectable>();
+    if (!widget)
+      eng::Log::Warning("Default focus '{}' of form '{}' is no button.", node->Name(), form.GetNode().Name());
+    form.SetDefaultFocus(widget);
+  });
+  form.SetKeysSteer(fields.Bool("keysSteer", false));
+  form.SetFocusOnFirstMove(fields.Bool("focusOnFirstMove", false));
 }
 
 void UIFormBase::RegisterComponents(eng::ComponentRegistry& registry) {
@@ -49,6 +58,16 @@ void UIFormBase::SetInteractable(bool interactable) {
 int UIFormBase::SerialId() const { return GetUIForm() ? GetUIForm()->SerialId() : -1; }
 
 fw::UIManager* UIFormBase::Manager() const { return GetUIForm() ? GetUIForm()->Manager() : nullptr; }
+
+eng::Selectable* UIFormBase::DefaultFocus() const { return defaultFocus_.Get(); }
+void UIFormBase::SetDefaultFocus(eng::Selectable* widget) { defaultFocus_.Reset(widget); }
+
+eng::FocusScope UIFormBase::FocusScope() {
+  return {.root = &GetNode(),
+          .preferred = defaultFocus_.Get(),
+          .navigable = !keysSteer_,
+          .focusOnFirstMove = focusOnFirstMove_};
+}
 
 void UIFormBase::OnInit(const std::any& userData) {
   fw::UIFormLogic::OnInit(userData);

@@ -8,6 +8,11 @@
 // Template buttons: a Button on a node tagged with an upper-case id ("SETTING", "CLAIM") calls
 // ClickUIButton(tag); one on a node tagged "CLOSE" calls OnClickClose(). Untagged buttons are left for
 // the subclass to bind.
+//
+// Focus: the keyboard and gamepad focus goes to the template's "defaultFocus" widget when the form
+// comes to the top, else to its first button. "keysSteer" marks a form under which the key axes drive
+// the game (the HUD): the focus stays on the default widget for the submit key and is not shown.
+// "focusOnFirstMove" leaves the form unfocused until the first move, so the submit key is the owner's.
 #pragma once
 
 #include <any>
@@ -20,6 +25,8 @@
 #include "game/ui/ui_parms.h"
 
 namespace eng {
+struct FocusScope;
+class Selectable;
 class Canvas;
 class CanvasGroup;
 class ComponentRegistry;
@@ -50,7 +57,8 @@ class UIFormBase : public fw::UIFormLogic {
   // The tag of a template button that closes its form.
   static constexpr std::string_view kCloseButtonTag = "CLOSE";
 
-  // The base's template fields ("topBar": the node of the top bar); subclasses call it from their readers.
+  // The base's template fields ("topBar": the node of the top bar; "defaultFocus", "keysSteer",
+  // "focusOnFirstMove"); subclasses call it from their readers.
   static void ReadFields(UIFormBase& form, eng::FieldReader& fields);
   // Makes "UIStringKey" ("key") placeable in templates.
   static void RegisterComponents(eng::ComponentRegistry& registry);
@@ -71,6 +79,14 @@ class UIFormBase : public fw::UIFormLogic {
   int SerialId() const;
   // The manager that opened this form; null before the first opening.
   fw::UIManager* Manager() const;
+  eng::Selectable* DefaultFocus() const;
+  void SetDefaultFocus(eng::Selectable* widget);
+  bool KeysSteer() const { return keysSteer_; }
+  void SetKeysSteer(bool steer) { keysSteer_ = steer; }
+  bool FocusOnFirstMove() const { return focusOnFirstMove_; }
+  void SetFocusOnFirstMove(bool later) { focusOnFirstMove_ = later; }
+  // The focus scope of this form while it is the top one.
+  eng::FocusScope FocusScope();
 
   void OnInit(const std::any& userData) override;
   void OnOpen(const std::any& userData) override;
@@ -102,6 +118,9 @@ class UIFormBase : public fw::UIFormLogic {
   eng::Ref<eng::CanvasGroup> canvasGroup_;
   bool isOnEscape_ = false;
   eng::Tween fade_;
+  eng::Ref<eng::Selectable> defaultFocus_;
+  bool keysSteer_ = false;
+  bool focusOnFirstMove_ = false;
 };
 
 }  // namespace game

@@ -256,7 +256,7 @@ TEST_F(Play, AResizedWindowKeepsThePortraitGameAndItsInput) {
   EXPECT_TRUE(SameRect(host.GameRect(), {0, 0, 216, 384}));
 }
 
-TEST_F(Play, AGamepadPluggedInSteersTapsAndGoesBackUntilUnplugged) {
+TEST_F(Play, AGamepadPluggedInSteersSubmitsAndGoesBackUntilUnplugged) {
   // The headless window never has the keyboard focus, without which SDL keeps gamepads quiet.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -280,16 +280,19 @@ TEST_F(Play, AGamepadPluggedInSteersTapsAndGoesBackUntilUnplugged) {
   Frames(1);
   EXPECT_EQ(backPresses, 1);
 
-  std::vector<std::pair<bool, bool>> pointer;  // down, up, per frame
+  std::vector<std::pair<bool, bool>> submitAndPointer;  // per frame
   const int hook = host.GetWorld().AddHook(eng::Phase::Input, [&] {
     const eng::Input& in = host.GetWorld().GetInput();
-    pointer.emplace_back(in.PointerDown(), in.PointerUp());
+    submitAndPointer.emplace_back(in.SubmitPressed(), in.PointerDown());
   });
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
   Frames(3);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+  Frames(1);
   host.GetWorld().RemoveHook(hook);
-  EXPECT_EQ(pointer, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}, {false, false}}));
-  EXPECT_EQ(host.GetWorld().GetInput().PointerPosition(), Vec2(54, 96));
+  EXPECT_EQ(submitAndPointer,
+            (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}, {false, false}, {false, false}}));
+  EXPECT_FALSE(stick->Pressed());
 
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);

@@ -265,41 +265,72 @@ TEST_F(Translator, GamepadSticksAndDpadSteerWithTheKeys) {
   EXPECT_EQ(input.KeyAxes(), Vec2(0));
 }
 
-TEST_F(Translator, GamepadBIsTheBackKeyAndATapsTheCentre) {
+TEST_F(Translator, GamepadBIsTheBackKeyAndAEnterAndSpaceAreTheSubmitKey) {
   Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_B));
   EXPECT_TRUE(input.BackPressed());
+  EXPECT_FALSE(input.SubmitPressed());
   Feed(PadButton(SDL_CONTROLLERBUTTONUP, 1, SDL_CONTROLLER_BUTTON_B));
 
-  input.BeginFrame();
-  translator.BeginFrame(input);
-  Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_A));
-  EXPECT_TRUE(input.PointerDown());
-  ExpectAt(input.PointerPosition(), {50.0f, 100.0f});
-  Feed(MouseMotion(5, 5));  // the mouse does not drag the tap away
-  ExpectAt(input.PointerPosition(), {50.0f, 100.0f});
-  // Lifted at the next frame, however long A is held: a held press would pin the on-screen stick.
-  input.BeginFrame();
-  translator.BeginFrame(input);
-  EXPECT_TRUE(input.PointerUp());
-  EXPECT_FALSE(input.PointerHeld());
-  Feed(PadButton(SDL_CONTROLLERBUTTONUP, 1, SDL_CONTROLLER_BUTTON_A));
-  EXPECT_FALSE(input.PointerHeld());
+  const struct {
+    const char* name;
+    SDL_Event down, held, up;
+  } cases[] = {
+      {"pad A", PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_A),
+       PadButton(SDL_CONTROLLERBUTTONUP, 1, SDL_CONTROLLER_BUTTON_X),
+       PadButton(SDL_CONTROLLERBUTTONUP, 1, SDL_CONTROLLER_BUTTON_A)},
+      {"Enter", Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, 1),
+       Key(SDL_KEYUP, SDL_SCANCODE_RETURN)},
+      {"keypad Enter", Key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER), Key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, 1),
+       Key(SDL_KEYUP, SDL_SCANCODE_KP_ENTER)},
+      {"Space", Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, 1),
+       Key(SDL_KEYUP, SDL_SCANCODE_SPACE)},
+  };
+  for (const auto& c : cases) {
+    input.BeginFrame();
+    Feed(c.down);
+    EXPECT_TRUE(input.SubmitPressed()) << c.name;
+    // No press of the pointer: a submit presses the focused button, not whatever is under a spot.
+    EXPECT_FALSE(input.PointerDown()) << c.name;
+    EXPECT_FALSE(input.BackPressed()) << c.name;
+    input.BeginFrame();
+    Feed(c.held);  // the system's key repeat, or another pad button
+    EXPECT_FALSE(input.SubmitPressed()) << c.name;
+    Feed(c.up);
+    EXPECT_FALSE(input.SubmitPressed()) << c.name;
+  }
 
-  // While the mouse holds the pointer, A leaves it alone.
+  // A mouse holding the pointer does not stop the submit key, nor does the submit key let go of it.
   input.BeginFrame();
   Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
   input.BeginFrame();
   Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_A));
-  EXPECT_FALSE(input.PointerDown());
-  ExpectAt(input.PointerPosition(), {10.5f, 189.5f});
-  translator.BeginFrame(input);
+  EXPECT_TRUE(input.SubmitPressed());
   EXPECT_TRUE(input.PointerHeld());
+  ExpectAt(input.PointerPosition(), {10.5f, 189.5f});
 }
 
-TEST_F(Translator, GamepadATapsTheCentreOfTheGameNotOfTheWindow) {
-  view = {{300, 200}, {300, 200}, {100, 0}, {100, 200}};
-  Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_A));
-  ExpectAt(input.PointerPosition(), {50.0f, 100.0f});
+TEST_F(Translator, TabStepsTheFocusForwardAndShiftTabBack) {
+  const struct {
+    const char* name;
+    Uint16 mod;
+    Uint8 repeat;
+    int step;
+  } cases[] = {
+      {"Tab", KMOD_NONE, 0, 1},
+      {"held Tab repeats", KMOD_NONE, 1, 1},
+      {"Shift+Tab", KMOD_LSHIFT, 0, -1},
+      {"right Shift+Tab", KMOD_RSHIFT, 0, -1},
+  };
+  for (const auto& c : cases) {
+    input.BeginFrame();
+    EXPECT_EQ(input.FocusStep(), 0) << c.name;
+    SDL_Event tab = Key(SDL_KEYDOWN, SDL_SCANCODE_TAB, c.repeat);
+    tab.key.keysym.mod = c.mod;
+    Feed(tab);
+    EXPECT_EQ(input.FocusStep(), c.step) << c.name;
+    EXPECT_EQ(input.KeyAxes(), Vec2(0)) << c.name;
+    Feed(Key(SDL_KEYUP, SDL_SCANCODE_TAB));
+  }
 }
 
 }  // namespace

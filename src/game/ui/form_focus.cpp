@@ -1,0 +1,48 @@
+#include "game/ui/form_focus.h"
+
+#include <string_view>
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
+#include "framework/ui_form/ui_form.h"
+#include "framework/ui_form/ui_group.h"
+#include "framework/ui_form/ui_manager.h"
+#include "game/shell/gf.h"
+#include "game/ui/ui_form_base.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kFocusGroups[] = {"Dialog", "UIForm"};
+
+bool HasButtons(const eng::Node& node) {
+  return !node.GetComponentsInChildren<eng::Button>().empty() || !node.GetComponentsInChildren<eng::Toggle>().empty();
+}
+
+}  // namespace
+
+eng::FocusScope FormFocus::ScopeOf(const fw::UIManager& ui) {
+  for (std::string_view name : kFocusGroups) {
+    const fw::UIGroup* group = ui.GetUIGroup(name);
+    if (!group) continue;
+    const std::vector<fw::UIForm*> forms = group->GetAllUIForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+      auto* logic = dynamic_cast<UIFormBase*>((*it)->Logic());
+      if (!logic || !logic->Available() || !HasButtons(logic->GetNode())) continue;
+      return logic->FocusScope();
+    }
+  }
+  return {};
+}
+
+void FormFocus::Install(eng::World& world) {
+  eng::UiFocus::Of(world).SetScopeSource([] { return GF::UI ? ScopeOf(*GF::UI) : eng::FocusScope{}; });
+}
+
+void FormFocus::Uninstall(eng::World& world) {
+  if (eng::UiFocus* focus = eng::UiFocus::Find(world)) focus->SetScopeSource({});
+}
+
+}  // namespace game
