@@ -72,7 +72,8 @@ long ResidentKb() {
 // Heap blocks in use, in kB (-1 where the C library does not tell): beside the resident figure it
 // tells memory still held from memory freed but not yet given back.
 long HeapInUseKb() {
-#if defined(__GLIBC__)
+// Under AddressSanitizer glibc's heap is not the one in use.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   const struct mallinfo2 info = mallinfo2();
   return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 #else
