@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -63,6 +67,18 @@ long ResidentKb() {
   std::ostringstream text;
   text << in.rdbuf();
   return ResidentKbOf(text.str());
+}
+
+// Heap blocks in use, in kB (-1 where the C library does not tell): beside the resident figure it
+// tells memory still held from memory freed but not yet given back.
+long HeapInUseKb() {
+// Under AddressSanitizer glibc's heap is not the one in use.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+  return -1;
+#endif
 }
 
 }  // namespace
@@ -365,8 +381,8 @@ void Autopilot::ReportSoak() {
   }
   const size_t forms = game::GF::UI ? game::GF::UI->GetAllLoadedUIForms().size() : 0;
   const double frameMs = playingFrames_ > 0 ? playingWallSeconds_ * 1000.0 / static_cast<double>(playingFrames_) : 0.0;
-  std::fprintf(out_, "soak %d: rss_kb %ld, pooled %zu, forms %zu, frame_ms %.3f\n", levelsPlayed_, ResidentKb(), pooled,
-               forms, frameMs);
+  std::fprintf(out_, "soak %d: rss_kb %ld, heap_kb %ld, pooled %zu, forms %zu, frame_ms %.3f\n", levelsPlayed_,
+               ResidentKb(), HeapInUseKb(), pooled, forms, frameMs);
   std::fflush(out_);
 }
 

@@ -7,9 +7,10 @@
 //
 // After each level it prints "level N: won|lost in T s, money M" (T in game seconds). With `levels`
 // > 0 it quits after that many; a level that can not be started or finished in time ends the run.
-// With `soakReport` it adds "soak N: rss_kb R, pooled E, forms F, frame_ms T" (resident memory, pooled
-// entities of every group and open UI forms once back at the menu; the mean wall-clock time of the
-// level's frames), so a long run shows whether anything grows from level to level.
+// With `soakReport` it adds "soak N: rss_kb R, heap_kb H, pooled E, forms F, frame_ms T" (resident
+// memory, heap in use, pooled entities of every group and open UI forms once back at the menu; the
+// mean wall-clock time of the level's frames), so a long run shows whether anything grows from level
+// to level.
 #pragma once
 
 #include <chrono>

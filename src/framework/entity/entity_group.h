@@ -1,7 +1,8 @@
 // A named group of entities: the shown ones, and a pool of hidden instances by asset that later shows
 // of the same asset reuse. By default a pool keeps every instance for the whole run; a capacity and an
 // expiry time make the group release (destroy) surplus or long-unused pooled instances, checked every
-// auto-release interval (unscaled seconds).
+// auto-release interval (unscaled seconds). A full pool lets its oldest instance go for the one just
+// hidden.
 #pragma once
 
 #include <limits>

@@ -4,6 +4,10 @@
 #include <cctype>
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/assets/prefab_instantiator.h"
 #include "engine/core/log.h"
 #include "framework/entity/entity_events.h"
@@ -20,6 +24,17 @@ bool IsBlank(std::string_view s) {
 float SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
 }
+
+// glibc keeps freed heap pages mapped for later allocations; a destroyed level is hundreds of
+// thousands of small blocks, so without a trim the process never shrinks back after it.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+// Trims are spaced out: a busy effect pool can destroy an instance every frame.
+constexpr float kTrimInterval = 5.0f;
 
 }  // namespace
 
@@ -218,7 +233,7 @@ void EntityManager::CompleteTask(ShowTask task) {
   const bool fresh = entity == nullptr;
   if (fresh) entity = BuildInstance(task, *group, error);
   if (entity && !PrepareLogic(*entity, task.logicType, error)) {
-    world_.Destroy(&entity->GetNode());
+    DestroyInstance(*entity);
     entity = nullptr;
   }
   if (!entity) {
@@ -516,12 +531,44 @@ void EntityManager::Recycle() {
   for (auto& [group, ref] : parked) {
     Entity* entity = ref.Get();
     if (!entity) continue;
-    if (group->PooledCount() >= static_cast<size_t>(group->InstanceCapacity())) {
-      world_.Destroy(&entity->GetNode());
-    } else {
-      group->pool_.push_back({ref, clock_});
+    const size_t capacity = static_cast<size_t>(group->InstanceCapacity());
+    if (capacity == 0) {
+      DestroyInstance(*entity);
+      continue;
     }
+    // The instance hidden last is the likeliest to be shown again (a retried level), so a full pool
+    // lets its oldest one go.
+    std::erase_if(group->pool_, [](const EntityGroup::Pooled& p) { return !p.entity; });
+    while (group->pool_.size() >= capacity) {
+      DestroyInstance(*group->pool_.front().entity);
+      group->pool_.erase(group->pool_.begin());
+    }
+    group->pool_.push_back({ref, clock_});
   }
+}
+
+void EntityManager::DestroyInstance(Entity& entity) {
+  world_.Destroy(&entity.GetNode());
+  releasedFrame_ = world_.GetTime().FrameCount();
+}
+
+void EntityManager::ForgetUnusedAssets() {
+  // Kept while an instance is shown, loading or pooled; a level's parsed file is megabytes and is
+  // read again only when the level comes round again.
+  std::erase_if(prefabs_, [this](const auto& entry) {
+    const std::string& name = entry.first;
+    if (std::any_of(tasks_.begin(), tasks_.end(), [&](const ShowTask& t) { return t.assetName == name; })) return false;
+    for (const auto& [id, r] : records_) {
+      if (const Entity* e = r.entity.Get(); e && e->EntityAssetName() == name) return false;
+    }
+    for (const auto& [group, ref] : recycle_) {
+      if (const Entity* e = ref.Get(); e && e->EntityAssetName() == name) return false;
+    }
+    for (const auto& g : groups_) {
+      if (g->PooledCount(name) > 0) return false;
+    }
+    return true;
+  });
 }
 
 void EntityManager::ReleasePools(float realElapseSeconds) {
@@ -535,7 +582,7 @@ void EntityManager::ReleasePools(float realElapseSeconds) {
       const bool surplus = g->pool_.size() > capacity;
       const bool expired = clock_ - g->pool_[i].since >= g->InstanceExpireTime();
       if (surplus || expired) {
-        world_.Destroy(&g->pool_[i].entity->GetNode());
+        DestroyInstance(*g->pool_[i].entity);
         g->pool_.erase(g->pool_.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
         ++i;
@@ -546,6 +593,14 @@ void EntityManager::ReleasePools(float realElapseSeconds) {
 
 void EntityManager::Update(float elapseSeconds, float realElapseSeconds) {
   clock_ += realElapseSeconds;
+  // Instances destroyed on an earlier frame are gone by now (nodes go at the end of a frame).
+  const long frame = world_.GetTime().FrameCount();
+  if (releasedFrame_ >= 0 && frame > releasedFrame_ && clock_ - lastTrim_ >= kTrimInterval) {
+    releasedFrame_ = -1;
+    lastTrim_ = clock_;
+    ForgetUnusedAssets();
+    GiveBackFreedMemory();
+  }
   PruneLost();
   Recycle();
   std::vector<std::pair<int, eng::Ref<Entity>>> shown;

@@ -2,9 +2,11 @@
 //
 // ShowEntity(id, logic class, asset, group, priority, userData) returns at once; the entity is
 // "loading" until the show completes on a later frame's Update: a hidden instance of the same asset in
-// the group's pool is reused, else the asset is read through the resource manager and built (parsed
-// assets are kept, so a second instance needs no read). The logic class is created by name from the
-// logic registry (or a logic of exactly that class already in the asset is used); OnInit runs on the
+// the group's pool is reused, else the asset is read through the resource manager and built (a parsed
+// asset is kept while an instance of it is shown, loading or pooled, so a second instance needs no
+// read; once the last one is destroyed it is let go, and the freed heap is given back to the system).
+// The logic class is created by name from the logic registry (or a logic of exactly that class
+// already in the asset is used); OnInit runs on the
 // instance's first show, OnShow on every show, then ShowEntitySuccessEventArgs is fired. Any failure
 // fires ShowEntityFailureEventArgs instead. Of several shows ready in one update, higher priority
 // completes first.
@@ -136,6 +138,9 @@ class EntityManager {
   void InternalDetach(Record& childRecord, const std::any& userData);
   void Recycle();
   void ReleasePools(float realElapseSeconds);
+  // Destroys a pooled or surplus instance, so that its asset and the freed heap can be let go.
+  void DestroyInstance(Entity& entity);
+  void ForgetUnusedAssets();
   void PruneLost();
   Record* FindRecord(int entityId);
   const Record* FindRecord(int entityId) const;
@@ -157,7 +162,9 @@ class EntityManager {
   eng::PrefabCache nestedPrefabs_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);  // reads in flight hold it weakly
   unsigned nextOrder_ = 1;
-  float clock_ = 0.0f;  // unscaled seconds of updates, for pool expiry
+  float clock_ = 0.0f;       // unscaled seconds of updates, for pool expiry
+  long releasedFrame_ = -1;  // the frame an instance was last destroyed, until the next trim
+  float lastTrim_ = -1e9f;
 };
 
 }  // namespace fw

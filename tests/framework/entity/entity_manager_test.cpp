@@ -443,8 +443,8 @@ TEST(EntityGroupPool, CapacityAndExpiryReleasePooledInstances) {
   m.HideAllLoadedEntities();
   env.Frames(1);
   EXPECT_EQ(m.GetEntityGroup("Small")->PooledCount(), 1u);
-  EXPECT_TRUE(first);
-  EXPECT_FALSE(second) << "the instance beyond the capacity is destroyed";
+  EXPECT_FALSE(first) << "a full pool lets its oldest instance go";
+  EXPECT_TRUE(second) << "the instance hidden last is kept";
   EXPECT_EQ(m.GetEntityGroup("Brief")->PooledCount(), 1u);
 
   env.RunFor(0.5f);
@@ -452,7 +452,75 @@ TEST(EntityGroupPool, CapacityAndExpiryReleasePooledInstances) {
   env.RunFor(1.0f);
   EXPECT_FALSE(third);
   EXPECT_EQ(m.GetEntityGroup("Brief")->PooledCount(), 0u);
-  EXPECT_TRUE(first) << "a group without expiry keeps its instances";
+  EXPECT_TRUE(second) << "a group without expiry keeps its instances";
+}
+
+// A level pool of one: the level played last is the one a retry shows again, however many levels
+// came before it; a pool of none keeps nothing.
+TEST(EntityGroupPool, AFullPoolKeepsTheInstancesHiddenLast) {
+  struct Case {
+    int capacity;
+    std::vector<bool> kept;  // of the instances hidden one after another, in that order
+  };
+  for (const Case& c : {Case{0, {false, false, false}}, Case{1, {false, false, true}}, Case{2, {false, true, true}}}) {
+    SCOPED_TRACE(c.capacity);
+    TempAssets assets;
+    assets.WriteEntity("Ball", R"({"name": "Ball"})");
+    RegisterProbes(fw::EntityComponent::LogicRegistry(), fw::EntityComponent::Registry());
+    fw::EntityGroupSettings level{"Level"};
+    level.instanceCapacity = c.capacity;
+    EntityWorld env(assets.Root(), {level});
+    fw::EntityManager& m = env.Entities();
+    for (int id = 1; id <= 3; ++id) m.ShowEntity(id, "ProbeLogic", kBall, "Level");
+    env.Frames(1);
+    std::vector<eng::Ref<eng::Node>> nodes;
+    for (int id = 1; id <= 3; ++id) {
+      ASSERT_TRUE(m.HasEntity(id));
+      nodes.emplace_back(&m.GetEntity(id)->GetNode());
+    }
+    for (int id = 1; id <= 3; ++id) {
+      m.HideEntity(id);
+      env.Frames(1);
+    }
+    env.Frames(1);
+    for (size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(static_cast<bool>(nodes[i]), c.kept[i]) << "instance " << i + 1;
+    EXPECT_EQ(m.GetEntityGroup("Level")->PooledCount(), static_cast<size_t>(c.capacity));
+  }
+}
+
+// A level's parsed file is let go with its last instance, so the next show reads the file again;
+// while an instance is still shown or pooled, a new one is built from the parse in hand.
+TEST(EntityGroupPool, AParsedAssetIsKeptOnlyWhileAnInstanceOfItLives) {
+  struct Case {
+    const char* name;
+    int capacity;
+    bool keepFirstShown;
+    bool readAgain;
+  };
+  for (const Case& c :
+       {Case{"the last instance destroyed", 0, false, true}, Case{"an instance still shown", 0, true, false},
+        Case{"an instance still pooled", 1, false, false}}) {
+    SCOPED_TRACE(c.name);
+    TempAssets assets;
+    assets.WriteEntity("Ball", R"({"name": "Ball"})");
+    RegisterProbes(fw::EntityComponent::LogicRegistry(), fw::EntityComponent::Registry());
+    fw::EntityGroupSettings level{"Level"};
+    level.instanceCapacity = c.capacity;
+    fw::EntityGroupSettings other{"Other"};
+    EntityWorld env(assets.Root(), {level, other});
+    fw::EntityManager& m = env.Entities();
+    m.ShowEntity(1, "ProbeLogic", kBall, "Level");
+    env.Frames(1);
+    ASSERT_TRUE(m.HasEntity(1));
+    if (!c.keepFirstShown) m.HideEntity(1);
+    env.Frames(3);
+    assets.WriteEntity("Ball", R"({"name": "Ball", "children": [{"name": "Edited"}]})");
+    // Another group, so a pooled instance is not simply taken again.
+    m.ShowEntity(2, "ProbeLogic", kBall, "Other");
+    env.Frames(3);
+    ASSERT_TRUE(m.HasEntity(2));
+    EXPECT_EQ(m.GetEntity(2)->GetNode().Find("Edited") != nullptr, c.readAgain);
+  }
 }
 
 TEST(EntityComponentScene, GroupsComeFromTheSceneFile) {
