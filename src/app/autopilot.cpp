@@ -50,7 +50,7 @@ constexpr size_t kSoldDownTo = 12;
 constexpr size_t kStrongerBy = 3;
 constexpr float kFleeDistance = 14.0f;
 constexpr float kTapInterval = 0.5f;
-constexpr float kAllInAfter = 240.0f;
+constexpr float kAllInAfter = 120.0f;
 constexpr float kStuckAfter = 1.5f;
 constexpr float kSidestep = 1.2f;
 
