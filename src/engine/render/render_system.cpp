@@ -284,8 +284,10 @@ void RenderSystem::DrawShadowMap(Camera& camera, const DrawContext& context, Pas
   lightPass.stamp = NextStamp();
   lightPass.viewProjection = shadow.viewProjection;
   const int before = frame_.drawCalls;
+  const std::int64_t trianglesBefore = frame_.triangles;
   DrawSorted(shadowList_, shadowOrder_, lightPass, PassMode::Depth);
   frame_.shadowDrawCalls += frame_.drawCalls - before;
+  frame_.shadowTriangles += frame_.triangles - trianglesBefore;
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   uniforms.shadowMatrix = shadow.textureMatrix;
@@ -304,7 +306,9 @@ void RenderSystem::DrawDepthTexture(Camera& camera, PassUniforms& uniforms) {
   glClear(GL_DEPTH_BUFFER_BIT);
   PassUniforms pass = uniforms;
   pass.stamp = NextStamp();
+  const int before = frame_.drawCalls;
   DrawSorted(list_, opaque_, pass, PassMode::Depth);
+  frame_.depthDrawCalls += frame_.drawCalls - before;
   uniforms.cameraDepth = depth->Handle();
 }
 

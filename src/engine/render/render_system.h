@@ -31,7 +31,9 @@ struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;        // every draw of the frame, shadow and depth passes included
   int shadowDrawCalls = 0;  // of those, the shadow map's
+  int depthDrawCalls = 0;   // and the camera depth textures'
   std::int64_t triangles = 0;
+  std::int64_t shadowTriangles = 0;
   std::int64_t instances = 0;
 };
 
