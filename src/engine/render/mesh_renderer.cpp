@@ -20,6 +20,18 @@ bool MeshRenderer::WorldBounds(Sphere& out) const {
   return true;
 }
 
+bool MeshRenderer::WorldBox(Vec3& min, Vec3& max) const {
+  if (!mesh_ || mesh_->SubmeshCount() == 0) return false;
+  const Bounds& b = mesh_->GetBounds();
+  const Mat4& m = GetNode().LocalToWorldMatrix();
+  const Vec3 centre = Vec3(m * Vec4(b.Center(), 1.0f));
+  const Vec3 e = b.Extents();
+  const Vec3 half = glm::abs(Vec3(m[0])) * e.x + glm::abs(Vec3(m[1])) * e.y + glm::abs(Vec3(m[2])) * e.z;
+  min = centre - half;
+  max = centre + half;
+  return true;
+}
+
 void MeshRenderer::Collect(DrawList& list, const DrawContext& context) {
   const int submeshes = mesh_ ? mesh_->SubmeshCount() : 0;
   if (submeshes == 0) return;
