@@ -40,11 +40,16 @@ void MeshRenderer::Collect(DrawList& list, const DrawContext& context) {
   const auto& materials = SharedMaterials();
   // A shadow needs each surface once; overlay passes add nothing to it.
   const int passes = context.shadowCasters ? submeshes : std::max(submeshes, static_cast<int>(materials.size()));
+  Mesh* mesh = mesh_.get();
+  if (const auto& coarse = mesh_->ShadowMesh();
+      context.shadowCasters && coarse && coarse->SubmeshCount() == submeshes) {
+    mesh = coarse.get();
+  }
   for (int i = 0; i < passes; ++i) {
     const Material* m = i < static_cast<int>(materials.size()) ? materials[static_cast<size_t>(i)].get() : nullptr;
     if (!m) m = DefaultMaterial().get();
     if (context.shadowCasters && m->IsTransparent()) continue;
-    list.Add(mesh_.get(), std::min(i, submeshes - 1), m, model, m->Params().color, depth, SortingOrder());
+    list.Add(mesh, std::min(i, submeshes - 1), m, model, m->Params().color, depth, SortingOrder());
   }
 }
 

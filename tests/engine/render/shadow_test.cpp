@@ -119,6 +119,22 @@ TEST_F(Shadows, OnlyCastersWhoseShadowCanReachThePictureAreDrawn) {
   EXPECT_EQ(reaching.shadowTriangles, withPillar.shadowTriangles + away->GetMesh()->IndexCount(0) / 3);
 }
 
+TEST_F(Shadows, AMeshWithAShadowMeshCastsThroughIt) {
+  BuildScene();
+  ground_->SetCastShadows(false);
+  for (size_t i = 0; i < world_.RootCount(); ++i) {
+    auto* r = world_.Root(i)->GetComponent<eng::MeshRenderer>();
+    if (r && r != ground_) r->SetCastShadows(false);
+  }
+  eng::MeshRenderer* stone = MakeBox({0, 1.5f, 0}, Lit(eng::Color(0.5f, 0.5f, 0.5f)), eng::Vec3(2, 1, 2));
+  stone->SetMesh(eng::Primitives::RoundedBox(eng::Vec3(1.0f), 0.3f, 3));
+  world_.Step(0.02f);
+  const eng::Mesh& coarse = *stone->GetMesh()->ShadowMesh();
+  EXPECT_EQ(eng::RenderSystem::Of(world_).Stats().shadowTriangles, static_cast<std::int64_t>(coarse.TriangleCount(0)));
+  // It still darkens the ground as the box did.
+  EXPECT_LT(Brightness(Under()) + 60, Brightness(Open())) << Describe(Under()) << " vs " << Describe(Open());
+}
+
 TEST_F(Shadows, TheLitSideOfABoxIsBrighterThanItsShadedSide) {
   camera_ = MakeCamera({-4, 3, -6});
   camera_->GetNode().LookAt({0, 0, 0});
