@@ -4,6 +4,25 @@
 
 namespace eng {
 
+namespace {
+
+// Materials past the submeshes draw the last submesh again. An opaque pass there paints over every
+// pixel of an earlier opaque one on the same surface (same depth, and the depth test lets equal
+// through), so the earlier one would only cost a screenful of shading.
+template <typename MaterialAt>
+bool HiddenByLaterPass(int pass, int passes, int submeshes, const MaterialAt& material) {
+  if (pass < submeshes - 1) return false;
+  const Material* m = material(pass);
+  if (m->IsTransparent()) return false;
+  for (int later = pass + 1; later < passes; ++later) {
+    const Material* over = material(later);
+    if (!over->IsTransparent() && (over->DoubleSided() || !m->DoubleSided())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 const std::shared_ptr<Material>& MeshRenderer::DefaultMaterial() {
   static const std::shared_ptr<Material> material = [] {
     auto m = Material::Create(ShaderKind::Lit);
@@ -45,10 +64,14 @@ void MeshRenderer::Collect(DrawList& list, const DrawContext& context) {
       context.shadowCasters && coarse && coarse->SubmeshCount() == submeshes) {
     mesh = coarse.get();
   }
-  for (int i = 0; i < passes; ++i) {
+  auto material = [&](int i) {
     const Material* m = i < static_cast<int>(materials.size()) ? materials[static_cast<size_t>(i)].get() : nullptr;
-    if (!m) m = DefaultMaterial().get();
+    return m ? m : DefaultMaterial().get();
+  };
+  for (int i = 0; i < passes; ++i) {
+    const Material* m = material(i);
     if (context.shadowCasters && m->IsTransparent()) continue;
+    if (!context.shadowCasters && HiddenByLaterPass(i, passes, submeshes, material)) continue;
     list.Add(mesh, std::min(i, submeshes - 1), m, model, m->Params().color, depth, SortingOrder());
   }
 }
