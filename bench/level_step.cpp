@@ -196,6 +196,7 @@ void BM_LevelStep(benchmark::State& state) {
 
   double frameSeconds = 0.0;
   long drawCalls = 0;
+  double triangles = 0.0, shadowTriangles = 0.0;
   long projectiles = 0;
   std::map<const game::PlayerEntity*, float> lastShots;
   long shots = 0;
@@ -207,6 +208,8 @@ void BM_LevelStep(benchmark::State& state) {
     const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
     frameSeconds += frame;
     drawCalls += render.Stats().drawCalls;
+    triangles += static_cast<double>(render.Stats().triangles);
+    shadowTriangles += static_cast<double>(render.Stats().shadowTriangles);
     state.SetIterationTime(frame);
     projectiles += static_cast<long>(AllInWorld<game::BulletEntity>(world).size());
     for (const game::PlayerEntity* p : AllInWorld<game::PlayerEntity>(world)) {
@@ -237,6 +240,8 @@ void BM_LevelStep(benchmark::State& state) {
   state.counters["allocs_per_step"] = static_cast<double>(gStepAllocs) / n;
   state.counters["frame_us"] = frameSeconds / n * 1e6;
   state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+  state.counters["triangles"] = triangles / n;
+  state.counters["shadow_triangles"] = shadowTriangles / n;
   state.counters["peak_rss_mb"] = PeakRssMb();
   state.counters["vehicles"] = vehicles;
   state.counters["frags_waiting"] = waiting;

@@ -124,6 +124,7 @@ void BM_RenderScene(benchmark::State& state) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["shadow_triangles"] = static_cast<double>(stats.shadowTriangles);
   state.counters["instances"] = static_cast<double>(stats.instances);
 }
 

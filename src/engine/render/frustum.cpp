@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_access.hpp>
 
+#include <algorithm>
+
 namespace eng {
 
 Frustum::Frustum(const Mat4& m) {
@@ -21,6 +23,15 @@ Frustum::Frustum(const Mat4& m) {
 bool Frustum::Intersects(const Sphere& s) const {
   for (const Vec4& p : planes_) {
     if (glm::dot(Vec3(p), s.center) + p.w < -s.radius) return false;
+  }
+  return true;
+}
+
+bool Frustum::IntersectsSwept(const Sphere& s, const Vec3& sweep) const {
+  const Vec3 end = s.center + sweep;
+  for (const Vec4& p : planes_) {
+    const Vec3 n(p);
+    if (std::max(glm::dot(n, s.center), glm::dot(n, end)) + p.w < -s.radius) return false;
   }
   return true;
 }

@@ -17,6 +17,8 @@ class Frustum {
   explicit Frustum(const Mat4& viewProjection);
   // Conservative: true for every sphere that reaches inside, and for some near the corners that do not.
   bool Intersects(const Sphere& s) const;
+  // The same for the sphere moved along `sweep`: everything it passes through on the way.
+  bool IntersectsSwept(const Sphere& s, const Vec3& sweep) const;
 
  private:
   Vec4 planes_[6] = {};  // xyz inward normal, w distance

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ class Mesh {
   std::size_t TriangleCount(int submesh) const { return Triangles(submesh).size() / 3; }
   const Bounds& GetBounds() const { return bounds_; }
 
+  // A coarser stand-in of the same shape and submeshes, drawn into the shadow map instead of this
+  // mesh: detail finer than a shadow-map texel only costs triangles there. Null: the mesh itself.
+  const std::shared_ptr<Mesh>& ShadowMesh() const { return shadowMesh_; }
+  void SetShadowMesh(std::shared_ptr<Mesh> mesh) { shadowMesh_ = std::move(mesh); }
+
   // GL side, for the renderer: makes the vertex array current (uploading when needed); false when
   // the mesh has nothing to draw.
   bool Bind();
@@ -63,6 +69,7 @@ class Mesh {
   std::vector<std::vector<std::uint32_t>> submeshes_;
   std::vector<std::uint32_t> offsets_;
   Bounds bounds_;
+  std::shared_ptr<Mesh> shadowMesh_;
   bool dirty_ = true;
   std::uint32_t vao_ = 0;
   std::uint32_t vbo_ = 0;

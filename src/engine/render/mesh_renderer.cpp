@@ -4,6 +4,25 @@
 
 namespace eng {
 
+namespace {
+
+// Materials past the submeshes draw the last submesh again. An opaque pass there paints over every
+// pixel of an earlier opaque one on the same surface (same depth, and the depth test lets equal
+// through), so the earlier one would only cost a screenful of shading.
+template <typename MaterialAt>
+bool HiddenByLaterPass(int pass, int passes, int submeshes, const MaterialAt& material) {
+  if (pass < submeshes - 1) return false;
+  const Material* m = material(pass);
+  if (m->IsTransparent()) return false;
+  for (int later = pass + 1; later < passes; ++later) {
+    const Material* over = material(later);
+    if (!over->IsTransparent() && (over->DoubleSided() || !m->DoubleSided())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 const std::shared_ptr<Material>& MeshRenderer::DefaultMaterial() {
   static const std::shared_ptr<Material> material = [] {
     auto m = Material::Create(ShaderKind::Lit);
@@ -20,6 +39,18 @@ bool MeshRenderer::WorldBounds(Sphere& out) const {
   return true;
 }
 
+bool MeshRenderer::WorldBox(Vec3& min, Vec3& max) const {
+  if (!mesh_ || mesh_->SubmeshCount() == 0) return false;
+  const Bounds& b = mesh_->GetBounds();
+  const Mat4& m = GetNode().LocalToWorldMatrix();
+  const Vec3 centre = Vec3(m * Vec4(b.Center(), 1.0f));
+  const Vec3 e = b.Extents();
+  const Vec3 half = glm::abs(Vec3(m[0])) * e.x + glm::abs(Vec3(m[1])) * e.y + glm::abs(Vec3(m[2])) * e.z;
+  min = centre - half;
+  max = centre + half;
+  return true;
+}
+
 void MeshRenderer::Collect(DrawList& list, const DrawContext& context) {
   const int submeshes = mesh_ ? mesh_->SubmeshCount() : 0;
   if (submeshes == 0) return;
@@ -28,11 +59,20 @@ void MeshRenderer::Collect(DrawList& list, const DrawContext& context) {
   const auto& materials = SharedMaterials();
   // A shadow needs each surface once; overlay passes add nothing to it.
   const int passes = context.shadowCasters ? submeshes : std::max(submeshes, static_cast<int>(materials.size()));
-  for (int i = 0; i < passes; ++i) {
+  Mesh* mesh = mesh_.get();
+  if (const auto& coarse = mesh_->ShadowMesh();
+      context.shadowCasters && coarse && coarse->SubmeshCount() == submeshes) {
+    mesh = coarse.get();
+  }
+  auto material = [&](int i) {
     const Material* m = i < static_cast<int>(materials.size()) ? materials[static_cast<size_t>(i)].get() : nullptr;
-    if (!m) m = DefaultMaterial().get();
+    return m ? m : DefaultMaterial().get();
+  };
+  for (int i = 0; i < passes; ++i) {
+    const Material* m = material(i);
     if (context.shadowCasters && m->IsTransparent()) continue;
-    list.Add(mesh_.get(), std::min(i, submeshes - 1), m, model, m->Params().color, depth, SortingOrder());
+    if (!context.shadowCasters && HiddenByLaterPass(i, passes, submeshes, material)) continue;
+    list.Add(mesh, std::min(i, submeshes - 1), m, model, m->Params().color, depth, SortingOrder());
   }
 }
 

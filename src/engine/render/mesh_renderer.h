@@ -18,6 +18,7 @@ class MeshRenderer : public Renderer {
   static const std::shared_ptr<Material>& DefaultMaterial();
 
   bool WorldBounds(Sphere& out) const override;
+  bool WorldBox(Vec3& min, Vec3& max) const override;
   void Collect(DrawList& list, const DrawContext& context) override;
 
  private:

@@ -269,7 +269,14 @@ std::shared_ptr<Mesh> Primitives::RoundedBox(const Vec3& size, float radius, int
   const float r = std::min(Positive(radius, 0.15f, "rounding radius"), halfSmallest);
   const int n = AtLeast(steps, 1, "rounding steps");
   const std::string key = fmt::format("rounded_box:{}:{}:{}:{}:{}", s.x, s.y, s.z, r, n);
-  return Cached(key, [&] { return MakeBox(s, r, n, key); });
+  return Cached(key, [&] {
+    auto mesh = MakeBox(s, r, n, key);
+    // One step turns each rounded edge into two facets that stray from the arc by under 8 % of the
+    // radius: well inside a shadow-map texel for every rounding the game uses, at a third of the
+    // triangles of two steps.
+    if (n > 1) mesh->SetShadowMesh(RoundedBox(s, r, 1));
+    return mesh;
+  });
 }
 
 std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) {

@@ -1,7 +1,8 @@
 // Generated primitive meshes, centred on the origin, with normals and uvs. Each is made once per
 // kind and parameters and shared from then on; treat a shared primitive as read-only.
 //   Box(size)                        edges along x, y, z
-//   RoundedBox(size, radius, steps)  a box whose edges and corners are rounded by `radius`
+//   RoundedBox(size, radius, steps)  a box whose edges and corners are rounded by `radius`; with more
+//                                    than one step, its one-step sibling is its shadow mesh
 //   Sphere(radius, segments, rings)
 //   Capsule(radius, height, segs)    along y; `height` is the whole length, caps included
 //   Cylinder(radius, height, segs)   along y, capped

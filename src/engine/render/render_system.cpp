@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -28,6 +30,24 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
 bool SameDepthBatch(const DrawItem& a, const DrawItem& b) {
   return a.mesh == b.mesh && a.submesh == b.submesh && a.mirrored == b.mirrored &&
          a.material->DoubleSided() == b.material->DoubleSided();
+}
+
+// Narrows [from, to] along the ray from `origin` in direction `dir` to the part inside the box;
+// false when none of it is.
+bool ClipToBox(const Vec3& origin, const Vec3& dir, const Vec3& min, const Vec3& max, float& from, float& to) {
+  for (int a = 0; a < 3; ++a) {
+    if (std::abs(dir[a]) < 1e-8f) {
+      if (origin[a] < min[a] || origin[a] > max[a]) return false;
+      continue;
+    }
+    float t0 = (min[a] - origin[a]) / dir[a];
+    float t1 = (max[a] - origin[a]) / dir[a];
+    if (t0 > t1) std::swap(t0, t1);
+    from = std::max(from, t0);
+    to = std::min(to, t1);
+    if (from > to) return false;
+  }
+  return true;
 }
 
 GLuint TextureOrWhite(Texture* t) {
@@ -129,11 +149,22 @@ void RenderSystem::Gather(const Camera& camera, const Mat4& viewProjection, cons
   transparent_.clear();
   const Frustum frustum(viewProjection);
   const LayerMask mask = camera.CullingMask();
+  receiversMin_ = Vec3(std::numeric_limits<float>::max());
+  receiversMax_ = Vec3(std::numeric_limits<float>::lowest());
   for (Renderer* r : renderers_) {
     if (!Layers::Contains(mask, r->GetNode().Layer())) continue;
     Sphere bounds;
     if (!r->WorldBounds(bounds) || !frustum.Intersects(bounds)) continue;
+    const std::size_t before = list_.Items().size();
     r->Collect(list_, context);
+    const auto& added = list_.Items();
+    const bool lit = std::any_of(added.begin() + static_cast<std::ptrdiff_t>(before), added.end(),
+                                 [](const DrawItem& item) { return item.material->Shader() == ShaderKind::Lit; });
+    Vec3 lo, hi;
+    if (lit && r->WorldBox(lo, hi)) {
+      receiversMin_ = glm::min(receiversMin_, lo);
+      receiversMax_ = glm::max(receiversMax_, hi);
+    }
   }
   auto& items = list_.Items();
   for (std::uint32_t i = 0; i < items.size(); ++i) {
@@ -187,12 +218,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
     uniforms.lightColor = Vec3(c.r, c.g, c.b);
   }
 
-  bool lit = false, softParticles = false;
-  for (const DrawItem& item : list_.Items()) {
-    lit = lit || item.material->Shader() == ShaderKind::Lit;
-    softParticles = softParticles || item.material->Params().invFade > 0.0f;
-  }
-  if (lit) DrawShadowMap(camera, context, uniforms);
+  const bool lit = receiversMin_.x <= receiversMax_.x;
+  bool softParticles = false;
+  for (const DrawItem& item : list_.Items()) softParticles = softParticles || item.material->Params().invFade > 0.0f;
+  if (lit) DrawShadowMap(camera, Frustum(viewProjection), context, uniforms);
   if (softParticles && camera.DepthTextureEnabled()) DrawDepthTexture(camera, uniforms);
 
   if (!BindCameraTarget(camera)) return;
@@ -234,7 +263,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
   DrawCustomDrawables(camera, rc);
 }
 
-void RenderSystem::DrawShadowMap(Camera& camera, const DrawContext& context, PassUniforms& uniforms) {
+void RenderSystem::DrawShadowMap(Camera& camera, const Frustum& view, const DrawContext& context,
+                                 PassUniforms& uniforms) {
   Light* light = MainLight();
   if (!light || !light->Shadows() || light->ShadowStrength() <= 0.0f || light->Intensity() <= 0.0f) return;
   const int resolution = light->ShadowResolution();
@@ -246,10 +276,24 @@ void RenderSystem::DrawShadowMap(Camera& camera, const DrawContext& context, Pas
   casterContext.shadowCasters = true;
   const Frustum frustum(shadow.viewProjection);
   const LayerMask mask = camera.CullingMask();
+  // The map covers far more than the camera shows. A caster only matters when its shadow can fall on a
+  // lit surface in view: its bounds, moved along the light up to the map's far end, must pass through
+  // the box of this view's lit renderers, and there through the camera's frustum. Two texels more take
+  // in the filter's reach at the edges of the picture.
+  const float margin = 2.0f * shadow.texelWorld;
   for (Renderer* r : renderers_) {
     if (!r->CastShadows() || !Layers::Contains(mask, r->GetNode().Layer())) continue;
     Sphere bounds;
     if (!r->WorldBounds(bounds) || !frustum.Intersects(bounds)) continue;
+    bounds.radius += margin;
+    float from = 0.0f;
+    float to = std::max(0.0f, shadow.farDepth - glm::dot(bounds.center, shadow.direction));
+    if (!ClipToBox(bounds.center, shadow.direction, receiversMin_ - Vec3(bounds.radius),
+                   receiversMax_ + Vec3(bounds.radius), from, to)) {
+      continue;
+    }
+    bounds.center += shadow.direction * from;
+    if (!view.IntersectsSwept(bounds, shadow.direction * (to - from))) continue;
     r->Collect(shadowList_, casterContext);
   }
   if (shadowList_.Items().empty()) return;
@@ -284,8 +328,10 @@ void RenderSystem::DrawShadowMap(Camera& camera, const DrawContext& context, Pas
   lightPass.stamp = NextStamp();
   lightPass.viewProjection = shadow.viewProjection;
   const int before = frame_.drawCalls;
+  const std::int64_t trianglesBefore = frame_.triangles;
   DrawSorted(shadowList_, shadowOrder_, lightPass, PassMode::Depth);
   frame_.shadowDrawCalls += frame_.drawCalls - before;
+  frame_.shadowTriangles += frame_.triangles - trianglesBefore;
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   uniforms.shadowMatrix = shadow.textureMatrix;
@@ -304,7 +350,9 @@ void RenderSystem::DrawDepthTexture(Camera& camera, PassUniforms& uniforms) {
   glClear(GL_DEPTH_BUFFER_BIT);
   PassUniforms pass = uniforms;
   pass.stamp = NextStamp();
+  const int before = frame_.drawCalls;
   DrawSorted(list_, opaque_, pass, PassMode::Depth);
+  frame_.depthDrawCalls += frame_.drawCalls - before;
   uniforms.cameraDepth = depth->Handle();
 }
 

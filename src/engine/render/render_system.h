@@ -31,7 +31,9 @@ struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;        // every draw of the frame, shadow and depth passes included
   int shadowDrawCalls = 0;  // of those, the shadow map's
+  int depthDrawCalls = 0;   // and the camera depth textures'
   std::int64_t triangles = 0;
+  std::int64_t shadowTriangles = 0;
   std::int64_t instances = 0;
 };
 
@@ -87,7 +89,7 @@ class RenderSystem : public WorldSystem {
   void RenderCamera(Camera& camera);
   bool BindCameraTarget(Camera& camera);
   void Gather(const Camera& camera, const Mat4& viewProjection, const DrawContext& context);
-  void DrawShadowMap(Camera& camera, const DrawContext& context, PassUniforms& uniforms);
+  void DrawShadowMap(Camera& camera, const Frustum& view, const DrawContext& context, PassUniforms& uniforms);
   void DrawDepthTexture(Camera& camera, PassUniforms& uniforms);
   void DrawCustomDrawables(Camera& camera, const RenderContext& context);
   void DrawSorted(const DrawList& list, const std::vector<std::uint32_t>& order, const PassUniforms& uniforms,
@@ -117,6 +119,9 @@ class RenderSystem : public WorldSystem {
   std::vector<std::uint32_t> uploadFirst_;
   std::vector<std::pair<CustomDrawable*, std::size_t>> custom_;
 
+  // The box around the lit renderers the camera being drawn shows: what its shadows can fall on.
+  Vec3 receiversMin_{0.0f};
+  Vec3 receiversMax_{0.0f};
   std::uint32_t instanceBuffer_ = 0;
   std::uint32_t instanceGeneration_ = 0;
   std::shared_ptr<RenderTexture> shadowMap_;

@@ -37,6 +37,14 @@ Material* Renderer::GetMaterial(std::size_t index) {
   return materials_[index].get();
 }
 
+bool Renderer::WorldBox(Vec3& min, Vec3& max) const {
+  Sphere s;
+  if (!WorldBounds(s)) return false;
+  min = s.center - Vec3(s.radius);
+  max = s.center + Vec3(s.radius);
+  return true;
+}
+
 void Renderer::OnEnable() { RenderSystem::Of(GetWorld()).AddRenderer(this); }
 
 void Renderer::OnDisable() {

@@ -38,6 +38,9 @@ class Renderer : public Component {
   // For the render system.
   // A sphere around everything this renderer draws, in world space; false when it draws nothing.
   virtual bool WorldBounds(Sphere& out) const = 0;
+  // A world-space box around everything this renderer draws; the sphere's box unless a renderer
+  // knows better. False when it draws nothing.
+  virtual bool WorldBox(Vec3& min, Vec3& max) const;
   virtual void Collect(DrawList& list, const DrawContext& context) = 0;
 
   // Overrides must call these: they enter and leave the render system's list.

@@ -51,6 +51,9 @@ ShadowView FitShadowView(const Camera& camera, const Vec3& lightDirection, float
   out.textureMatrix = bias * out.viewProjection;
   out.texel = 1.0f / static_cast<float>(resolution);
   out.depthPerTexel = texelWorld / depthRange;
+  out.direction = forward;
+  out.farDepth = glm::dot(eye, forward) + depthRange;
+  out.texelWorld = texelWorld;
   return out;
 }
 

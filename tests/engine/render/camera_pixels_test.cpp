@@ -132,6 +132,39 @@ TEST_F(CameraPixels, ExtraMaterialsDrawTheLastSubmeshAgain) {
   EXPECT_NEAR(c.g, 128, 4) << Describe(c);
 }
 
+TEST_F(CameraPixels, AnOpaquePassPaintedOverByALaterOneIsNotDrawn) {
+  struct Case {
+    const char* name;
+    eng::BlendMode firstBlend;
+    bool firstDoubleSided;
+    bool secondDoubleSided;
+    int drawCalls;
+    eng::Color front;
+  };
+  const eng::Color blue = eng::Color::Blue();
+  const Case cases[] = {
+      {"opaque under opaque", eng::BlendMode::Opaque, false, false, 1, blue},
+      {"single-sided under double-sided", eng::BlendMode::Opaque, false, true, 1, blue},
+      // The later pass would leave the inside faces of the first one showing.
+      {"double-sided under single-sided", eng::BlendMode::Opaque, true, false, 2, blue},
+      // Blended passes come after the opaque ones, over them.
+      {"blended and opaque", eng::BlendMode::Alpha, false, false, 2, eng::Color(0.5f, 0.0f, 0.5f)},
+  };
+  for (const Case& c : cases) {
+    MakeCamera();
+    eng::MeshRenderer* box = MakeBox({0, 0, 0}, nullptr);
+    auto first = Unlit(eng::Color(1, 0, 0, 0.5f), c.firstBlend);
+    first->SetDoubleSided(c.firstDoubleSided);
+    auto second = Unlit(eng::Color::Blue());
+    second->SetDoubleSided(c.secondDoubleSided);
+    box->SetSharedMaterials({first, second});
+    world_.Step(0.02f);
+    EXPECT_EQ(eng::RenderSystem::Of(world_).Stats().drawCalls, c.drawCalls) << c.name;
+    EXPECT_TRUE(NearColor(Centre(), c.front, 6)) << c.name << ": " << Describe(Centre());
+    while (world_.RootCount() > 0) world_.DestroyImmediate(world_.Root(0));
+  }
+}
+
 TEST_F(CameraPixels, EmissionShowsWithoutLight) {
   MakeCamera();
   auto m = Lit(eng::Color::Black());

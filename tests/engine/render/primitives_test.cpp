@@ -17,6 +17,7 @@ std::vector<Shape> Shapes() {
   return {
       {"box", eng::Primitives::Box({2, 1, 3}), {2, 1, 3}, false},
       {"rounded box", eng::Primitives::RoundedBox({2, 1, 3}, 0.3f, 3), {2, 1, 3}, false},
+      {"rounded box's shadow", eng::Primitives::RoundedBox({2, 1, 3}, 0.3f, 3)->ShadowMesh(), {2, 1, 3}, false},
       {"sphere", eng::Primitives::Sphere(0.5f, 16, 12), {1, 1, 1}, false},
       {"capsule", eng::Primitives::Capsule(0.5f, 2.0f, 16), {1, 2, 1}, false},
       {"cylinder", eng::Primitives::Cylinder(0.5f, 1.0f, 16), {1, 1, 1}, false},
@@ -84,6 +85,19 @@ TEST(Primitives, AreSharedPerKindAndParameters) {
   eng::LogCapture log;
   EXPECT_EQ(eng::Primitives::ByName("torus"), nullptr);
   EXPECT_TRUE(log.Contains("torus", eng::LogLevel::Error));
+}
+
+TEST(Primitives, ARoundedBoxCastsItsShadowWithItsOneStepSibling) {
+  const auto fine = eng::Primitives::RoundedBox({2, 1, 3}, 0.3f, 3);
+  const auto& coarse = fine->ShadowMesh();
+  ASSERT_NE(coarse, nullptr);
+  EXPECT_EQ(coarse, eng::Primitives::RoundedBox({2, 1, 3}, 0.3f, 1));
+  EXPECT_LT(coarse->TriangleCount(0) * 3, fine->TriangleCount(0));
+  EXPECT_EQ(coarse->SubmeshCount(), fine->SubmeshCount());
+  // Nothing coarser to stand in for: the one-step box and the other primitives cast as they are.
+  EXPECT_EQ(coarse->ShadowMesh(), nullptr);
+  EXPECT_EQ(eng::Primitives::Sphere()->ShadowMesh(), nullptr);
+  EXPECT_EQ(eng::Primitives::Box()->ShadowMesh(), nullptr);
 }
 
 TEST(Primitives, BadParametersFallBackWithAWarning) {

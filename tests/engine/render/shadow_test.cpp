@@ -4,6 +4,7 @@
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
+#include "engine/render/shadow_view.h"
 #include "engine/render/sprite_renderer.h"
 #include "render_fixture.h"
 
@@ -70,6 +71,68 @@ TEST_F(Shadows, NoShadowWithoutShadowsOrWithoutCasters) {
     EXPECT_EQ(eng::RenderSystem::Of(world_).Stats().shadowDrawCalls, 0) << c.name;
     while (world_.RootCount() > 0) world_.DestroyImmediate(world_.Root(0));
   }
+}
+
+// The shadow map covers far more than the picture; casters are drawn into it only where their shadow
+// can fall on something in view.
+TEST_F(Shadows, OnlyCastersWhoseShadowCanReachThePictureAreDrawn) {
+  BuildScene();
+  // A pillar beyond the left edge of the picture: its shadow runs along +x into view.
+  MakeBox({-7.0f, 4.0f, 2.0f}, Lit(eng::Color(0.5f, 0.5f, 0.5f)), eng::Vec3(0.6f, 8, 0.6f));
+  for (float x : {-0.3f, 0.3f}) {
+    for (float y : {0.0f, 8.0f}) {
+      for (float z : {-0.3f, 0.3f}) {
+        const eng::Vec3 s = camera_->WorldToScreenPoint({-7.0f + x, y, 2.0f + z});
+        ASSERT_LT(s.x, 0.0f) << "the pillar must be out of the picture";
+      }
+    }
+  }
+  // The pillar's shadow on the ground, in the picture, away from the floating box's.
+  const eng::Vec3 shadowed(-7.0f + 6.0f * 0.577f, 0.0f, 2.0f);
+  ASSERT_GT(camera_->WorldToScreenPoint(shadowed).x, 4.0f);
+  world_.Step(0.02f);
+  Shot("shadow_from_outside_the_view");
+  const eng::Color32 beside = GroundPixel({-4.0f, 0.0f, 5.0f});
+  EXPECT_LT(Brightness(GroundPixel(shadowed)) + 60, Brightness(beside))
+      << Describe(GroundPixel(shadowed)) << " vs " << Describe(beside);
+  const eng::RenderStats withPillar = eng::RenderSystem::Of(world_).Stats();
+
+  // A sphere right of the picture throws its shadow further right: it is in the map, not in the picture.
+  eng::MeshRenderer* away = MakeBox({13.0f, 1.0f, 6.0f}, Lit(eng::Color(0.5f, 0.5f, 0.5f)));
+  away->SetMesh(eng::Primitives::Sphere(1.0f));
+  ASSERT_GT(camera_->WorldToScreenPoint({12.0f, 0.0f, 6.0f}).x, static_cast<float>(Width()));
+  const eng::ShadowView view =
+      eng::FitShadowView(*camera_, light_->Direction(), light_->ShadowDistance(), light_->ShadowResolution());
+  ASSERT_TRUE(eng::Frustum(view.viewProjection).Intersects(eng::Sphere{{13.0f, 1.0f, 6.0f}, 1.0f}));
+  world_.Step(0.02f);
+  const eng::RenderStats withSphere = eng::RenderSystem::Of(world_).Stats();
+  EXPECT_EQ(withSphere.shadowDrawCalls, withPillar.shadowDrawCalls);
+  EXPECT_EQ(withSphere.shadowTriangles, withPillar.shadowTriangles);
+
+  // Moved up beyond the left edge, its shadow reaches in and it is drawn.
+  away->GetNode().SetPosition({-7.5f, 2.5f, 6.0f});
+  ASSERT_LT(camera_->WorldToScreenPoint({-6.5f, 2.5f, 6.0f}).x, 0.0f);
+  ASSERT_GT(camera_->WorldToScreenPoint({-5.2f, 0.0f, 6.0f}).x, 0.0f);
+  world_.Step(0.02f);
+  const eng::RenderStats reaching = eng::RenderSystem::Of(world_).Stats();
+  EXPECT_EQ(reaching.shadowDrawCalls, withPillar.shadowDrawCalls + 1);
+  EXPECT_EQ(reaching.shadowTriangles, withPillar.shadowTriangles + away->GetMesh()->IndexCount(0) / 3);
+}
+
+TEST_F(Shadows, AMeshWithAShadowMeshCastsThroughIt) {
+  BuildScene();
+  ground_->SetCastShadows(false);
+  for (size_t i = 0; i < world_.RootCount(); ++i) {
+    auto* r = world_.Root(i)->GetComponent<eng::MeshRenderer>();
+    if (r && r != ground_) r->SetCastShadows(false);
+  }
+  eng::MeshRenderer* stone = MakeBox({0, 1.5f, 0}, Lit(eng::Color(0.5f, 0.5f, 0.5f)), eng::Vec3(2, 1, 2));
+  stone->SetMesh(eng::Primitives::RoundedBox(eng::Vec3(1.0f), 0.3f, 3));
+  world_.Step(0.02f);
+  const eng::Mesh& coarse = *stone->GetMesh()->ShadowMesh();
+  EXPECT_EQ(eng::RenderSystem::Of(world_).Stats().shadowTriangles, static_cast<std::int64_t>(coarse.TriangleCount(0)));
+  // It still darkens the ground as the box did.
+  EXPECT_LT(Brightness(Under()) + 60, Brightness(Open())) << Describe(Under()) << " vs " << Describe(Open());
 }
 
 TEST_F(Shadows, TheLitSideOfABoxIsBrighterThanItsShadedSide) {
