@@ -108,8 +108,8 @@ class GameProcess {
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       const std::string binary = ORE_GAME_BINARY;
-      std::vector<std::string> args = {binary,         "--headless", "--autopilot", "--data-dir",
-                                       dataDir,        "--window",   "180x320"};
+      std::vector<std::string> args = {binary,  "--headless", "--autopilot", "--data-dir",
+                                       dataDir, "--window",   "180x320"};
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -263,8 +263,8 @@ TEST(PlayKill, StoredMoneyAndLevelNeverGoBackWhenTheGameIsKilledWhilePlaying) {
         }
       }
       if (shown && std::chrono::duration<double>(Clock::now() - shown->second).count() >= kSavedWithinSeconds) {
-        ASSERT_GE(polledMoney, shown->first) << "a finished level reported money " << shown->first
-                                             << " that is still not stored";
+        ASSERT_GE(polledMoney, shown->first)
+            << "a finished level reported money " << shown->first << " that is still not stored";
       }
       if (!killAt) {
         switch (moment) {
@@ -273,7 +273,8 @@ TEST(PlayKill, StoredMoneyAndLevelNeverGoBackWhenTheGameIsKilledWhilePlaying) {
             break;
           case Moment::Sale:
             if (phase == Phase::MenuOrPlay && lastSaleRise != Clock::time_point{}) {
-              killAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(saleDelay));
+              killAt =
+                  Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(saleDelay));
             } else if (phase == Phase::GameOver) {
               moment = Moment::Claim;  // no sale this level: the claim is the money write to hit
             }
@@ -290,8 +291,8 @@ TEST(PlayKill, StoredMoneyAndLevelNeverGoBackWhenTheGameIsKilledWhilePlaying) {
                                                      << tail;
     }
     const Phase killedIn = phase;
-    const bool saleGoingOn = phase == Phase::MenuOrPlay && lastSaleRise != Clock::time_point{} &&
-                             Since(lastSaleRise) <= kSaleWindowSeconds;
+    const bool saleGoingOn =
+        phase == Phase::MenuOrPlay && lastSaleRise != Clock::time_point{} && Since(lastSaleRise) <= kSaleWindowSeconds;
     std::string why;
     ASSERT_TRUE(game.Kill(why)) << "the game ended by itself (" << why << "); its last lines:\n" << tail;
     ++figures.kills;
@@ -310,8 +311,7 @@ TEST(PlayKill, StoredMoneyAndLevelNeverGoBackWhenTheGameIsKilledWhilePlaying) {
     ASSERT_GE(money, polledMoney) << "the kill lost stored money";
     ASSERT_GE(level, highestLevel) << "the kill lost a stored game level";
     if (shown && std::chrono::duration<double>(Clock::now() - shown->second).count() >= kSavedWithinSeconds) {
-      ASSERT_GE(money, shown->first) << "a finished level reported money " << shown->first
-                                     << " that was never stored";
+      ASSERT_GE(money, shown->first) << "a finished level reported money " << shown->first << " that was never stored";
     }
     if (money > polledMoney) ++figures.savedAfterLastPoll;
     if (saleGoingOn) ++figures.inSale;
@@ -319,6 +319,12 @@ TEST(PlayKill, StoredMoneyAndLevelNeverGoBackWhenTheGameIsKilledWhilePlaying) {
       ++figures.inClaim;
       if (claimSaved) ++figures.inClaimAfterItsSave;
     }
+    static constexpr const char* kMoments[] = {"any moment", "sale", "claim"};
+    static constexpr const char* kPhases[] = {"start-up", "menu or play", "game over"};
+    std::printf("play kill %d: aimed at %s, killed in %s%s after %.1f s; stored money %d, game level %d\n", round + 1,
+                kMoments[static_cast<int>(moment)], kPhases[static_cast<int>(killedIn)],
+                saleGoingOn ? " during a sale" : (killedIn == Phase::GameOver && claimSaved ? " after the claim" : ""),
+                Since(start), money, level);
     highestMoney = money;
     highestLevel = level;
     figures.lowestMoney = figures.lowestMoney < 0 ? money : std::min(figures.lowestMoney, money);
