@@ -40,8 +40,9 @@ constexpr int kDefaultCoins = 50;  // DEFAULT_COINS in the game's configuration
 constexpr double kSavedWithinSeconds = 4.0;
 // A stored rise of money during play this recent means that the sale is still going on.
 constexpr double kSaleWindowSeconds = 3.0;
-// No round waits longer than this for its moment (a level takes about a minute on a busy machine).
-constexpr double kRoundPatienceSeconds = 240.0;
+// No round waits longer than this for its moment: a level takes about a minute of wall time on an idle
+// machine and several on one shared by many builds.
+constexpr double kRoundPatienceSeconds = 900.0;
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -175,6 +176,8 @@ class GameProcess {
 
 enum class Moment { Anywhere, Sale, Claim };
 enum class Phase { Starting, MenuOrPlay, GameOver };
+constexpr const char* kMoments[] = {"any moment", "sale", "claim"};
+constexpr const char* kPhases[] = {"start-up", "menu or play", "game over"};
 
 struct Figures {
   int kills = 0;
@@ -206,12 +209,12 @@ TEST(PlayKill, StoredMoneyAndLevelNeverGoBackWhenTheGameIsKilledWhilePlaying) {
     SCOPED_TRACE("kill " + std::to_string(round + 1));
     // A short default run still meets a money write: its last kill waits for the first sale of play,
     // or for the claim's money to be stored.
-    // A long run mixes the moments, half of the kills at any moment.
+    // A long run mixes the moments: most kills at any moment (they are quick), the rest aimed.
     Moment moment = Moment::Anywhere;
     if (kills < 20) {
       if (round == kills - 1) moment = Moment::Sale;
-    } else if (const double pick = uniform(0.0, 1.0); pick >= 0.5) {
-      moment = pick < 0.75 ? Moment::Sale : Moment::Claim;
+    } else if (const double pick = uniform(0.0, 1.0); pick >= 0.7) {
+      moment = pick < 0.85 ? Moment::Sale : Moment::Claim;
     }
     // Start-up, the menu and the first seconds of a level; a long run reaches further into the level.
     const double anywhereAt = uniform(0.3, kills < 20 ? 6.0 : 20.0);
@@ -287,7 +290,8 @@ TEST(PlayKill, StoredMoneyAndLevelNeverGoBackWhenTheGameIsKilledWhilePlaying) {
             break;
         }
       }
-      ASSERT_LT(Since(start), kRoundPatienceSeconds) << "the game never reached the moment to kill; its last lines:\n"
+      ASSERT_LT(Since(start), kRoundPatienceSeconds) << "the game never reached the moment to kill (aimed at "
+                                                     << kMoments[static_cast<int>(moment)] << "); its last lines:\n"
                                                      << tail;
     }
     const Phase killedIn = phase;
@@ -319,12 +323,11 @@ TEST(PlayKill, StoredMoneyAndLevelNeverGoBackWhenTheGameIsKilledWhilePlaying) {
       ++figures.inClaim;
       if (claimSaved) ++figures.inClaimAfterItsSave;
     }
-    static constexpr const char* kMoments[] = {"any moment", "sale", "claim"};
-    static constexpr const char* kPhases[] = {"start-up", "menu or play", "game over"};
     std::printf("play kill %d: aimed at %s, killed in %s%s after %.1f s; stored money %d, game level %d\n", round + 1,
                 kMoments[static_cast<int>(moment)], kPhases[static_cast<int>(killedIn)],
                 saleGoingOn ? " during a sale" : (killedIn == Phase::GameOver && claimSaved ? " after the claim" : ""),
                 Since(start), money, level);
+    std::fflush(stdout);
     highestMoney = money;
     highestLevel = level;
     figures.lowestMoney = figures.lowestMoney < 0 ? money : std::min(figures.lowestMoney, money);
