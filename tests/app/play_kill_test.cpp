@@ -40,9 +40,10 @@ constexpr int kDefaultCoins = 50;  // DEFAULT_COINS in the game's configuration
 constexpr double kSavedWithinSeconds = 4.0;
 // A stored rise of money during play this recent means that the sale is still going on.
 constexpr double kSaleWindowSeconds = 3.0;
-// No round waits longer than this for its moment: a level takes about a minute of wall time on an idle
-// machine and several on one shared by many builds.
-constexpr double kRoundPatienceSeconds = 900.0;
+// No round waits longer than this for its moment. A level takes about a minute of wall time on an idle
+// machine, but a long one (the autopilot allows 600 s of game time) ran 14 minutes on a machine shared
+// by many builds.
+constexpr double kRoundPatienceSeconds = 3600.0;
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
