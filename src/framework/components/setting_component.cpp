@@ -27,4 +27,11 @@ void SettingComponent::OnDestroy() {
 
 void SettingComponent::OnFrameworkShutdown() { manager_.Save(); }
 
+void SettingComponent::OnFrameworkUpdate(float /*elapseSeconds*/, float realElapseSeconds) {
+  sinceSave_ += realElapseSeconds;
+  if (!manager_.HasPendingChanges() || sinceSave_ < saveInterval_) return;
+  sinceSave_ = 0.0f;
+  saveInterval_ = manager_.Save() ? kAutoSaveSeconds : kAutoSaveRetrySeconds;
+}
+
 }  // namespace fw
