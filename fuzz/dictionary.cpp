@@ -8,16 +8,29 @@
 #include "fuzz_support.h"
 #include "game/data/json_localization_helper.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = (fuzz::QuietLogs(), true);
-  (void)ready;
+namespace {
+
+// Made once: the manager reads the system's locale when it is made, which costs more than a parse.
+struct Localization {
+  Localization() : resources(fuzz::ScratchDir()), manager(events, resources) {
+    fuzz::QuietLogs();
+    manager.SetLocalizationHelper(std::make_unique<game::JsonLocalizationHelper>());
+  }
   fw::EventManager events;
-  fw::ResourceManager resources(fuzz::ScratchDir());
-  fw::LocalizationManager localization(events, resources);
-  localization.SetLocalizationHelper(std::make_unique<game::JsonLocalizationHelper>());
+  fw::ResourceManager resources;
+  fw::LocalizationManager manager;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Localization* localization = new Localization();
+  fw::LocalizationManager& manager = localization->manager;
+  // Each input starts from an empty dictionary, as the game's first load does.
+  manager.RemoveAllRawStrings();
   std::string error;
-  localization.ParseData(fuzz::AsText(data, size), nullptr, error);
-  (void)localization.GetRawString("");
-  (void)localization.GetRawString("Game.Title");
+  manager.ParseData(fuzz::AsText(data, size), nullptr, error);
+  (void)manager.GetRawString("");
+  (void)manager.GetRawString("Game.Title");
   return 0;
 }

@@ -18,13 +18,24 @@ void QuietLogs() {
 }
 
 const std::string& ScratchDir() {
-  static const std::string dir = [] {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("orerush_fuzz_" + std::to_string(::getpid()));
+  // Never destroyed, so the clean-up at exit still has the name.
+  static const std::string* dir = [] {
+    // Memory-backed when the system has /dev/shm: the targets that write their input to a file (the
+    // settings database syncs every commit) would otherwise wait on the disk for most of each run.
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    const std::filesystem::path path = base / ("orerush_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
-    return path.string();
+    // Files left in memory would stay until the next boot.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*dir, ignored);
+    });
+    return new std::string(path.string());
   }();
-  return dir;
+  return *dir;
 }
 
 bool WriteFile(const std::string& path, std::string_view bytes) {

@@ -14,7 +14,8 @@ namespace fuzz {
 // input is refused.
 void QuietLogs();
 
-// A folder under the system's temporary folder that only this process uses, made on first call.
+// A folder under /dev/shm (else the system's temporary folder) that only this process uses, made on
+// first call.
 const std::string& ScratchDir();
 
 // Writes `bytes` to `path`, replacing it; false when the file can not be written.

@@ -48,6 +48,9 @@ void BuildNodeTree(const uint8_t* data, size_t size, const char* sourceName, boo
   if (eng::Node* root = instantiator.Instantiate(*prefab, builder->world, options)) {
     builder->world.DestroyImmediate(root);
   }
+  // The world keeps what it woke for its next frame's starts until a frame runs, as one does after
+  // every build in the game; without it each input would leave them behind and cost a leak scan.
+  builder->world.Step(0.0f);
 }
 
 }  // namespace fuzz
