@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
@@ -112,8 +113,8 @@ DbStatus SettingDatabase::Open(const std::string& path, int busyTimeoutMs) {
   sqlite3_busy_timeout(db_, busyTimeoutMs);
 
   // Reading the schema is the first read of the file, so it is what finds a file that is no
-  // database at all. No integrity check beyond that: a damaged index would cost the player every
-  // readable value, while the first save that trips over it rewrites them all to a new file.
+  // database at all. Damage further in is the store's to find with Check(), once it holds every
+  // value that still reads.
   DbStatus s = CheckSchema();
   if (s == DbStatus::Ok) {
     sqlite3_stmt* raw = nullptr;
@@ -283,6 +284,23 @@ DbStatus SettingDatabase::Write(bool removeAll, const Changes& changes) {
     lastError_ = cause;
   }
   return s;
+}
+
+DbStatus SettingDatabase::Check() {
+  if (!db_) {
+    lastError_ = "not open";
+    return DbStatus::Failed;
+  }
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &raw, nullptr);
+  Stmt stmt(raw);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_ROW) return Fail(rc, "check");
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+  if (verdict && std::string_view(verdict) == "ok") return DbStatus::Ok;
+  lastError_ = fmt::format("check: {}", verdict ? verdict : "no verdict");
+  std::replace(lastError_.begin(), lastError_.end(), '\n', ' ');  // one log line
+  return DbStatus::Corrupt;
 }
 
 std::string SettingDatabase::MoveAside(const std::string& path) {

@@ -42,6 +42,9 @@ class SettingDatabase {
   DbStatus ReadAll(Values& out);
   // One transaction: optionally empty the table, then apply the changes.
   DbStatus Write(bool removeAll, const Changes& changes);
+  // Walks every page and index of the file. A damaged b-tree can still give up its rows and even
+  // take a commit, after which the rows no longer read back: Corrupt for any damage found.
+  DbStatus Check();
 
   const std::string& LastError() const { return lastError_; }
 

@@ -66,11 +66,13 @@ bool SettingManager::Connect() {
       if (s == DbStatus::Ok) {
         committed_ = std::move(disk);
         loaded_ = true;
-      } else {
-        db_.Close();
       }
     }
+    // Checked only once the values that still read are held, so that a file damaged further in
+    // is replaced with all of them instead of taking commits that no longer read back.
+    if (s == DbStatus::Ok) s = db_.Check();
     if (s == DbStatus::Ok) return true;
+    db_.Close();
 
     if (s == DbStatus::Busy) {
       eng::Log::Error(
@@ -89,8 +91,16 @@ bool SettingManager::Connect() {
       eng::Log::Error("Settings database '{}' is unreadable ({}) and can not be moved aside.", path_, db_.LastError());
       return false;
     }
-    eng::Log::Error("Settings database '{}' is unreadable ({}); moved it to '{}' and started from defaults.", path_,
-                    db_.LastError(), aside);
+    const size_t kept = removeAll_ ? 0 : committed_.size();
+    if (kept == 0) {
+      eng::Log::Error("Settings database '{}' is unreadable ({}); moved it to '{}' and started from defaults.", path_,
+                      db_.LastError(), aside);
+    } else {
+      eng::Log::Error(
+          "Settings database '{}' is damaged ({}); moved it to '{}' and writing the {} settings it gave "
+          "to a new file.",
+          path_, db_.LastError(), aside, kept);
+    }
     RebaseOnEmptyFile();
   }
   return false;
@@ -134,7 +144,7 @@ bool SettingManager::Save() {
   }
   if (!HasPendingChanges()) return true;
 
-  DbStatus s = db_.Write(removeAll_, pending_);
+  DbStatus s = WriteChecked();
   if (s == DbStatus::Corrupt) {
     // Damaged while the game ran: the store still holds every value, so a new file gets all of them.
     eng::Log::Error("Settings database '{}' went bad while saving ({}).", path_, db_.LastError());
@@ -143,7 +153,7 @@ bool SettingManager::Save() {
     if (!aside.empty()) {
       eng::Log::Error("Moved '{}' to '{}'; writing every setting to a new file.", path_, aside);
       RebaseOnEmptyFile();
-      s = Connect() ? db_.Write(removeAll_, pending_) : DbStatus::Failed;
+      s = Connect() ? WriteChecked() : DbStatus::Failed;
     }
   }
   if (s != DbStatus::Ok) {
@@ -163,6 +173,11 @@ bool SettingManager::Save() {
   pending_.clear();
   removeAll_ = false;
   return true;
+}
+
+DbStatus SettingManager::WriteChecked() {
+  const DbStatus s = db_.Write(removeAll_, pending_);
+  return s == DbStatus::Ok ? db_.Check() : s;
 }
 
 const SettingValue* SettingManager::Find(std::string_view name) const {

@@ -6,7 +6,9 @@
 //   the process may be killed right afterwards without losing them.
 // - A file that is not a readable settings database (garbage, truncated, damaged, someone else's
 //   tables) is renamed to "<path>.<UTC time>.corrupt" with a logged error, and the store starts
-//   from defaults in a new file. It never throws and never crashes over a bad file.
+//   from defaults in a new file. A file that gives up its values but fails the integrity check
+//   (or fails it after a save) is moved aside the same way, and every value the store holds goes
+//   to the new file on the next save. It never throws and never crashes over a bad file.
 // - A file locked by another process is left alone: opening it starts from defaults, and Save()
 //   waits up to the busy timeout, then reports false and keeps every unsaved write, so that a
 //   later Save() writes them. (Values already in such a file are read on the first save that
@@ -87,6 +89,9 @@ class SettingManager {
   void ReadWithoutWriting();
   // The file was moved aside: everything the store shows must be written to the new one.
   void RebaseOnEmptyFile();
+  // A commit into a damaged file can succeed and still not read back, so a write counts only once
+  // the file checks out afterwards.
+  DbStatus WriteChecked();
   const SettingValue* Find(std::string_view name) const;
   void Put(std::string_view name, SettingValue value);
   template <typename T>

@@ -53,6 +53,36 @@ std::string SqliteFileWith(const std::string& path, const std::string& sql) {
   return bytes;
 }
 
+// Points the lowest cell of the settings table's root page a few bytes below the page's cell area.
+// The table still reads (every row but the moved one, which comes out without a name) and a
+// commit still goes through, but the table that commit leaves behind no longer reads: damage only
+// the integrity check sees.
+void DamageTableRootCell(const std::string& path) {
+  const int page = std::stoi(setting_test::QueryText(path, "PRAGMA page_size"));
+  const int root =
+      std::stoi(setting_test::QueryText(path, "SELECT rootpage FROM sqlite_master WHERE name = 'settings'"));
+  std::string bytes = ReadBytes(path);
+  ASSERT_GT(root, 1);
+  ASSERT_GE(bytes.size(), static_cast<size_t>(root) * page);
+  const size_t header = static_cast<size_t>(root - 1) * page;
+  const auto be16 = [&](size_t at) {
+    return static_cast<int>((static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]));
+  };
+  ASSERT_EQ(bytes[header], '\x0d');  // a table leaf: every row on this one page
+  const int cells = be16(header + 3);
+  const int cellArea = be16(header + 5);
+  bool moved = false;
+  for (int i = 0; i < cells && !moved; ++i) {
+    const size_t pointer = header + 8 + 2 * static_cast<size_t>(i);
+    if (be16(pointer) != cellArea) continue;
+    bytes[pointer] = static_cast<char>((cellArea - 4) >> 8);
+    bytes[pointer + 1] = static_cast<char>((cellArea - 4) & 0xff);
+    moved = true;
+  }
+  ASSERT_TRUE(moved);
+  WriteBytes(path, bytes);
+}
+
 TEST_F(SettingRecovery, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefaults) {
   std::mt19937 random(7);
   std::string garbage(4096, '\0');
@@ -173,6 +203,59 @@ TEST_F(SettingRecovery, ADamagedIndexCostsNoReadableValue) {
   EXPECT_EQ(reopened.GetAllSettingNames().size(), 300u);
   EXPECT_EQ(reopened.GetInt("key0"), -1);
   EXPECT_EQ(reopened.GetInt("key299"), 299);
+}
+
+TEST_F(SettingRecovery, AFileWhoseRowsReadButWhoseTableIsDamagedIsReplacedWithItsValuesAndTheSave) {
+  ASSERT_TRUE(
+      setting_test::ExecSql(Db(),
+                            "CREATE TABLE settings (name TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                            "INSERT INTO settings VALUES ('UserData.GAME_LEVEL', 1, 3);"
+                            "INSERT INTO settings VALUES ('Setting.Language', 3, 'English');"
+                            "INSERT INTO settings VALUES ('UserData.EXIT_TIME', 3, '2026-12-24 10:00:00');"
+                            "INSERT INTO settings VALUES ('AD0MONEY_LV', 1, 2);"));
+  DamageTableRootCell(Db());
+  {
+    eng::LogCapture log;
+    fw::SettingManager store;
+    EXPECT_TRUE(store.Open(Db()));
+    EXPECT_TRUE(log.Contains("moved it to", eng::LogLevel::Error));
+    EXPECT_EQ(store.GetInt("UserData.GAME_LEVEL"), 3);
+    store.SetInt("UserData.MONEY", 1234);
+    EXPECT_TRUE(store.Save());
+  }
+  EXPECT_EQ(folder.FilesContaining(".corrupt").size(), 1u);
+
+  fw::SettingManager reopened(Db());
+  EXPECT_EQ(reopened.GetInt("UserData.MONEY"), 1234);
+  EXPECT_EQ(reopened.GetInt("UserData.GAME_LEVEL"), 3);
+  EXPECT_EQ(reopened.GetString("Setting.Language"), "English");
+  EXPECT_EQ(reopened.GetString("UserData.EXIT_TIME"), "2026-12-24 10:00:00");
+  EXPECT_EQ(folder.FilesContaining(".corrupt").size(), 1u);
+}
+
+TEST_F(SettingRecovery, ASaveIntoATableDamagedWhileTheGameRunsStillReadsBack) {
+  fw::SettingManager store(Db());
+  store.SetInt("UserData.GAME_LEVEL", 3);
+  store.SetString("Setting.Language", "English");
+  store.SetString("UserData.EXIT_TIME", "2026-12-24 10:00:00");
+  store.SetInt("AD0MONEY_LV", 2);
+  ASSERT_TRUE(store.Save());
+  // Everything into the main file, so the damage below is what the next transaction reads.
+  ASSERT_TRUE(setting_test::ExecSql(Db(), "PRAGMA wal_checkpoint(TRUNCATE)"));
+  DamageTableRootCell(Db());
+
+  store.SetInt("UserData.MONEY", 1234);
+  eng::LogCapture log;
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(log.Contains("went bad while saving", eng::LogLevel::Error));
+  store.Close();
+  EXPECT_EQ(folder.FilesContaining(".corrupt").size(), 1u);
+
+  fw::SettingManager reopened(Db());
+  EXPECT_EQ(reopened.GetInt("UserData.MONEY"), 1234);
+  EXPECT_EQ(reopened.GetInt("UserData.GAME_LEVEL"), 3);
+  EXPECT_EQ(reopened.GetInt("AD0MONEY_LV"), 2);
+  EXPECT_EQ(folder.FilesContaining(".corrupt").size(), 1u);
 }
 
 TEST_F(SettingRecovery, AFileThatCanNotBeOpenedIsLeftAloneAndNothingCrashes) {
