@@ -40,6 +40,9 @@ struct AutopilotOptions {
   bool enabled = false;
   int levels = 0;  // > 0: quit after this many levels
   bool soakReport = false;
+  // Frames a game second on the headless virtual clock. Fewer frames draw less for the same play (the
+  // physics keeps its fixed step), so a long unattended run goes faster.
+  int frameRate = 60;
 };
 
 class Autopilot {

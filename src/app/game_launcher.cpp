@@ -208,8 +208,8 @@ void GameLauncher::BetweenFrames() {
 int GameLauncher::Run() {
   int code = 0;
   if (launch_.virtualClock && launch_.frames <= 0) {
-    constexpr float kFrame = 1.0f / 60.0f;
-    while (host_.RunFrames(1, kFrame, [this] { BetweenFrames(); }) == 1) {
+    const float frame = 1.0f / static_cast<float>(launch_.autopilot.frameRate);
+    while (host_.RunFrames(1, frame, [this] { BetweenFrames(); }) == 1) {
     }
   } else {
     code = RunHost(host_, launch_.frames, launch_.screenshot, [this] { BetweenFrames(); });

@@ -33,6 +33,7 @@ bool ParseAxes(const std::string& text, eng::Vec2& out) {
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
   ParseResult r;
   LaunchOptions& o = r.options;
+  bool frameRateGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](const char* name) -> const std::string* {
@@ -118,6 +119,15 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--soak-report") {
       o.autopilot.soakReport = true;
+    } else if (a == "--frame-rate") {
+      const std::string* v = value("--frame-rate");
+      if (!v) return r;
+      // Below 20 a frame would hold several physics steps and the autopilot would steer in jerks.
+      if (!ParseInt(*v, o.autopilot.frameRate) || o.autopilot.frameRate < 20 || o.autopilot.frameRate > 240) {
+        r.error = "--frame-rate takes frames a second from 20 to 240";
+        return r;
+      }
+      frameRateGiven = true;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;
@@ -130,6 +140,10 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
   if (o.playLevel.drive && o.playLevel.level == 0) r.error = "--drive goes with --play-level";
   if (o.autopilot.levels > 0 && !o.autopilot.enabled) r.error = "--levels goes with --autopilot";
   if (o.autopilot.soakReport && !o.autopilot.enabled) r.error = "--soak-report goes with --autopilot";
+  // Other runs keep the display's pace, and --frames counts frames of 1/60 s.
+  if (frameRateGiven && (!o.headless || !o.autopilot.enabled || o.frames > 0)) {
+    r.error = "--frame-rate goes with --headless --autopilot, without --frames";
+  }
   if (o.autopilot.enabled && o.playLevel.drive) r.error = "--autopilot steers by itself; leave out --drive";
   return r;
 }
@@ -148,6 +162,7 @@ std::string UsageText() {
          "  --autopilot         play by itself: start, steer, sell, upgrade, fight, next level\n"
          "  --levels N          with --autopilot: quit after N levels\n"
          "  --soak-report       with --autopilot: print memory, pools, open forms and frame time per level\n"
+         "  --frame-rate HZ     with --headless --autopilot: frames a game second (default 60)\n"
          "  --frames N          quit after N frames\n"
          "  --screenshot FILE   with --frames: save the last frame as PNG\n"
          "  --version           print the version\n"

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   hostOptions.width = o.windowWidth;
   hostOptions.height = o.windowHeight;
   hostOptions.headless = o.headless;
-  // The autopilot's headless run keeps no pace: its frames are of 1/60 s whatever they take.
+  // The autopilot's headless run keeps no pace: its frames are of 1/frame-rate s whatever they take.
   if (o.headless && o.autopilot.enabled) hostOptions.targetFrameRate = 0;
   eng::AppHost host(hostOptions);
   if (!host.Start()) return 1;

@@ -33,6 +33,10 @@ TEST(LevelOptions, AutopilotAndLevels) {
   auto soak = app::ParseLaunchOptions({"--headless", "--autopilot", "--levels", "3", "--soak-report"});
   ASSERT_EQ(soak.error, "");
   EXPECT_TRUE(soak.options.autopilot.soakReport);
+  EXPECT_EQ(soak.options.autopilot.frameRate, 60);
+  auto slow = app::ParseLaunchOptions({"--headless", "--autopilot", "--frame-rate", "30"});
+  ASSERT_EQ(slow.error, "");
+  EXPECT_EQ(slow.options.autopilot.frameRate, 30);
 }
 
 TEST(LevelOptions, RejectsBadValues) {
@@ -57,6 +61,13 @@ TEST(LevelOptions, RejectsBadValues) {
       {"--autopilot", "--play-level", "1", "--drive", "0,1"},
       {"--soak-report"},
       {"--levels", "2", "--soak-report"},
+      {"--headless", "--autopilot", "--frame-rate"},
+      {"--headless", "--autopilot", "--frame-rate", "19"},
+      {"--headless", "--autopilot", "--frame-rate", "241"},
+      {"--headless", "--autopilot", "--frame-rate", "30fps"},
+      {"--autopilot", "--frame-rate", "30"},
+      {"--headless", "--frame-rate", "30"},
+      {"--headless", "--autopilot", "--frame-rate", "30", "--frames", "100"},
   };
   for (const auto& args : bad) {
     std::string line;
