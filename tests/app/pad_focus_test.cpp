@@ -1,9 +1,11 @@
 // The keyboard and gamepad focus in the real game, headless, through SDL events pushed into the host:
 // the menu starts on the submit key until the focus is moved onto a button, the settings dialog takes
 // the focus and the back key closes only the top dialog, the HUD keeps the submit key for its upgrade
-// button, and the result screen's claim button is focused and pressed.
+// button, the result screen's claim button is focused and pressed, and the start scene's tips dialog
+// (the view of a failed start) takes the focus from whatever form is under it.
 #include <SDL.h>
 
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_focus.h"
 #include "flow_game.h"
@@ -11,6 +13,7 @@
 #include "game/shell/change_scene_procedure.h"
 #include "game/shell/game_procedure.h"
 #include "game/shell/menu_procedure.h"
+#include "game/ui/builtin_view_component.h"
 #include "game/ui/ui_extension.h"
 #include "game/world/level_entity.h"
 #include "support/pixel_readback.h"
@@ -147,6 +150,26 @@ TEST_F(PadFocus, TheResultScreenFocusesClaimAndTheSubmitKeyPressesIt) {
   Shot("pad_focus_game_over");
   Key(SDL_SCANCODE_RETURN);
   EXPECT_TRUE(Until([] { return Current<game::MenuProcedure>() != nullptr; }, 600)) << "claim leads to the menu";
+}
+
+TEST_F(PadFocus, TheStartScenesTipsDialogTakesTheFocusAndTheSubmitKeyPressesItsYesButton) {
+  ToMenu();
+  game::BuiltinViewComponent* view = game::GF::BuiltinView;
+  ASSERT_NE(view, nullptr);
+  int retried = 0;
+  view->ShowTips("Tips", "The level can not be started.", "Retry", "", [&] { ++retried; });
+  Frames(2);
+  ASSERT_EQ(Focus().ScopeRoot(), view->tipsDialog.Get());
+  ASSERT_NE(Focus().Focused(), nullptr);
+  EXPECT_EQ(Focus().Focused()->GetNode().GetComponentInChildren<eng::Text>()->GetText(), "Retry");
+  Frames(10);
+  Shot("pad_focus_tips");
+  Key(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(retried, 1);
+  EXPECT_FALSE(view->tipsDialog->ActiveInHierarchy()) << "pressed, the dialog closes";
+  EXPECT_NE(Current<game::MenuProcedure>(), nullptr) << "the submit key that retried started no level";
+  Frames(2);
+  EXPECT_EQ(Focus().Focused(), nullptr) << "back on the menu, nothing is focused";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/ui_form/ui_group.h"
 #include "framework/ui_form/ui_manager.h"
 #include "game/shell/gf.h"
+#include "game/ui/builtin_view_component.h"
 #include "game/ui/ui_form_base.h"
 
 namespace game {
@@ -22,6 +23,15 @@ bool HasButtons(const eng::Node& node) {
 }
 
 }  // namespace
+
+eng::FocusScope FormFocus::TipsScope(const BuiltinViewComponent& view) {
+  eng::Node* dialog = view.tipsDialog.Get();
+  if (!dialog || !dialog->ActiveInHierarchy()) return {};
+  // The yes button (retry, go on) comes after the no button, which is hidden when it has no callback.
+  const std::vector<eng::Button*> shown = dialog->GetComponentsInChildren<eng::Button>();
+  if (shown.empty()) return {};
+  return {.root = dialog, .preferred = shown.back()};
+}
 
 eng::FocusScope FormFocus::ScopeOf(const fw::UIManager& ui) {
   for (std::string_view name : kFocusGroups) {
@@ -38,7 +48,12 @@ eng::FocusScope FormFocus::ScopeOf(const fw::UIManager& ui) {
 }
 
 void FormFocus::Install(eng::World& world) {
-  eng::UiFocus::Of(world).SetScopeSource([] { return GF::UI ? ScopeOf(*GF::UI) : eng::FocusScope{}; });
+  eng::UiFocus::Of(world).SetScopeSource([] {
+    if (GF::BuiltinView) {
+      if (eng::FocusScope tips = TipsScope(*GF::BuiltinView); tips.root) return tips;
+    }
+    return GF::UI ? ScopeOf(*GF::UI) : eng::FocusScope{};
+  });
 }
 
 void FormFocus::Uninstall(eng::World& world) {
