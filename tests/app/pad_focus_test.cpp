@@ -115,14 +115,19 @@ TEST_F(PadFocus, TheMenuStartsOnSubmitUnlessTheFocusWasMovedAndBackClosesOnlyThe
   Key(SDL_SCANCODE_ESCAPE);
   ASSERT_TRUE(Until([&] { return Focus().ScopeRoot() == &settings->GetNode() && Focus().Focused(); }, 120));
   EXPECT_TRUE(game::GF::UI->HasUIForm(settings->SerialId())) << "the back key closed only the top dialog";
+  EXPECT_EQ(FocusedName(), onSettings) << "the settings dialog has back the widget the player left";
   Key(SDL_SCANCODE_ESCAPE);
   ASSERT_TRUE(Until([&] { return !game::GF::UI->HasUIForm(settings->SerialId()); }, 120));
   Frames(5);
   ASSERT_NE(Current<game::MenuProcedure>(), nullptr) << "the menu does not close on the back key";
-  EXPECT_EQ(Focus().Focused(), nullptr) << "back on the menu, nothing is focused again";
+  EXPECT_EQ(FocusedName(), "SETTING") << "back on the menu, the focus is on the button that opened the dialog";
 
+  // Opened again (from the form pool), the dialog starts from its default, not where it was left.
   Key(SDL_SCANCODE_RETURN);
-  EXPECT_NE(Current<game::GameProcedure>(), nullptr) << "the submit key on the open menu starts the level";
+  settings = WaitForForm(game::UIViews::SettingDialog);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(Focus().Focused(), settings->GetNode().Find("Panel/Row0/Toggle")->GetComponent<eng::Toggle>());
+  EXPECT_NE(Current<game::MenuProcedure>(), nullptr);
 }
 
 TEST_F(PadFocus, TheResultScreenFocusesClaimAndTheSubmitKeyPressesIt) {

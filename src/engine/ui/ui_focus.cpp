@@ -103,12 +103,42 @@ void UiFocus::Process() {
   }
 }
 
+void UiFocus::RememberLeft(const Node* next) {
+  Node* root = scopeRoot_.Get();
+  Selectable* focused = focused_.Get();
+  std::erase_if(left_, [](const LeftFocus& l) { return !l.root.Get() || !l.widget.Get(); });
+  // Back to a scope below: the ones above it have closed.
+  for (size_t i = 0; i < left_.size(); ++i) {
+    if (left_[i].root.Get() == next) {
+      left_.resize(i + 1);
+      return;
+    }
+  }
+  if (!root || !focused || !scope_.navigable) return;
+  if (left_.size() >= kRememberedScopes) left_.erase(left_.begin());
+  left_.push_back({Ref<Node>(root), Ref<Selectable>(focused)});
+}
+
+void UiFocus::Forget(const Node* root) {
+  std::erase_if(left_, [root](const LeftFocus& l) { return l.root.Get() == root; });
+}
+
+Selectable* UiFocus::TakeLeft(const Node* root) {
+  if (left_.empty() || left_.back().root.Get() != root) return nullptr;
+  Selectable* widget = left_.back().widget.Get();
+  left_.pop_back();
+  return widget && Live(widget) && Under(widget->GetNode(), root) ? widget : nullptr;
+}
+
 void UiFocus::UpdateScope() {
   FocusScope scope = source_ ? source_() : FocusScope{};
   if (scope.root != scopeRoot_.Get()) {
+    RememberLeft(scope.root);
     scopeRoot_.Reset(scope.root);
     SetFocused(nullptr);
-    pendingDefault_ = !scope.focusOnFirstMove;
+    // Taken once the scope's widgets answer: a form coming back may still be fading in.
+    returnTo_.Reset(scope.navigable ? TakeLeft(scope.root) : nullptr);
+    pendingDefault_ = !scope.focusOnFirstMove || returnTo_.Get();
     // A direction still held from before (driving into a result screen) moves nothing until let go.
     heldDirection_ = Direction(world_.GetInput().KeyAxes());
     heldSeconds_ = -std::numeric_limits<float>::infinity();
@@ -133,8 +163,12 @@ void UiFocus::UpdateScope() {
   if (!pendingDefault_) return;
   const std::vector<Selectable*> candidates = Candidates();
   if (candidates.empty()) return;  // a form still fading in: try again next frame
-  const bool preferredOk = std::find(candidates.begin(), candidates.end(), scope_.preferred) != candidates.end();
-  SetFocused(preferredOk ? scope_.preferred : candidates.front());
+  const auto among = [&candidates](const Selectable* s) {
+    return s && std::find(candidates.begin(), candidates.end(), s) != candidates.end();
+  };
+  Selectable* back = returnTo_.Get();
+  SetFocused(among(back) ? back : among(scope_.preferred) ? scope_.preferred : candidates.front());
+  returnTo_.Reset(nullptr);
   pendingDefault_ = false;
 }
 

@@ -3,7 +3,9 @@
 // phase it asks for the scope and reads the input: the key axes move the focus to the nearest widget
 // in their direction (once per push, then repeating while held), Tab steps along the widgets in order,
 // and the submit key presses the focused one the way a click does. A press of the pointer hides the
-// outline until the next key or pad input, whose first move or submit only brings it back.
+// outline until the next key or pad input, whose first move or submit only brings it back. A scope
+// that comes back (a dialog over it closed) gets back the widget it had, where the player left it;
+// the owner of a scope that closes says so with Forget(), so that it opens again on its default.
 //
 //   UiFocus::Of(world).SetScopeSource([&] { return FocusScope{.root = &topForm, .preferred = okButton}; });
 #pragma once
@@ -70,6 +72,8 @@ class UiFocus : public WorldSystem {
   bool Submit();
   // The widgets of the scope that can take the focus, in hierarchy order.
   std::vector<Selectable*> Candidates() const;
+  // A scope that closed (as against one covered by the next) forgets the widget it had.
+  void Forget(const Node* root);
 
   // One frame: the scope, then the pointer, the axes, Tab and the submit key (the input hook calls it).
   void Process();
@@ -78,6 +82,11 @@ class UiFocus : public WorldSystem {
   void UpdateScope();
   void SetFocused(Selectable* widget);
   void ShowOutline(Selectable* widget, bool shown);
+  // Scopes covered by the next one keep their focused widget, a stack as deep as dialogs go: the
+  // scope being left is pushed, or the stack drops to `next` when it is below.
+  void RememberLeft(const Node* next);
+  // The widget a scope coming back had, taken off the stack; null if none, or if it went.
+  Selectable* TakeLeft(const Node* root);
   // The axes as one of the four directions, or none.
   static Vec2 Direction(const Vec2& axes);
   // Reads the axes as a push: the first frame of a direction, and its repeats while held.
@@ -90,6 +99,13 @@ class UiFocus : public WorldSystem {
   Ref<Node> scopeRoot_;
   Ref<Selectable> focused_;
   Ref<Selectable> outlined_;
+  struct LeftFocus {
+    Ref<Node> root;
+    Ref<Selectable> widget;
+  };
+  static constexpr size_t kRememberedScopes = 8;
+  std::vector<LeftFocus> left_;
+  Ref<Selectable> returnTo_;  // the widget a scope that came back had, until it can take the focus
   bool pendingDefault_ = false;
   bool pointerHidden_ = false;
   bool submitTaken_ = false;

@@ -162,6 +162,8 @@ void UIFormBase::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 
 void UIFormBase::OnClose(bool isShutdown, const std::any& userData) {
   eng::TweenManager::Of(GetWorld()).Kill(this);
+  // Opened again, a form starts from its default widget, not where it was left.
+  if (eng::UiFocus* focus = eng::UiFocus::Find(GetWorld())) focus->Forget(&GetNode());
   if (!isShutdown && uiParms_) {
     if (const auto* onHide = UIParm::Get<UIAction>(*uiParms_, Const::UIParmKey::OnHide); onHide && *onHide) {
       (*onHide)();

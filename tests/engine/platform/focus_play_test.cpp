@@ -155,7 +155,7 @@ TEST_F(Focus, AFormFocusesItsMarkedDefaultElseItsFirstInteractableButton) {
   }
 }
 
-TEST_F(Focus, OpeningAndClosingAFormMovesTheFocusToTheTopFormsDefault) {
+TEST_F(Focus, AFormOpensOnItsDefaultAndClosingItGivesTheFormBelowTheWidgetThePlayerLeft) {
   Form& below = Open(kCross);
   below.scope.preferred = below.widgets["bottom"];
   Frames(1);
@@ -167,9 +167,17 @@ TEST_F(Focus, OpeningAndClosingAFormMovesTheFocusToTheTopFormsDefault) {
   EXPECT_EQ(Focused(), "ok");
   EXPECT_TRUE(OutlineShown("ok"));
   for (const char* name : {"top", "left", "right", "bottom"}) EXPECT_FALSE(OutlineShown(forms.front(), name)) << name;
+  Tap(SDL_SCANCODE_DOWN);
+  ASSERT_EQ(Focused(), "cancel");
+  Open({{"yes", {0, 0}}});  // a third over both
+  Frames(1);
+  EXPECT_EQ(Focused(), "yes");
   Close();
   Frames(1);
-  EXPECT_EQ(Focused(), "bottom");
+  EXPECT_EQ(Focused(), "cancel");
+  Close();
+  Frames(1);
+  EXPECT_EQ(Focused(), "top") << "not the form's default: where the player left it";
 }
 
 TEST_F(Focus, ArrowsAndTheDpadMoveToTheNearestButtonThatWay) {
@@ -184,18 +192,16 @@ TEST_F(Focus, ArrowsAndTheDpadMoveToTheNearestButtonThatWay) {
       {"bottom", SDL_SCANCODE_LEFT, "left"},  {"top", SDL_SCANCODE_UP, "top"},    // nothing further that way: it stays
       {"right", SDL_SCANCODE_RIGHT, "right"}, {"bottom", SDL_SCANCODE_W, "top"},  // WASD are the key axes as well
   };
-  Form& form = Open(kCross);
   for (const auto& c : cases) {
+    // A form of its own for each case, so the focus starts where the case does.
+    Form& form = Open(kCross);
     form.scope.preferred = form.widgets[c.from];
-    // Re-opened, so the focus starts where the case does.
-    const eng::FocusScope scope = form.scope;
-    forms.back().scope.root = nullptr;
-    Frames(1);
-    forms.back().scope = scope;
     Frames(1);
     ASSERT_EQ(Focused(), c.from);
     Tap(c.key);
     EXPECT_EQ(Focused(), c.to) << c.from << " + " << SDL_GetScancodeName(c.key);
+    Close();
+    Frames(1);
   }
   EXPECT_TRUE(clicks.empty());
 }
