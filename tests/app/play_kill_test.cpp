@@ -136,6 +136,8 @@ class GameProcess {
   GameProcess& operator=(const GameProcess&) = delete;
 
   bool Started() const { return pid_ > 0 && out_ >= 0; }
+  // Its output closed: the game ended (or its binary could not be started).
+  bool Ended() const { return out_ < 0; }
 
   // The complete lines that arrived within `waitMs`.
   std::vector<std::string> Lines(int waitMs) {
@@ -236,7 +238,8 @@ TEST(PlayKill, StoredMoneyAndLevelNeverGoBackWhenTheGameIsKilledWhilePlaying) {
     std::optional<std::pair<int, Clock::time_point>> shown;  // money a finished level reported, and when
     std::string tail;                                        // the last lines, for a failure message
 
-    while (!killAt || Clock::now() < *killAt) {
+    // A game that ended by itself is told by the kill below, with its exit code.
+    while ((!killAt || Clock::now() < *killAt) && !game.Ended()) {
       for (const std::string& line : game.Lines(10)) {
         tail = (tail.size() > 2000 ? tail.substr(tail.size() - 2000) : tail) + line + "\n";
         if (line.size() >= 9 && line.compare(line.size() - 9, 9, "info Menu") == 0) {
