@@ -23,8 +23,8 @@ struct GameLaunch {
   std::string screenshot;  // with frames: the last frame as PNG
   PlayLevelOptions playLevel{};
   AutopilotOptions autopilot{};
-  bool virtualClock =
-      false;  // run frames of 1/autopilot.frameRate s as fast as they go (headless), not on the real clock
+  // Run frames of 1/autopilot.frameRate s as fast as they go (headless), not on the real clock.
+  bool virtualClock = false;
   // Why the data folder can not keep the player's data (app::PrepareDataFolder), or empty. The game
   // still runs, on default settings, and the tips view says so once the menu is reached; it says the
   // same when the folder passed the check but the settings store could not be opened for writing.
