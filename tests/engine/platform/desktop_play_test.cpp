@@ -12,6 +12,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "support/pixel_readback.h"
+#include "support/virtual_pad.h"
 
 namespace {
 
@@ -257,12 +258,10 @@ TEST_F(Play, AResizedWindowKeepsThePortraitGameAndItsInput) {
 }
 
 TEST_F(Play, AGamepadPluggedInSteersSubmitsAndGoesBackUntilUnplugged) {
-  // The headless window never has the keyboard focus, without which SDL keeps gamepads quiet.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  const testing_support::VirtualPad virtualPad = testing_support::AttachVirtualPad();
+  const int index = virtualPad.index;
   ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  SDL_Joystick* pad = virtualPad.joystick;
   ASSERT_NE(pad, nullptr) << SDL_GetError();
   Frames(1);
   EXPECT_EQ(host.GamepadCount(), 1);

@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_focus.h"
+#include "support/virtual_pad.h"
 
 namespace {
 
@@ -261,12 +262,10 @@ TEST_F(Focus, TheSubmitKeyPressesTheFocusedButtonAsAClickDoes) {
 }
 
 TEST_F(Focus, AGamepadsDpadMovesAndItsAPresses) {
-  // The headless window never has the keyboard focus, without which SDL keeps gamepads quiet.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  const testing_support::VirtualPad virtualPad = testing_support::AttachVirtualPad();
+  const int index = virtualPad.index;
   ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  SDL_Joystick* pad = virtualPad.joystick;
   ASSERT_NE(pad, nullptr) << SDL_GetError();
   Open(kCross);
   Frames(1);
