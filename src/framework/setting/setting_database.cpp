@@ -83,6 +83,11 @@ void SettingDatabase::Close() {
   db_ = nullptr;
 }
 
+DbStatus SettingDatabase::NotOpen() {
+  lastError_ = "not open";
+  return DbStatus::Failed;
+}
+
 DbStatus SettingDatabase::Fail(int rc, const char* what) {
   lastError_ = fmt::format("{}: {}", what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
   const DbStatus s = Classify(rc);
@@ -171,10 +176,7 @@ DbStatus SettingDatabase::CheckSchema() {
 }
 
 DbStatus SettingDatabase::ReadAll(Values& out) {
-  if (!db_) {
-    lastError_ = "not open";
-    return DbStatus::Failed;
-  }
+  if (!db_) return NotOpen();
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db_, "SELECT name, type, value FROM settings", -1, &raw, nullptr);
   Stmt stmt(raw);
@@ -234,10 +236,7 @@ DbStatus SettingDatabase::ReadAllWithoutWriting(const std::string& path, Values&
 }
 
 DbStatus SettingDatabase::Write(bool removeAll, const Changes& changes) {
-  if (!db_) {
-    lastError_ = "not open";
-    return DbStatus::Failed;
-  }
+  if (!db_) return NotOpen();
   // IMMEDIATE takes the write lock up front, so a busy database fails here and not half-way.
   DbStatus s = Exec("BEGIN IMMEDIATE");
   if (s != DbStatus::Ok) return s;
@@ -287,10 +286,7 @@ DbStatus SettingDatabase::Write(bool removeAll, const Changes& changes) {
 }
 
 DbStatus SettingDatabase::Check() {
-  if (!db_) {
-    lastError_ = "not open";
-    return DbStatus::Failed;
-  }
+  if (!db_) return NotOpen();
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &raw, nullptr);
   Stmt stmt(raw);

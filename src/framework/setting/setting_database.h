@@ -61,6 +61,8 @@ class SettingDatabase {
 
  private:
   DbStatus Fail(int rc, const char* what);
+  // Failed, for a call made before Open() succeeded.
+  DbStatus NotOpen();
   DbStatus Exec(const char* sql);
   DbStatus CheckSchema();
 
