@@ -6,7 +6,7 @@
 namespace testing_support {
 
 struct VirtualPad {
-  int index = -1;                  // for SDL_JoystickDetachVirtual; -1 when it could not be attached
+  int index = -1;                    // for SDL_JoystickDetachVirtual; -1 when it could not be attached
   SDL_Joystick* joystick = nullptr;  // null when it could not be opened (SDL_GetError says why)
 };
 
