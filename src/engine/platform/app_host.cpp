@@ -104,6 +104,7 @@ void AppHost::Shutdown() {
   SDL_GL_MakeCurrent(window_, context_);
   while (world_.RootCount() > 0) world_.DestroyImmediate(world_.Root(world_.RootCount() - 1));
   letterbox_.Release();
+  pacer_.Release();
   audio_.Close();
   deviceStandIn_.reset();
   CloseGamepads();
@@ -171,6 +172,7 @@ bool AppHost::Frame(float deltaSeconds) {
   SDL_GL_GetDrawableSize(window_, &w, &h);
   if (!FillsDrawable(gameRect_, {w, h})) letterbox_.Present(gameRect_, {w, h}, Color::Black());
   SDL_GL_SwapWindow(window_);
+  pacer_.AfterPresent();
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The application host: owns the world, the window with its OpenGL ES 3.0 context, and the audio, and
 // runs the main loop. Each frame it polls SDL's events into the world's input, sets the screen to the
-// drawable size, clears the window, steps the world (the renderer draws in its Render hooks) and
-// swaps. The game keeps the shape of the window it started in: a resized window shows it scaled, with
+// drawable size, clears the window, steps the world (the renderer draws in its Render hooks), swaps
+// and waits until the frame before is drawn (FramePacer: at most one frame in flight). The game keeps the shape of the window it started in: a resized window shows it scaled, with
 // bars where the shapes differ (the screen is the game's rect, not the window). While the window is
 // out of focus the world is stepped with no time (FocusLost / FocusGained tell the listeners).
 // Gamepads are opened as they are plugged in and closed as they go. Run() uses the real clock; RunFrames() a virtual one with an exact delta, for tests and
@@ -32,6 +32,7 @@
 #include "engine/platform/host_options.h"
 #include "engine/platform/letterbox.h"
 #include "engine/platform/sdl_fwd.h"
+#include "engine/render/frame_pacer.h"
 
 namespace eng {
 
@@ -109,6 +110,7 @@ class AppHost {
   bool gamepadsStarted_ = false;
   PixelRect gameRect_;
   LetterboxBlit letterbox_;
+  FramePacer pacer_;
   std::vector<std::pair<int, SDL_GameController*>> gamepads_;  // by joystick instance id
   std::unique_ptr<SdlInputTranslator> translator_;
   std::optional<Device::StandIn> deviceStandIn_;  // the options' device stand-ins while started
