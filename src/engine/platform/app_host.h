@@ -1,13 +1,14 @@
 // The application host: owns the world, the window with its OpenGL ES 3.0 context, and the audio, and
 // runs the main loop. Each frame it polls SDL's events into the world's input, sets the screen to the
 // drawable size, clears the window, steps the world (the renderer draws in its Render hooks), swaps
-// and waits until the frame before is drawn (FramePacer: at most one frame in flight). The game keeps the shape of the window it started in: a resized window shows it scaled, with
-// bars where the shapes differ (the screen is the game's rect, not the window). While the window is
-// out of focus the world is stepped with no time (FocusLost / FocusGained tell the listeners).
-// Gamepads are opened as they are plugged in and closed as they go. Run() uses the real clock; RunFrames() a virtual one with an exact delta, for tests and
-// headless runs. A quit request (window close, SIGINT/SIGTERM, Application::Quit()) ends the loop at
-// the next frame boundary; Quit is reported to the listeners exactly once, before anything is torn
-// down: when the loop sees the request, or at Shutdown().
+// and waits until the frame before is drawn (FramePacer: at most one frame in flight). The game keeps
+// the shape of the window it started in: a resized window shows it scaled, with bars where the shapes
+// differ (the screen is the game's rect, not the window). While the window is out of focus the world
+// is stepped with no time (FocusLost / FocusGained tell the listeners). Gamepads are opened as they
+// are plugged in and closed as they go. Run() uses the real clock; RunFrames() a virtual one with an
+// exact delta, for tests and headless runs. A quit request (window close, SIGINT/SIGTERM,
+// Application::Quit()) ends the loop at the next frame boundary; Quit is reported to the listeners
+// exactly once, before anything is torn down: when the loop sees the request, or at Shutdown().
 //
 //   AppHost host({.headless = true});
 //   if (!host.Start()) return 1;
