@@ -5,11 +5,11 @@
 
 #include "engine/core/log.h"
 #include "framework/base/game_entry.h"
+#include "framework/components/web_request_component.h"
 #include "framework/event/event_manager.h"
 #include "framework/resource/resource_manager.h"
 #include "framework/resource/update_signature.h"
 #include "framework/resource/version_info.h"
-#include "framework/web_request/web_request_component.h"
 #include "framework/web_request/web_request_events.h"
 #include "framework/web_request/web_request_uri.h"
 #include "game/shell/const.h"

@@ -4,7 +4,7 @@
 #include "engine/assets/field_reader.h"
 #include "engine/registry/engine_component_types.h"
 #include "engine/ui/joystick.h"
-#include "framework/base/framework_registration.h"
+#include "framework/components/framework_registration.h"
 #include "framework/entity/entity_component.h"
 #include "framework/ui_form/ui_component.h"
 #include "game/ads/ad_component.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "framework/base/game_entry.h"
-#include "framework/web_request/web_request_component.h"
+#include "framework/components/web_request_component.h"
 #include "framework/web_request/web_request_uri.h"
 
 namespace game {

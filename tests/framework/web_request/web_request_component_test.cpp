@@ -1,4 +1,4 @@
-#include "framework/web_request/web_request_component.h"
+#include "framework/components/web_request_component.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "framework/base/base_component.h"
 #include "framework/base/game_entry.h"
 #include "framework/components/event_component.h"
-#include "framework/web_request/web_request_component.h"
+#include "framework/components/web_request_component.h"
 #include "support/pump_until.h"
 #include "support/temp_folder.h"
 

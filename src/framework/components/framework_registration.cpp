@@ -1,4 +1,4 @@
-#include "framework/base/framework_registration.h"
+#include "framework/components/framework_registration.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +16,7 @@
 #include "framework/components/scene_component.h"
 #include "framework/components/setting_component.h"
 #include "framework/components/sound_component.h"
-#include "framework/web_request/web_request_component.h"
+#include "framework/components/web_request_component.h"
 
 namespace fw {
 namespace {
