@@ -60,11 +60,13 @@ bool Bright(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 void ExpectWholeFrame(const ui_test::Pixels& px, const eng::Color& boxColour, const char* what) {
   ASSERT_EQ(px.width, kWidth) << what;
   const int box = px.Count(0, 0, kWidth, kHeight / 2, [&](int r, int g, int b) {
-    return std::abs(r - static_cast<int>(boxColour.r * 255)) < 4 && std::abs(g - static_cast<int>(boxColour.g * 255)) < 4 &&
+    return std::abs(r - static_cast<int>(boxColour.r * 255)) < 4 &&
+           std::abs(g - static_cast<int>(boxColour.g * 255)) < 4 &&
            std::abs(b - static_cast<int>(boxColour.b * 255)) < 4;
   });
   EXPECT_GT(box, 1000) << what << ": the box";
-  EXPECT_GT(px.Count(kWidth / 2 - 50, kHeight - 150, kWidth / 2 + 50, kHeight - 50, Bright), 5000) << what << ": the disc";
+  EXPECT_GT(px.Count(kWidth / 2 - 50, kHeight - 150, kWidth / 2 + 50, kHeight - 50, Bright), 5000)
+      << what << ": the disc";
   EXPECT_GT(px.Count(0, kHeight / 2 + 100, kWidth, kHeight / 2 + 200, Bright), 1000) << what << ": the text";
 }
 
