@@ -26,7 +26,7 @@ CanvasGroup* GroupOn(Node& node) {
 }  // namespace
 
 const std::vector<Joystick*>& Joystick::EnabledIn(const World& world) {
-  static const std::vector<Joystick*> kNone;
+  static const std::vector<Joystick*> kNone;  // empty and immutable: shares nothing between worlds
   const auto* enabled = world.FindSystem<EnabledJoysticks>();
   return enabled ? enabled->list : kNone;
 }
