@@ -12,7 +12,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/builtin_sprites.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace app {
 namespace {
@@ -107,7 +107,7 @@ void BuildInterface(eng::World& world, eng::Node& sphere) {
 
   eng::RectTransform* title = Rect(root->GetNode(), "Title", {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 160.0f});
   auto* panel = title->GetNode().AddComponent<eng::Image>();
-  panel->SetSprite(eng::BuiltinSprites::RoundedRect(48));
+  panel->SetSprite(eng::UiRenderer::Of(world).Sprites().RoundedRect(48));
   panel->SetType(eng::ImageType::Sliced);
   panel->SetColor({0.05f, 0.05f, 0.1f, 0.55f});
   panel->SetRaycastTarget(false);
@@ -115,7 +115,7 @@ void BuildInterface(eng::World& world, eng::Node& sphere) {
 
   eng::RectTransform* button = Rect(root->GetNode(), "Button", {0.5f, 0.0f}, {0.0f, 260.0f}, {520.0f, 170.0f});
   auto* face = button->GetNode().AddComponent<eng::Image>();
-  face->SetSprite(eng::BuiltinSprites::RoundedRect(80));
+  face->SetSprite(eng::UiRenderer::Of(world).Sprites().RoundedRect(80));
   face->SetType(eng::ImageType::Sliced);
   face->SetColor({0.15f, 0.72f, 0.32f, 1.0f});
   auto* click = button->GetNode().AddComponent<eng::Button>();
@@ -170,7 +170,7 @@ void BuildEngineDemo(eng::World& world) {
   fountain->SetGravityModifier(1.0f);
   fountain->SetConeAngle(12.0f);
   fountain->SetColorOverLifetime({1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.3f, 0.05f, 0.0f});
-  auto additive = eng::ParticleSystem::DefaultMaterial()->Clone();
+  auto additive = fountain->DefaultMaterial()->Clone();
   additive->SetBlend(eng::BlendMode::Additive);
   fountain->SetSharedMaterial(additive);
 

@@ -5,6 +5,8 @@
 namespace eng {
 namespace {
 
+// The project's layer table (its settings name the layers once at start): names only, no GL or world
+// state, the same for every world of the game.
 std::array<std::string, Layers::kCount>& Names() {
   static std::array<std::string, Layers::kCount> names = [] {
     std::array<std::string, Layers::kCount> n;

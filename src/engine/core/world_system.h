@@ -15,6 +15,7 @@ enum class SystemSlot : std::size_t {
   Tweens,
   CustomDrawables,
   Render,
+  UiRender,
   CameraRig,
   PointerEvents,
   Joysticks,

@@ -34,6 +34,7 @@
 #include "engine/platform/letterbox.h"
 #include "engine/platform/sdl_fwd.h"
 #include "engine/render/frame_pacer.h"
+#include "engine/render/letterbox_blit.h"
 
 namespace eng {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/log.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 
@@ -96,7 +97,8 @@ std::shared_ptr<RenderTexture> ReadRenderTexture(FieldReader& f, std::string_vie
   return made;
 }
 
-std::shared_ptr<Texture> ReadTexture(FieldReader& f, std::string_view key, const EngineComponentAssets& assets) {
+std::shared_ptr<Texture> ReadTexture(FieldReader& f, std::string_view key, const EngineComponentAssets& assets,
+                                     RenderAssets& shared) {
   const json& v = f.Json(key);
   if (v.is_null()) return nullptr;
   if (v.is_object()) return ReadRenderTexture(f, key, v, assets);
@@ -104,7 +106,7 @@ std::shared_ptr<Texture> ReadTexture(FieldReader& f, std::string_view key, const
     const size_t errors = f.Errors().size();
     const Color c = f.Color(key);
     if (f.Errors().size() != errors) return nullptr;
-    return Texture2D::Solid(c);
+    return shared.Solid(c);
   }
   if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
     f.Fail(key, "expected a texture path, a colour or {\"renderTexture\": name}");

@@ -17,6 +17,7 @@
 
 namespace eng {
 
+class RenderAssets;
 class Texture;
 
 namespace registry_detail {
@@ -49,9 +50,11 @@ void ReadNested(FieldReader& outer, std::string_view key, const std::string& lab
 
 // A texture value: a path ("Textures/Ground.png"), a solid colour ([r, g, b, a] or "#RRGGBB"), or a
 // render texture ({"renderTexture": "HeightMap"} to use it, with "size": [w, h] to make it if missing).
+// A solid colour is the one `shared` holds for it, so materials of one colour still draw together.
 // Null with an error for a path the sources do not find; null without one for a missing render texture
 // that was only looked up (that field is skipped, as documented).
-std::shared_ptr<Texture> ReadTexture(FieldReader& f, std::string_view key, const EngineComponentAssets& assets);
+std::shared_ptr<Texture> ReadTexture(FieldReader& f, std::string_view key, const EngineComponentAssets& assets,
+                                     RenderAssets& shared);
 
 // A render texture by name (a string) or by name and size (an object), as above.
 std::shared_ptr<RenderTexture> ReadRenderTexture(FieldReader& f, std::string_view key, const nlohmann::json& value,

@@ -7,7 +7,8 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/primitives.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace eng {
@@ -20,27 +21,27 @@ using registry_detail::ReadTexture;
 
 constexpr std::string_view kPrimitiveNames = "box, rounded_box, sphere, capsule, cylinder, cone, plane, quad";
 
-std::shared_ptr<Mesh> ReadPrimitive(FieldReader& m) {
+std::shared_ptr<Mesh> ReadPrimitive(FieldReader& m, PrimitiveMeshes& meshes) {
   const json& kind = m.Json("primitive");
   if (!kind.is_string()) {
     m.Fail("primitive", fmt::format("expected one of {}", kPrimitiveNames));
     return nullptr;
   }
   const std::string name = kind.get<std::string>();
-  if (name == "box") return Primitives::Box(m.Vec3("size", Vec3(1.0f)));
+  if (name == "box") return meshes.Box(m.Vec3("size", Vec3(1.0f)));
   if (name == "rounded_box") {
-    return Primitives::RoundedBox(m.Vec3("size", Vec3(1.0f)), m.Float("radius", 0.15f), m.Int("steps", 3));
+    return meshes.RoundedBox(m.Vec3("size", Vec3(1.0f)), m.Float("radius", 0.15f), m.Int("steps", 3));
   }
-  if (name == "sphere") return Primitives::Sphere(m.Float("radius", 0.5f), m.Int("segments", 24), m.Int("rings", 16));
+  if (name == "sphere") return meshes.Sphere(m.Float("radius", 0.5f), m.Int("segments", 24), m.Int("rings", 16));
   if (name == "capsule") {
-    return Primitives::Capsule(m.Float("radius", 0.5f), m.Float("height", 2.0f), m.Int("segments", 24));
+    return meshes.Capsule(m.Float("radius", 0.5f), m.Float("height", 2.0f), m.Int("segments", 24));
   }
   if (name == "cylinder") {
-    return Primitives::Cylinder(m.Float("radius", 0.5f), m.Float("height", 1.0f), m.Int("segments", 24));
+    return meshes.Cylinder(m.Float("radius", 0.5f), m.Float("height", 1.0f), m.Int("segments", 24));
   }
-  if (name == "cone") return Primitives::Cone(m.Float("radius", 0.5f), m.Float("height", 1.0f), m.Int("segments", 24));
-  if (name == "plane") return Primitives::Plane(m.Float("width", 1.0f), m.Float("depth", 1.0f), m.Int("cells", 1));
-  if (name == "quad") return Primitives::Quad(m.Float("width", 1.0f), m.Float("height", 1.0f));
+  if (name == "cone") return meshes.Cone(m.Float("radius", 0.5f), m.Float("height", 1.0f), m.Int("segments", 24));
+  if (name == "plane") return meshes.Plane(m.Float("width", 1.0f), m.Float("depth", 1.0f), m.Int("cells", 1));
+  if (name == "quad") return meshes.Quad(m.Float("width", 1.0f), m.Float("height", 1.0f));
   m.Fail("primitive", fmt::format("unknown primitive '{}' (one of {})", name, kPrimitiveNames));
   return nullptr;
 }
@@ -49,14 +50,15 @@ std::shared_ptr<Mesh> ReadPrimitive(FieldReader& m) {
 void ReadMesh(MeshRenderer& c, FieldReader& f) {
   const json& mesh = f.Json("mesh");
   if (mesh.is_null()) return;
+  PrimitiveMeshes& meshes = RenderSystem::Of(c.GetWorld()).Meshes();
   if (mesh.is_string()) {
-    ReadNested(f, "mesh", "", json{{"primitive", mesh}}, [&](FieldReader& m) { c.SetMesh(ReadPrimitive(m)); });
+    ReadNested(f, "mesh", "", json{{"primitive", mesh}}, [&](FieldReader& m) { c.SetMesh(ReadPrimitive(m, meshes)); });
     return;
   }
-  ReadNested(f, "mesh", "", mesh, [&](FieldReader& m) { c.SetMesh(ReadPrimitive(m)); });
+  ReadNested(f, "mesh", "", mesh, [&](FieldReader& m) { c.SetMesh(ReadPrimitive(m, meshes)); });
 }
 
-std::shared_ptr<Material> ReadMaterial(FieldReader& m, const EngineComponentAssets& assets) {
+std::shared_ptr<Material> ReadMaterial(FieldReader& m, const EngineComponentAssets& assets, RenderAssets& shared) {
   const ShaderKind shader = ReadEnum<ShaderKind>(m, "shader", ShaderKind::Lit,
                                                  {{"Lit", ShaderKind::Lit},
                                                   {"Unlit", ShaderKind::Unlit},
@@ -70,7 +72,7 @@ std::shared_ptr<Material> ReadMaterial(FieldReader& m, const EngineComponentAsse
   material->SetDoubleSided(m.Bool("doubleSided", material->DoubleSided()));
   if (m.Has("color")) material->SetColor(m.Color("color"));
   if (m.Has("emission")) material->SetColor("_EmissionColor", m.Color("emission"));
-  if (auto texture = ReadTexture(m, "texture", assets)) material->SetTexture("_MainTex", std::move(texture));
+  if (auto texture = ReadTexture(m, "texture", assets, shared)) material->SetTexture("_MainTex", std::move(texture));
   if (m.Has("tiling")) material->SetTextureScale("_MainTex", m.Vec2("tiling"));
   if (m.Has("offset")) material->SetTextureOffset("_MainTex", m.Vec2("offset"));
 
@@ -91,7 +93,7 @@ std::shared_ptr<Material> ReadMaterial(FieldReader& m, const EngineComponentAsse
   if (!textures.is_null()) {
     ReadNested(m, "textures", "", textures, [&](FieldReader& p) {
       for (auto it = textures.begin(); it != textures.end(); ++it) {
-        if (auto texture = ReadTexture(p, it.key(), assets)) material->SetTexture(it.key(), std::move(texture));
+        if (auto texture = ReadTexture(p, it.key(), assets, shared)) material->SetTexture(it.key(), std::move(texture));
       }
     });
   }
@@ -108,9 +110,10 @@ void ReadRenderer(Renderer& c, FieldReader& f, const EngineComponentAssets& asse
     return;
   }
   std::vector<std::shared_ptr<Material>> read;
+  RenderAssets& shared = RenderSystem::Of(c.GetWorld()).Assets();
   for (size_t i = 0; i < materials.size(); ++i) {
     ReadNested(f, "materials", fmt::format("materials[{}]", i), materials[i],
-               [&](FieldReader& m) { read.push_back(ReadMaterial(m, assets)); });
+               [&](FieldReader& m) { read.push_back(ReadMaterial(m, assets, shared)); });
   }
   c.SetSharedMaterials(std::move(read));
 }
@@ -169,7 +172,9 @@ void ReadSprite(SpriteRenderer& c, FieldReader& f, const EngineComponentAssets& 
   c.SetSize(f.Vec2("size", c.Size()));
   c.SetColor(f.Color("color", c.GetColor()));
   c.SetBillboard(f.Bool("billboard", c.Billboard()));
-  if (auto texture = ReadTexture(f, "texture", assets)) c.SetTexture(std::move(texture));
+  if (auto texture = ReadTexture(f, "texture", assets, RenderSystem::Of(c.GetWorld()).Assets())) {
+    c.SetTexture(std::move(texture));
+  }
 }
 
 void ReadParticles(ParticleSystem& c, FieldReader& f, const EngineComponentAssets& assets) {

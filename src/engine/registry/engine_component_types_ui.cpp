@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace eng {
 namespace {
@@ -123,12 +124,13 @@ void ReadImageSprite(Image& c, FieldReader& f, const EngineComponentAssets& asse
   const std::string text = v.get<std::string>();
   int n[2] = {0, 0};
   std::shared_ptr<UiSprite> builtin;
+  BuiltinSprites& sprites = UiRenderer::Of(c.GetWorld()).Sprites();
   if (ParseBuiltin(text, "RoundedRect", 1, n)) {
-    builtin = BuiltinSprites::RoundedRect(n[0]);
+    builtin = sprites.RoundedRect(n[0]);
   } else if (ParseBuiltin(text, "Circle", 1, n)) {
-    builtin = BuiltinSprites::Circle(n[0]);
+    builtin = sprites.Circle(n[0]);
   } else if (ParseBuiltin(text, "Ring", 2, n)) {
-    builtin = BuiltinSprites::Ring(n[0], n[1]);
+    builtin = sprites.Ring(n[0], n[1]);
   } else if (text.starts_with("RoundedRect:") || text.starts_with("Circle:") || text.starts_with("Ring:")) {
     f.Fail("sprite", "'" + text + "': a built-in sprite takes whole numbers above 0 (\"Ring:<diameter>:<width>\")");
     return;

@@ -42,46 +42,6 @@ void main() {
 }
 )";
 
-// The buffers are reused by every batch; they grow to the largest one seen.
-struct Buffers {
-  std::uint32_t generation = 0;
-  GLuint vao = 0;
-  GLuint vbo = 0;
-  GLuint ibo = 0;
-  size_t vboBytes = 0;
-  size_t iboBytes = 0;
-};
-
-Shader& BatchShader() {
-  static Shader shader("batch", kVertexShader, kFragmentShader);
-  return shader;
-}
-
-Buffers& Ensure() {
-  static Buffers buffers;
-  if (buffers.generation == GlState::Generation() && buffers.vao != 0) return buffers;
-  // Names of an earlier context mean nothing in this one.
-  buffers = Buffers{};
-  buffers.generation = GlState::Generation();
-  glGenVertexArrays(1, &buffers.vao);
-  glGenBuffers(1, &buffers.vbo);
-  glGenBuffers(1, &buffers.ibo);
-  GlState::BindVertexArray(buffers.vao);
-  GlState::BindArrayBuffer(buffers.vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.ibo);
-  const GLsizei stride = sizeof(BatchVertex);
-  glEnableVertexAttribArray(attrib::kPosition);
-  glVertexAttribPointer(attrib::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
-  glEnableVertexAttribArray(attrib::kUv);
-  glVertexAttribPointer(attrib::kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
-  glEnableVertexAttribArray(attrib::kColor);
-  glVertexAttribPointer(attrib::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
-  return buffers;
-}
-
 void Upload(GLenum target, size_t bytes, const void* data, size_t& capacity) {
   if (bytes > capacity) {
     capacity = std::max(bytes, capacity * 2);
@@ -92,17 +52,61 @@ void Upload(GLenum target, size_t bytes, const void* data, size_t& capacity) {
 
 }  // namespace
 
+BatchRenderer::BatchRenderer()
+    : shader_(std::make_unique<Shader>("batch", kVertexShader, kFragmentShader)),
+      white_(std::make_unique<PixelTexture>(1, 1, PixelFormat::Rgba8)) {
+  std::fill(white_->Pixels(), white_->Pixels() + 4, std::uint8_t{255});
+  white_->MarkAllDirty();
+}
+
+BatchRenderer::~BatchRenderer() { ReleaseBuffers(); }
+
+void BatchRenderer::ReleaseBuffers() {
+  // Names of an earlier context mean nothing in this one.
+  if (vao_ != 0 && generation_ == GlState::Generation()) {
+    GlState::ForgetVertexArray(vao_);
+    GlState::ForgetBuffer(vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+  }
+  vao_ = vbo_ = ibo_ = 0;
+  vboBytes_ = iboBytes_ = 0;
+}
+
+bool BatchRenderer::EnsureBuffers() {
+  if (generation_ == GlState::Generation() && vao_ != 0) return true;
+  ReleaseBuffers();
+  generation_ = GlState::Generation();
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  GlState::BindVertexArray(vao_);
+  GlState::BindArrayBuffer(vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const GLsizei stride = sizeof(BatchVertex);
+  glEnableVertexAttribArray(attrib::kPosition);
+  glVertexAttribPointer(attrib::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
+  glEnableVertexAttribArray(attrib::kUv);
+  glVertexAttribPointer(attrib::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
+  glEnableVertexAttribArray(attrib::kColor);
+  glVertexAttribPointer(attrib::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
+  return true;
+}
+
 int BatchRenderer::Draw(const BatchDraw& batch) {
   if (batch.indices.empty() || batch.runs.empty() || batch.vertices.empty()) return 0;
   if (!GlState::SyncContext()) return 0;
-  Shader& shader = BatchShader();
-  if (!shader.Use()) return 0;
-  Buffers& buffers = Ensure();
-  GlState::BindVertexArray(buffers.vao);
-  GlState::BindArrayBuffer(buffers.vbo);
-  Upload(GL_ARRAY_BUFFER, batch.vertices.size_bytes(), batch.vertices.data(), buffers.vboBytes);
+  Shader& shader = *shader_;
+  if (!shader.Use() || !EnsureBuffers()) return 0;
+  GlState::BindVertexArray(vao_);
+  GlState::BindArrayBuffer(vbo_);
+  Upload(GL_ARRAY_BUFFER, batch.vertices.size_bytes(), batch.vertices.data(), vboBytes_);
   // The element buffer belongs to the vertex array bound above.
-  Upload(GL_ELEMENT_ARRAY_BUFFER, batch.indices.size_bytes(), batch.indices.data(), buffers.iboBytes);
+  Upload(GL_ELEMENT_ARRAY_BUFFER, batch.indices.size_bytes(), batch.indices.data(), iboBytes_);
 
   shader.Set(ShaderUniform::ViewProjection, batch.viewProjection);
   GlState::ResetUncachedState();
@@ -114,7 +118,7 @@ int BatchRenderer::Draw(const BatchDraw& batch) {
   int drawCalls = 0;
   for (const BatchRun& run : batch.runs) {
     if (run.indexCount == 0 || run.firstIndex + run.indexCount > batch.indices.size()) continue;
-    Texture* texture = run.texture ? run.texture : PixelTexture::White();
+    Texture* texture = run.texture ? run.texture : white_.get();
     const GLuint name = texture->Handle();
     GlState::BindTexture(texunit::kMain, GL_TEXTURE_2D, name);
     shader.Set(ShaderUniform::Coverage, texture->CoverageOnly() ? 1.0f : 0.0f);

@@ -2,10 +2,13 @@
 // vertex colours by a texture, alpha-blended and without writing depth: the UI's canvases and world
 // texts, and the debugger window. A batch is one vertex and index upload and one draw call per run;
 // a run names its texture (a coverage-only texture draws as white with its coverage as alpha) and
-// optionally a clip rectangle.
+// optionally a clip rectangle. Each render system has one (RenderSystem::Batches()): its program and
+// buffers belong to the contexts that world draws in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "engine/core/color.h"
@@ -13,6 +16,8 @@
 
 namespace eng {
 
+class PixelTexture;
+class Shader;
 class Texture;
 
 struct BatchVertex {
@@ -39,11 +44,29 @@ struct BatchDraw {
 
 class BatchRenderer {
  public:
+  BatchRenderer();
+  ~BatchRenderer();  // deletes its buffers when their context is still the one seen last
+  BatchRenderer(const BatchRenderer&) = delete;
+  BatchRenderer& operator=(const BatchRenderer&) = delete;
+
   // Into the target that is bound (a camera's, while it draws its custom drawables). Answers the
   // draw calls made: 0 without a GL context or when the shader does not build (logged).
-  static int Draw(const BatchDraw& batch);
+  int Draw(const BatchDraw& batch);
   // Into the window, over all of its `width` x `height` pixels (an overlay drawn after the cameras).
-  static int DrawToWindow(const BatchDraw& batch, int width, int height);
+  int DrawToWindow(const BatchDraw& batch, int width, int height);
+
+ private:
+  bool EnsureBuffers();
+  void ReleaseBuffers();
+
+  std::unique_ptr<Shader> shader_;
+  std::unique_ptr<PixelTexture> white_;  // what a run without a texture samples
+  std::uint32_t generation_ = 0;
+  std::uint32_t vao_ = 0;
+  std::uint32_t vbo_ = 0;
+  std::uint32_t ibo_ = 0;
+  std::size_t vboBytes_ = 0;  // the buffers grow to the largest batch seen
+  std::size_t iboBytes_ = 0;
 };
 
 }  // namespace eng

@@ -26,7 +26,7 @@ void CustomDrawable::OnDisable() {
 }
 
 const std::vector<CustomDrawable*>& CustomDrawable::EnabledIn(const World& world) {
-  static const std::vector<CustomDrawable*> kNone;
+  static const std::vector<CustomDrawable*> kNone;  // empty and immutable: shares nothing between worlds
   const auto* enabled = world.FindSystem<EnabledDrawables>();
   return enabled ? enabled->list : kNone;
 }

@@ -35,8 +35,11 @@ struct Cache {
   }
 };
 
+// What the context current on this thread holds, as GL's own bindings are per thread. It holds no GL
+// object and is emptied whenever another context is seen and at the start of every frame, so, unlike
+// the GL objects, it is nobody's world's: a texture that outlives its world still forgets its name here.
 Cache& State() {
-  static Cache cache;
+  thread_local Cache cache;
   return cache;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/render_system.h"
+
 namespace eng {
 
 namespace {
@@ -23,13 +25,8 @@ bool HiddenByLaterPass(int pass, int passes, int submeshes, const MaterialAt& ma
 
 }  // namespace
 
-const std::shared_ptr<Material>& MeshRenderer::DefaultMaterial() {
-  static const std::shared_ptr<Material> material = [] {
-    auto m = Material::Create(ShaderKind::Lit);
-    m->SetName("Default");
-    return m;
-  }();
-  return material;
+const std::shared_ptr<Material>& MeshRenderer::DefaultMaterial() const {
+  return RenderSystem::Of(GetWorld()).Assets().DefaultMaterial();
 }
 
 bool MeshRenderer::WorldBounds(Sphere& out) const {

@@ -15,7 +15,8 @@ class MeshRenderer : public Renderer {
   const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
   void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
 
-  static const std::shared_ptr<Material>& DefaultMaterial();
+  // What a missing material draws with: its world's default material.
+  const std::shared_ptr<Material>& DefaultMaterial() const;
 
   bool WorldBounds(Sphere& out) const override;
   bool WorldBox(Vec3& min, Vec3& max) const override;

@@ -5,7 +5,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/time.h"
-#include "engine/render/primitives.h"
+#include "engine/render/render_system.h"
 
 namespace eng {
 
@@ -13,28 +13,15 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-Mesh* QuadMesh() {
-  static const std::shared_ptr<Mesh> quad = Primitives::Quad();
-  return quad.get();
-}
-
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
   SetCastShadows(false);
-  SetSharedMaterial(DefaultMaterial());
   particles_.reserve(static_cast<size_t>(maxParticles_));
 }
 
-const std::shared_ptr<Material>& ParticleSystem::DefaultMaterial() {
-  static const std::shared_ptr<Material> material = [] {
-    auto m = Material::Create(ShaderKind::Unlit, BlendMode::Alpha);
-    m->SetTexture("_MainTex", Texture2D::SoftCircle());
-    m->SetDoubleSided(true);
-    m->SetName("Particle");
-    return m;
-  }();
-  return material;
+const std::shared_ptr<Material>& ParticleSystem::DefaultMaterial() const {
+  return RenderSystem::Of(GetWorld()).Assets().ParticleMaterial();
 }
 
 void ParticleSystem::SetSimulationSpace(ParticleSpace space) {
@@ -225,8 +212,9 @@ void ParticleSystem::Collect(DrawList& list, const DrawContext& context) {
               [this](std::uint32_t a, std::uint32_t b) { return drawDepth_[a] > drawDepth_[b]; });
   }
   const Vec3 centre = Vec3(toWorld * Vec4((boundsMin_ + boundsMax_) * 0.5f, 1.0f));
-  InstanceData* out =
-      list.AddGroup(QuadMesh(), 0, material, static_cast<std::uint32_t>(n), ViewDepth(context, centre), SortingOrder());
+  if (!quad_) quad_ = RenderSystem::Of(GetWorld()).Meshes().Quad();
+  InstanceData* out = list.AddGroup(quad_.get(), 0, material, static_cast<std::uint32_t>(n), ViewDepth(context, centre),
+                                    SortingOrder());
   for (size_t k = 0; k < n; ++k) {
     const Particle& p = particles_[drawOrder_[k]];
     const Vec3 world = Vec3(toWorld * Vec4(p.position, 1.0f));

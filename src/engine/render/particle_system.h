@@ -91,7 +91,9 @@ class ParticleSystem : public Renderer {
   // Moves the system on by `seconds`; the game-time update calls it every frame.
   void Simulate(float seconds);
 
-  static const std::shared_ptr<Material>& DefaultMaterial();
+  // What it draws with when it has no material: its world's particle material (unlit, alpha
+  // blended, the soft disc: RenderAssets::ParticleMaterial()).
+  const std::shared_ptr<Material>& DefaultMaterial() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -114,6 +116,7 @@ class ParticleSystem : public Renderer {
   template <typename F>
   void ForSelfAndChildren(bool withChildren, F&& f);
 
+  std::shared_ptr<Mesh> quad_;  // the world\'s shared unit quad, taken on the first draw
   float duration_ = 5.0f;
   bool looping_ = true;
   bool playOnAwake_ = true;

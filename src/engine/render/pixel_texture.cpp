@@ -46,15 +46,6 @@ std::shared_ptr<PixelTexture> PixelTexture::FromTexture(std::shared_ptr<Texture>
   return t;
 }
 
-PixelTexture* PixelTexture::White() {
-  static PixelTexture* white = [] {
-    auto* t = new PixelTexture(1, 1, PixelFormat::Rgba8);
-    std::fill(t->pixels_.begin(), t->pixels_.end(), std::uint8_t{255});
-    return t;
-  }();
-  return white;
-}
-
 void PixelTexture::MarkDirty(int rowBegin, int rowEnd) {
   rowBegin = std::clamp(rowBegin, 0, height_);
   rowEnd = std::clamp(rowEnd, 0, height_);

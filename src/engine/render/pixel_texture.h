@@ -23,8 +23,6 @@ class PixelTexture : public Texture {
   static std::shared_ptr<PixelTexture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
   // Samples `source` (kept alive) with its own size; null for no source.
   static std::shared_ptr<PixelTexture> FromTexture(std::shared_ptr<Texture> source);
-  // 1 x 1 opaque white: what an image without a sprite draws with.
-  static PixelTexture* White();
 
   PixelFormat Format() const { return format_; }
   bool CoverageOnly() const override { return format_ == PixelFormat::Alpha8 && !source_; }

@@ -238,28 +238,13 @@ int AtLeast(int v, int least, const char* what) {
   return least;
 }
 
-std::map<std::string, std::shared_ptr<Mesh>>& Cache() {
-  static std::map<std::string, std::shared_ptr<Mesh>> cache;
-  return cache;
-}
-
-template <typename Make>
-std::shared_ptr<Mesh> Cached(const std::string& key, Make&& make) {
-  auto& cache = Cache();
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  auto mesh = make();
-  cache.emplace(key, mesh);
-  return mesh;
-}
-
 }  // namespace
 
 std::shared_ptr<Mesh> Primitives::Box(const Vec3& size) {
   const Vec3 s(Positive(size.x, 1.0f, "box size"), Positive(size.y, 1.0f, "box size"),
                Positive(size.z, 1.0f, "box size"));
-  const std::string key = fmt::format("box:{}:{}:{}", s.x, s.y, s.z);
-  return Cached(key, [&] { return MakeBox(s, 0.0f, 0, key); });
+  const std::string name = fmt::format("box:{}:{}:{}", s.x, s.y, s.z);
+  return MakeBox(s, 0.0f, 0, name);
 }
 
 std::shared_ptr<Mesh> Primitives::RoundedBox(const Vec3& size, float radius, int steps) {
@@ -268,23 +253,21 @@ std::shared_ptr<Mesh> Primitives::RoundedBox(const Vec3& size, float radius, int
   const float halfSmallest = std::min({s.x, s.y, s.z}) * 0.5f;
   const float r = std::min(Positive(radius, 0.15f, "rounding radius"), halfSmallest);
   const int n = AtLeast(steps, 1, "rounding steps");
-  const std::string key = fmt::format("rounded_box:{}:{}:{}:{}:{}", s.x, s.y, s.z, r, n);
-  return Cached(key, [&] {
-    auto mesh = MakeBox(s, r, n, key);
-    // One step turns each rounded edge into two facets that stray from the arc by under 8 % of the
-    // radius: well inside a shadow-map texel for every rounding the game uses, at a third of the
-    // triangles of two steps.
-    if (n > 1) mesh->SetShadowMesh(RoundedBox(s, r, 1));
-    return mesh;
-  });
+  const std::string name = fmt::format("rounded_box:{}:{}:{}:{}:{}", s.x, s.y, s.z, r, n);
+  auto mesh = MakeBox(s, r, n, name);
+  // One step turns each rounded edge into two facets that stray from the arc by under 8 % of the
+  // radius: well inside a shadow-map texel for every rounding the game uses, at a third of the
+  // triangles of two steps.
+  if (n > 1) mesh->SetShadowMesh(RoundedBox(s, r, 1));
+  return mesh;
 }
 
 std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) {
   const float r = Positive(radius, 0.5f, "sphere radius");
   const int s = AtLeast(segments, 3, "sphere segments");
   const int n = AtLeast(rings, 2, "sphere rings");
-  const std::string key = fmt::format("sphere:{}:{}:{}", r, s, n);
-  return Cached(key, [&] { return MakeRoundBody(r, 0.0f, s, n, key); });
+  const std::string name = fmt::format("sphere:{}:{}:{}", r, s, n);
+  return MakeRoundBody(r, 0.0f, s, n, name);
 }
 
 std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int segments) {
@@ -293,39 +276,39 @@ std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int segmen
   const int s = AtLeast(segments, 3, "capsule segments");
   // Rings are even so the equator, where the halves part, is one of them.
   const int rings = std::max(4, (s / 2) & ~1);
-  const std::string key = fmt::format("capsule:{}:{}:{}", r, h, s);
-  return Cached(key, [&] { return MakeRoundBody(r, h * 0.5f - r, s, rings, key); });
+  const std::string name = fmt::format("capsule:{}:{}:{}", r, h, s);
+  return MakeRoundBody(r, h * 0.5f - r, s, rings, name);
 }
 
 std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segments) {
   const float r = Positive(radius, 0.5f, "cylinder radius");
   const float h = Positive(height, 1.0f, "cylinder height");
   const int s = AtLeast(segments, 3, "cylinder segments");
-  const std::string key = fmt::format("cylinder:{}:{}:{}", r, h, s);
-  return Cached(key, [&] { return MakeCylinder(r, h, s, key); });
+  const std::string name = fmt::format("cylinder:{}:{}:{}", r, h, s);
+  return MakeCylinder(r, h, s, name);
 }
 
 std::shared_ptr<Mesh> Primitives::Cone(float radius, float height, int segments) {
   const float r = Positive(radius, 0.5f, "cone radius");
   const float h = Positive(height, 1.0f, "cone height");
   const int s = AtLeast(segments, 3, "cone segments");
-  const std::string key = fmt::format("cone:{}:{}:{}", r, h, s);
-  return Cached(key, [&] { return MakeCone(r, h, s, key); });
+  const std::string name = fmt::format("cone:{}:{}:{}", r, h, s);
+  return MakeCone(r, h, s, name);
 }
 
 std::shared_ptr<Mesh> Primitives::Plane(float width, float depth, int cells) {
   const float w = Positive(width, 1.0f, "plane width");
   const float d = Positive(depth, 1.0f, "plane depth");
   const int c = AtLeast(cells, 1, "plane cells");
-  const std::string key = fmt::format("plane:{}:{}:{}", w, d, c);
-  return Cached(key, [&] { return MakePlane(w, d, c, key); });
+  const std::string name = fmt::format("plane:{}:{}:{}", w, d, c);
+  return MakePlane(w, d, c, name);
 }
 
 std::shared_ptr<Mesh> Primitives::Quad(float width, float height) {
   const float w = Positive(width, 1.0f, "quad width");
   const float h = Positive(height, 1.0f, "quad height");
-  const std::string key = fmt::format("quad:{}:{}", w, h);
-  return Cached(key, [&] { return MakeQuad(w, h, key); });
+  const std::string name = fmt::format("quad:{}:{}", w, h);
+  return MakeQuad(w, h, name);
 }
 
 std::shared_ptr<Mesh> Primitives::ByName(std::string_view name) {

@@ -1,5 +1,5 @@
-// Generated primitive meshes, centred on the origin, with normals and uvs. Each is made once per
-// kind and parameters and shared from then on; treat a shared primitive as read-only.
+// Generated primitive meshes, centred on the origin, with normals and uvs. Each call makes a new
+// mesh; PrimitiveMeshes (a world's RenderSystem::Primitives()) shares one per kind and parameters.
 //   Box(size)                        edges along x, y, z
 //   RoundedBox(size, radius, steps)  a box whose edges and corners are rounded by `radius`; with more
 //                                    than one step, its one-step sibling is its shadow mesh

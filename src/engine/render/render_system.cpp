@@ -50,11 +50,6 @@ bool ClipToBox(const Vec3& origin, const Vec3& dir, const Vec3& min, const Vec3&
   return true;
 }
 
-GLuint TextureOrWhite(Texture* t) {
-  GLuint h = t ? t->Handle() : 0;
-  return h ? h : Texture2D::White()->Handle();
-}
-
 }  // namespace
 
 RenderSystem& RenderSystem::Of(World& world) {
@@ -422,10 +417,15 @@ void RenderSystem::DrawSorted(const DrawList& list, const std::vector<std::uint3
   }
 }
 
+GLuint RenderSystem::TextureOrWhite(Texture* t) {
+  const GLuint h = t ? t->Handle() : 0;
+  return h ? h : assets_.White()->Handle();
+}
+
 void RenderSystem::DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count,
                              const PassUniforms& u, PassMode mode) {
   const Material& material = *item.material;
-  Shader& shader = ShaderLibrary::Get(mode == PassMode::Depth ? ShaderKind::Depth : material.Shader());
+  Shader& shader = shaders_.Get(mode == PassMode::Depth ? ShaderKind::Depth : material.Shader());
   if (!shader.Use()) return;
   if (shader.PassStamp() != u.stamp) {
     shader.Set(ShaderUniform::ViewProjection, u.viewProjection);

@@ -6,6 +6,10 @@
 // Per camera: the visible renderers on its layers are gathered; draws of the same mesh and material
 // become one instanced draw; the directional light's shadow map is drawn when the camera shows lit
 // surfaces; then opaque draws, transparent draws back to front, and the custom drawables.
+//
+// It owns what the world draws with and would otherwise share with other worlds: the programs, the
+// batch renderer, the shared primitive meshes, solid textures and default materials. Their GL objects
+// are this world's; each remakes them when the context it draws in is replaced.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +19,12 @@
 
 #include "engine/core/color.h"
 #include "engine/core/world_system.h"
+#include "engine/render/batch_renderer.h"
 #include "engine/render/custom_drawable.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/shader_library.h"
 #include "engine/render/shadow_view.h"
 
 namespace eng {
@@ -25,6 +33,7 @@ class Camera;
 class Light;
 class Renderer;
 class RenderTexture;
+class Texture;
 class World;
 
 struct RenderStats {
@@ -48,6 +57,11 @@ class RenderSystem : public WorldSystem {
   void Render();
   // Counts of the last Render().
   const RenderStats& Stats() const { return stats_; }
+
+  ShaderLibrary& Shaders() { return shaders_; }
+  BatchRenderer& Batches() { return batches_; }
+  PrimitiveMeshes& Meshes() { return meshes_; }
+  RenderAssets& Assets() { return assets_; }
 
   // Ambient light from above and from below; lit surfaces blend them by which way they face.
   const Color& AmbientSky() const { return ambientSky_; }
@@ -96,10 +110,15 @@ class RenderSystem : public WorldSystem {
                   PassMode mode);
   void DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count, const PassUniforms& uniforms,
                  PassMode mode);
+  std::uint32_t TextureOrWhite(Texture* t);
   void UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order);
   std::uint64_t NextStamp() { return ++stampCounter_; }
 
   World& world_;
+  ShaderLibrary shaders_;
+  BatchRenderer batches_;
+  PrimitiveMeshes meshes_;
+  RenderAssets assets_;
   RenderStats stats_;
   RenderStats frame_;
   Color ambientSky_{0.42f, 0.46f, 0.54f, 1.0f};

@@ -188,10 +188,12 @@ std::unique_ptr<Shader> Make(ShaderKind kind) {
 
 }  // namespace
 
+ShaderLibrary::~ShaderLibrary() = default;
+
 Shader& ShaderLibrary::Get(ShaderKind kind) {
-  static std::unique_ptr<Shader> shaders[] = {Make(ShaderKind::Lit), Make(ShaderKind::Unlit), Make(ShaderKind::Sector),
-                                              Make(ShaderKind::Depth)};
-  return *shaders[static_cast<int>(kind)];
+  std::unique_ptr<Shader>& shader = shaders_[static_cast<std::size_t>(kind)];
+  if (!shader) shader = Make(kind);
+  return *shader;
 }
 
 }  // namespace eng

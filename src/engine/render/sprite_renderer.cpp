@@ -1,29 +1,13 @@
 #include "engine/render/sprite_renderer.h"
 
-#include "engine/render/primitives.h"
+#include "engine/render/render_system.h"
 
 namespace eng {
 
-namespace {
-Mesh* QuadMesh() {
-  static const std::shared_ptr<Mesh> quad = Primitives::Quad();
-  return quad.get();
-}
-}  // namespace
+SpriteRenderer::SpriteRenderer() { SetCastShadows(false); }
 
-SpriteRenderer::SpriteRenderer() {
-  SetCastShadows(false);
-  SetSharedMaterial(DefaultMaterial());
-}
-
-const std::shared_ptr<Material>& SpriteRenderer::DefaultMaterial() {
-  static const std::shared_ptr<Material> material = [] {
-    auto m = Material::Create(ShaderKind::Unlit, BlendMode::Alpha);
-    m->SetDoubleSided(true);
-    m->SetName("Sprite");
-    return m;
-  }();
-  return material;
+const std::shared_ptr<Material>& SpriteRenderer::DefaultMaterial() const {
+  return RenderSystem::Of(GetWorld()).Assets().SpriteMaterial();
 }
 
 const Material* SpriteRenderer::DrawMaterial() {
@@ -72,7 +56,8 @@ void SpriteRenderer::Collect(DrawList& list, const DrawContext& context) {
     model = node * glm::scale(Mat4(1.0f), Vec3(size_.x, size_.y, 1.0f));
   }
   const Vec4 color = material->Params().color * color_.ToVec4();
-  list.Add(QuadMesh(), 0, material, model, color, ViewDepth(context, Vec3(node[3])), SortingOrder());
+  if (!quad_) quad_ = RenderSystem::Of(GetWorld()).Meshes().Quad();
+  list.Add(quad_.get(), 0, material, model, color, ViewDepth(context, Vec3(node[3])), SortingOrder());
 }
 
 }  // namespace eng

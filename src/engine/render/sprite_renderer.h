@@ -1,7 +1,7 @@
 // SpriteRenderer: a textured card of Size() metres in its node's x-y plane, facing -z (the way a
 // camera looking along +z sees it), tinted by Color(). With Billboard() it turns to face each
-// camera instead. It starts with the shared default material (unlit, alpha blended, both sides);
-// the sprite's texture goes on a copy of its material made for drawing, and sprites with the same
+// camera instead. Without a material of its own it draws with its world's sprite material (unlit,
+// alpha blended, both sides: RenderAssets::SpriteMaterial()); the sprite's texture goes on a copy of its material made for drawing, and sprites with the same
 // texture and material still draw together.
 #pragma once
 
@@ -25,7 +25,8 @@ class SpriteRenderer : public Renderer {
   bool Billboard() const { return billboard_; }
   void SetBillboard(bool billboard) { billboard_ = billboard; }
 
-  static const std::shared_ptr<Material>& DefaultMaterial();
+  // What it draws with when it has no material: its world's sprite material.
+  const std::shared_ptr<Material>& DefaultMaterial() const;
 
   bool WorldBounds(Sphere& out) const override;
   void Collect(DrawList& list, const DrawContext& context) override;
@@ -37,6 +38,7 @@ class SpriteRenderer : public Renderer {
   Color color_ = Color::White();
   std::shared_ptr<Texture> texture_;
   bool billboard_ = false;
+  std::shared_ptr<Mesh> quad_;  // the world's shared unit quad, taken on the first draw
   // The material with the sprite's texture, remade when the texture or the material changes.
   std::shared_ptr<Material> textured_;
   std::shared_ptr<Material> texturedFrom_;

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_state.h"
@@ -110,34 +108,24 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::Solid(const Color& color) {
-  static std::map<std::tuple<int, int, int, int>, std::shared_ptr<Texture2D>> cache;
-  const Color32 c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-  const auto key = std::make_tuple(int{c.r}, int{c.g}, int{c.b}, int{c.a});
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  auto t = FromPixels(1, 1, {c}, "solid");
-  cache.emplace(key, t);
-  return t;
+  return FromPixels(1, 1, {Color32{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}}, "solid");
 }
 
 std::shared_ptr<Texture2D> Texture2D::SoftCircle() {
-  static std::shared_ptr<Texture2D> circle = [] {
-    constexpr int kSize = 64;
-    std::vector<Color32> pixels(kSize * kSize);
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-        float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-        float r = std::sqrt(dx * dx + dy * dy);
-        float a = std::clamp(1.0f - r, 0.0f, 1.0f);
-        pixels[static_cast<size_t>(y * kSize + x)] = Color32{255, 255, 255, ToByte(a * a * (3.0f - 2.0f * a))};
-      }
+  constexpr int kSize = 64;
+  std::vector<Color32> pixels(kSize * kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+      pixels[static_cast<size_t>(y * kSize + x)] = Color32{255, 255, 255, ToByte(a * a * (3.0f - 2.0f * a))};
     }
-    auto t = FromPixels(kSize, kSize, std::move(pixels), "soft circle");
-    t->SetWrap(TextureWrap::Clamp);
-    return t;
-  }();
-  return circle;
+  }
+  auto t = FromPixels(kSize, kSize, std::move(pixels), "soft circle");
+  t->SetWrap(TextureWrap::Clamp);
+  return t;
 }
 
 Texture2D::~Texture2D() { Release(); }

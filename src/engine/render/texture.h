@@ -51,11 +51,9 @@ class Texture2D : public Texture {
   // A PNG from memory or a file; null (logged) when it does not decode.
   static std::shared_ptr<Texture2D> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
   static std::shared_ptr<Texture2D> Load(const std::string& path);
-  // 1 x 1 textures of one colour, shared.
+  // A new 1 x 1 texture of one colour (RenderAssets shares one per colour within a world).
   static std::shared_ptr<Texture2D> Solid(const Color& color);
-  static std::shared_ptr<Texture2D> White() { return Solid(Color::White()); }
-  static std::shared_ptr<Texture2D> Black() { return Solid(Color::Black()); }
-  // A white disc fading to transparent at its rim: the default particle.
+  // A new white disc fading to transparent at its rim: the default particle.
   static std::shared_ptr<Texture2D> SoftCircle();
 
   ~Texture2D() override;

@@ -31,9 +31,8 @@ std::shared_ptr<PixelTexture> Paint(int w, int h, F distance) {
 }  // namespace
 
 std::shared_ptr<UiSprite> BuiltinSprites::RoundedRect(int radius) {
-  static std::map<int, std::shared_ptr<UiSprite>> cache;
   radius = std::clamp(radius, 1, 256);
-  auto& s = cache[radius];
+  auto& s = roundedRects_[radius];
   if (s) return s;
   // Two corners and a 2-texel middle that stretches.
   const int size = radius * 2 + 2;
@@ -50,9 +49,8 @@ std::shared_ptr<UiSprite> BuiltinSprites::RoundedRect(int radius) {
 }
 
 std::shared_ptr<UiSprite> BuiltinSprites::Circle(int diameter) {
-  static std::map<int, std::shared_ptr<UiSprite>> cache;
   diameter = std::clamp(diameter, 2, 1024);
-  auto& s = cache[diameter];
+  auto& s = circles_[diameter];
   if (s) return s;
   const float c = diameter * 0.5f;
   s = UiSprite::FromTexture(Paint(diameter, diameter, [=](float x, float y) { return std::hypot(x - c, y - c) - c; }));
@@ -60,10 +58,9 @@ std::shared_ptr<UiSprite> BuiltinSprites::Circle(int diameter) {
 }
 
 std::shared_ptr<UiSprite> BuiltinSprites::Ring(int diameter, int thickness) {
-  static std::map<std::pair<int, int>, std::shared_ptr<UiSprite>> cache;
   diameter = std::clamp(diameter, 2, 1024);
   thickness = std::clamp(thickness, 1, diameter / 2);
-  auto& s = cache[{diameter, thickness}];
+  auto& s = rings_[{diameter, thickness}];
   if (s) return s;
   const float c = diameter * 0.5f;
   const float mid = c - thickness * 0.5f;

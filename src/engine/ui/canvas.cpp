@@ -194,7 +194,7 @@ void Canvas::Draw(const RenderContext& context) {
   items_.clear();
   CollectGraphics(items_);
   const float ppu = PixelsPerUnit();
-  UiRenderer& renderer = UiRenderer::Instance();
+  UiRenderer& renderer = UiRenderer::Of(GetWorld());
   renderer.Begin(viewProjection, depthTest);
   for (const Item& item : items_) {
     Graphic& g = *item.graphic;

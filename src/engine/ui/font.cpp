@@ -12,24 +12,18 @@
 #include "engine/core/log.h"
 
 namespace eng {
-namespace {
-
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) {
+struct Font::Library {
+  FT_Library library = nullptr;
+  Library() {
+    if (FT_Init_FreeType(&library) != 0) {
       Log::Error("FreeType does not start; texts will be empty");
-      return static_cast<FT_Library>(nullptr);
+      library = nullptr;
     }
-    return lib;
-  }();
-  return library;
-}
-
-constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
-}  // namespace
+  }
+  ~Library() {
+    if (library) FT_Done_FreeType(library);
+  }
+};
 
 struct Font::Face {
   std::vector<std::uint8_t> bytes;
@@ -40,11 +34,11 @@ struct Font::Face {
   }
 };
 
-Font::Font() = default;
+Font::Font() : library_(std::make_unique<Library>()) {}
 Font::~Font() = default;
 
 bool Font::AddFace(std::unique_ptr<Face> f) {
-  FT_Library lib = Library();
+  FT_Library lib = library_->library;
   if (!lib || f->bytes.empty()) return false;
   if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0) {
     f->face = nullptr;
@@ -82,10 +76,7 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::vector<std::uint8_t>> fa
   return font;
 }
 
-std::shared_ptr<Font> Font::Default() {
-  static std::shared_ptr<Font> font = FromFiles({kLatinFont, kCjkFont});
-  return font;
-}
+std::vector<std::string> Font::DefaultFaces() { return {kLatinFacePath, kCjkFacePath}; }
 
 const Font::CharInfo& Font::Char(char32_t c) {
   auto it = chars_.find(c);

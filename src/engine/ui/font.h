@@ -2,6 +2,7 @@
 // what it lacks), with glyph bitmaps rasterised on demand into a shared atlas. Layout measures in
 // units of the font size from unhinted advances, so a text lays out the same at every raster size;
 // bitmaps are made at a few raster sizes (steps of about 12 %) and scaled to the size drawn.
+// Each font has its own FreeType library, so fonts share nothing: not across worlds, not across threads.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +42,11 @@ class Font {
   static std::shared_ptr<Font> FromFiles(const std::vector<std::string>& paths);
   // Faces from font file bytes (e.g. read from a resource pack), in fallback order.
   static std::shared_ptr<Font> FromMemory(std::vector<std::vector<std::uint8_t>> faces);
-  // DejaVu Sans Bold with WenQuanYi Micro Hei behind it; made once.
-  static std::shared_ptr<Font> Default();
+  // The faces of the default font, in fallback order: DejaVu Sans Bold, then WenQuanYi Micro Hei
+  // (the face the game's Chinese texts draw with). A world's UiRenderer holds the font made of them.
+  static std::vector<std::string> DefaultFaces();
+  static constexpr const char* kLatinFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* kCjkFacePath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
   bool Ok() const { return !faces_.empty(); }
   size_t FaceCount() const { return faces_.size(); }
@@ -60,9 +64,11 @@ class Font {
 
  private:
   struct Face;
+  struct Library;
   Font();
   bool AddFace(std::unique_ptr<Face> face);
 
+  std::unique_ptr<Library> library_;  // before the faces: they are done before it
   std::vector<std::unique_ptr<Face>> faces_;
   float ascender_ = 0.8f;
   float descender_ = -0.2f;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "engine/ui/builtin_sprites.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace eng {
 namespace {
@@ -26,7 +26,7 @@ CanvasGroup* GroupOn(Node& node) {
 }  // namespace
 
 const std::vector<Joystick*>& Joystick::EnabledIn(const World& world) {
-  static const std::vector<Joystick*> kNone;
+  static const std::vector<Joystick*> kNone;  // empty and immutable: shares nothing between worlds
   const auto* enabled = world.FindSystem<EnabledJoysticks>();
   return enabled ? enabled->list : kNone;
 }
@@ -59,13 +59,13 @@ void Joystick::MakeDefaultVisuals() {
   bg->SetAnchors({0.5f, 0.2f}, {0.5f, 0.2f});
   bg->SetSizeDelta({320.0f, 320.0f});
   auto* ring = bg->GetNode().AddComponent<Image>();
-  ring->SetSprite(BuiltinSprites::Ring(256, 18));
+  ring->SetSprite(UiRenderer::Of(GetWorld()).Sprites().Ring(256, 18));
   ring->SetColor({1.0f, 1.0f, 1.0f, 0.7f});
   ring->SetRaycastTarget(false);
   RectTransform* knob = RectTransform::CreateChild(bg->GetNode(), "Handle");
   knob->SetSizeDelta({150.0f, 150.0f});
   auto* disc = knob->GetNode().AddComponent<Image>();
-  disc->SetSprite(BuiltinSprites::Circle(128));
+  disc->SetSprite(UiRenderer::Of(GetWorld()).Sprites().Circle(128));
   disc->SetColor({1.0f, 1.0f, 1.0f, 0.85f});
   disc->SetRaycastTarget(false);
   background_.Reset(bg);

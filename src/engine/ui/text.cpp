@@ -1,10 +1,15 @@
 #include "engine/ui/text.h"
 
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace eng {
 
-Text::Text() { settings_.font = eng::Font::Default(); }
+Text::Text() = default;
+
+const std::shared_ptr<eng::Font>& Text::Font() const {
+  return settings_.font ? settings_.font : UiRenderer::Of(GetWorld()).DefaultFont();
+}
 
 void Text::Changed() {
   layoutDirty_ = true;
@@ -59,6 +64,7 @@ void Text::SetEffect(const TextEffectStyle& style) {
 
 TextSettings Text::Settings() const {
   TextSettings s = settings_;
+  s.font = Font();
   s.color = Color();
   return s;
 }
@@ -92,8 +98,9 @@ float Text::PreferredHeight() const {
 }
 
 void Text::BuildMesh(UiMesh& mesh, const UiRect&, float pixelsPerUnit) {
-  if (!settings_.font) return;
-  AppendGlyphQuads(mesh, *settings_.font, Layout(), pixelsPerUnit, effect_);
+  const std::shared_ptr<eng::Font>& font = Font();
+  if (!font) return;
+  AppendGlyphQuads(mesh, *font, Layout(), pixelsPerUnit, effect_);
 }
 
 }  // namespace eng

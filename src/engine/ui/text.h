@@ -20,7 +20,8 @@ class Text : public Graphic, public LayoutSource {
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);
-  const std::shared_ptr<eng::Font>& Font() const { return settings_.font; }
+  // Its own font, else the world's default (UiRenderer::DefaultFont()).
+  const std::shared_ptr<eng::Font>& Font() const;
   void SetFont(std::shared_ptr<eng::Font> font);
   float FontSize() const { return settings_.fontSize; }
   void SetFontSize(float size);

@@ -5,7 +5,11 @@
 
 namespace eng {
 
-TextMesh::TextMesh() : font_(eng::Font::Default()) {}
+TextMesh::TextMesh() = default;
+
+const std::shared_ptr<eng::Font>& TextMesh::Font() const {
+  return font_ ? font_ : UiRenderer::Of(GetWorld()).DefaultFont();
+}
 
 void TextMesh::SetText(std::string text) {
   if (text == text_) return;
@@ -51,9 +55,10 @@ void TextMesh::Rebuild() {
   dirty_ = false;
   mesh_.Clear();
   layout_ = {};
-  if (!font_) return;
+  const std::shared_ptr<eng::Font>& font = Font();
+  if (!font) return;
   TextSettings s;
-  s.font = font_;
+  s.font = font;
   s.fontSize = static_cast<float>(fontSize_);
   s.color = {color_.r, color_.g, color_.b, 1.0f};
   s.alignment = alignment_ == TextAlignment::Left     ? TextAnchor::UpperLeft
@@ -64,7 +69,7 @@ void TextMesh::Rebuild() {
   s.richText = richText_;
   // A zero-width rect at the origin: lines start at, centre on or end at x = 0, the top at y = 0.
   layout_ = LayoutText(text_, s, UiRect{});
-  AppendGlyphQuads(mesh_, *font_, layout_, 1.0f, effect_);
+  AppendGlyphQuads(mesh_, *font, layout_, 1.0f, effect_);
 }
 
 Vec2 TextMesh::WorldSize() {
@@ -102,7 +107,7 @@ void TextMesh::Draw(const RenderContext& context) {
   if (!Layers::Contains(context.cullingMask, GetNode().Layer())) return;
   Rebuild();
   if (mesh_.Empty() || color_.a <= 0.0f) return;
-  UiRenderer& renderer = UiRenderer::Instance();
+  UiRenderer& renderer = UiRenderer::Of(GetWorld());
   renderer.Begin(context.viewProjection, true);
   renderer.Add(mesh_, ModelMatrix(context.view), {1.0f, 1.0f, 1.0f, color_.a});
   renderer.End();

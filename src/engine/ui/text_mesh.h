@@ -25,7 +25,8 @@ class TextMesh : public CustomDrawable {
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);
-  const std::shared_ptr<eng::Font>& Font() const { return font_; }
+  // Its own font, else the world's default (UiRenderer::DefaultFont()).
+  const std::shared_ptr<eng::Font>& Font() const;
   void SetFont(std::shared_ptr<eng::Font> font);
   int FontSize() const { return fontSize_; }
   void SetFontSize(int size);

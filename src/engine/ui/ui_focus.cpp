@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "engine/core/world.h"
-#include "engine/ui/builtin_sprites.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace eng {
 
@@ -270,7 +270,7 @@ void UiFocus::ShowOutline(Selectable* widget, bool shown) {
     outline = &rect->GetNode();
     outline->SetLayer(node.Layer());
     auto* image = outline->AddComponent<Image>();
-    image->SetSprite(BuiltinSprites::RoundedRect(kOutlineRadius));
+    image->SetSprite(UiRenderer::Of(world_).Sprites().RoundedRect(kOutlineRadius));
     image->SetType(ImageType::Sliced);
     image->SetFillCenter(false);
     image->SetColor(kOutlineColor);

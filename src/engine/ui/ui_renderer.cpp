@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/render/pixel_texture.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/font.h"
 #include "engine/ui/ui_mesh.h"
 
 namespace eng {
@@ -12,9 +15,20 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 
 }  // namespace
 
-UiRenderer& UiRenderer::Instance() {
-  static UiRenderer renderer;
-  return renderer;
+UiRenderer& UiRenderer::Of(World& world) {
+  return world.EnsureSystem<UiRenderer>(
+      [&world] { return std::unique_ptr<UiRenderer>(new UiRenderer(RenderSystem::Of(world).Batches())); });
+}
+
+UiRenderer* UiRenderer::Find(const World& world) { return world.FindSystem<UiRenderer>(); }
+
+UiRenderer::UiRenderer(BatchRenderer& batches) : batches_(batches) {}
+
+UiRenderer::~UiRenderer() = default;
+
+const std::shared_ptr<Font>& UiRenderer::DefaultFont() {
+  if (!defaultFont_) defaultFont_ = Font::FromFiles(Font::DefaultFaces());
+  return defaultFont_;
 }
 
 void UiRenderer::Begin(const Mat4& viewProjection, bool depthTest) {
@@ -36,7 +50,7 @@ void UiRenderer::Add(const UiMesh& mesh, const Mat4& model, const Color& tint) {
   }
   const auto& idx = mesh.Indices();
   for (const UiMeshBatch& b : mesh.Batches()) {
-    Texture* texture = b.texture ? static_cast<Texture*>(b.texture) : PixelTexture::White();
+    Texture* texture = b.texture;  // null draws plain white
     if (runs_.empty() || runs_.back().texture != texture) {
       BatchRun run;
       run.texture = texture;
@@ -56,7 +70,7 @@ void UiRenderer::End() {
   draw.indices = indices_;
   draw.runs = runs_;
   draw.depthTest = depthTest_;
-  lastDrawCalls_ = BatchRenderer::Draw(draw);
+  lastDrawCalls_ = batches_.Draw(draw);
 }
 
 }  // namespace eng

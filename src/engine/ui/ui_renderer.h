@@ -1,23 +1,35 @@
-// Gathers UI meshes for the renderer: the meshes of a canvas (or a world text) are placed in world
-// space on the CPU, gathered into one vertex and index list and handed to the render module's batch
-// renderer in runs that share a texture, so a canvas costs one draw call per texture change, not
-// one per widget.
+// The UI renderer of one World, in its UiRender slot (UiRenderer::Of(world)). It gathers UI meshes for
+// the render system: the meshes of a canvas (or a world text) are placed in world space on the CPU,
+// gathered into one vertex and index list and handed to the world's batch renderer in runs that share
+// a texture, so a canvas costs one draw call per texture change, not one per widget.
+//
+// It also holds what the UI draws with and would otherwise share across worlds: the built-in sprites
+// and the default font, whose textures are this world's.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/core/world_system.h"
 #include "engine/render/batch_renderer.h"
+#include "engine/ui/builtin_sprites.h"
 
 namespace eng {
 
+class Font;
 class UiMesh;
+class World;
 
-class UiRenderer {
+class UiRenderer : public WorldSystem {
  public:
-  static UiRenderer& Instance();
+  static constexpr SystemSlot kSlot = SystemSlot::UiRender;
+  // Made on first use, with the world's render system.
+  static UiRenderer& Of(World& world);
+  static UiRenderer* Find(const World& world);
+  ~UiRenderer() override;
 
   // depthTest: test against the scene's depth (without writing it), so nearer 3-D objects cover the UI.
   void Begin(const Mat4& viewProjection, bool depthTest);
@@ -28,7 +40,17 @@ class UiRenderer {
 
   int LastDrawCalls() const { return lastDrawCalls_; }
 
+  BuiltinSprites& Sprites() { return sprites_; }
+  // DejaVu Sans Bold with WenQuanYi Micro Hei behind it (Font::DefaultFaces()), read on first use:
+  // what a text without a font of its own draws with.
+  const std::shared_ptr<Font>& DefaultFont();
+
  private:
+  explicit UiRenderer(BatchRenderer& batches);
+
+  BatchRenderer& batches_;
+  BuiltinSprites sprites_;
+  std::shared_ptr<Font> defaultFont_;
   std::vector<BatchVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<BatchRun> runs_;

@@ -7,6 +7,7 @@
 #include "engine/platform/app_host.h"
 #include "engine/render/render_system.h"
 #include "framework/base/game_entry.h"
+#include "framework/debugger/debugger_fonts.h"
 #include "framework/debugger/debugger_window.h"
 
 namespace fw {
@@ -21,7 +22,7 @@ void DebuggerComponent::Awake() {
   // Nothing of the window's layout is written next to the game.
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  io.Fonts->Build();
+  LoadDebuggerFonts(*io.Fonts);
   ImGui::StyleColorsDark();
   eng::AppHost* host = GameEntry::Context().host;
   if (host && host->Window()) platformBackend_ = ImGui_ImplSDL2_InitForOpenGL(host->Window(), nullptr);
@@ -91,7 +92,7 @@ void DebuggerComponent::Render() {
   ImGui::NewFrame();
   DrawDebuggerWindow(console_, frames_);
   ImGui::Render();
-  if (renderer_.Render(ImGui::GetDrawData())) ++drawnFrames_;
+  if (renderer_.Render(ImGui::GetDrawData(), eng::RenderSystem::Of(GetWorld()).Batches())) ++drawnFrames_;
 }
 
 }  // namespace fw

@@ -14,7 +14,7 @@ ImGuiGles3Renderer::~ImGuiGles3Renderer() = default;
 
 void ImGuiGles3Renderer::Release() { font_.reset(); }
 
-bool ImGuiGles3Renderer::Render(ImDrawData* drawData) {
+bool ImGuiGles3Renderer::Render(ImDrawData* drawData, eng::BatchRenderer& batches) {
   if (!drawData) return false;
   const int fbWidth = static_cast<int>(drawData->DisplaySize.x * drawData->FramebufferScale.x);
   const int fbHeight = static_cast<int>(drawData->DisplaySize.y * drawData->FramebufferScale.y);
@@ -85,7 +85,7 @@ bool ImGuiGles3Renderer::Render(ImDrawData* drawData) {
   draw.vertices = vertices_;
   draw.indices = indices_;
   draw.runs = runs_;
-  return eng::BatchRenderer::DrawToWindow(draw, fbWidth, fbHeight) > 0;
+  return batches.DrawToWindow(draw, fbWidth, fbHeight) > 0;
 }
 
 }  // namespace fw

@@ -24,9 +24,9 @@ class ImGuiGles3Renderer {
   ImGuiGles3Renderer(const ImGuiGles3Renderer&) = delete;
   ImGuiGles3Renderer& operator=(const ImGuiGles3Renderer&) = delete;
 
-  // Needs the current ImGui context (its font atlas) and a current GL context; false when nothing
-  // could be drawn.
-  bool Render(ImDrawData* drawData);
+  // Through `batches` (the world's, RenderSystem::Batches()). Needs the current ImGui context (its
+  // font atlas) and a current GL context; false when nothing could be drawn.
+  bool Render(ImDrawData* drawData, eng::BatchRenderer& batches);
   // Drops the font texture; the next Render makes it again from the current ImGui context.
   void Release();
 

@@ -2,7 +2,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/primitives.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "registry_fixture.h"
 
@@ -57,7 +57,7 @@ TEST_F(RegistryTest, RenderComponentsGetTheirFieldsFromTheFile) {
   ASSERT_NE(mesh, nullptr);
   EXPECT_FALSE(mesh->CastShadows());
   EXPECT_EQ(mesh->SortingOrder(), 3);
-  EXPECT_EQ(mesh->GetMesh(), eng::Primitives::RoundedBox(Vec3(4, 0.5f, 2), 0.2f, 2));
+  EXPECT_EQ(mesh->GetMesh(), eng::RenderSystem::Of(world).Meshes().RoundedBox(Vec3(4, 0.5f, 2), 0.2f, 2));
   ASSERT_EQ(mesh->MaterialCount(), 2u);
   const eng::Material& lit = *mesh->SharedMaterials()[0];
   EXPECT_EQ(lit.Shader(), eng::ShaderKind::Lit);
@@ -74,9 +74,10 @@ TEST_F(RegistryTest, RenderComponentsGetTheirFieldsFromTheFile) {
   EXPECT_EQ(sector.Blend(), eng::BlendMode::Additive);
   EXPECT_TRUE(sector.DoubleSided());
   EXPECT_EQ(sector.Name(), "Cone");
-  EXPECT_EQ(sector.GetTexture("_MainTex"), eng::Texture2D::Solid(eng::Color::Red()));
+  EXPECT_EQ(sector.GetTexture("_MainTex"), eng::RenderSystem::Of(world).Assets().Solid(eng::Color::Red()));
   EXPECT_FLOAT_EQ(sector.GetFloat("Angle"), 45);
-  EXPECT_EQ(level->Find("Ball")->GetComponent<eng::MeshRenderer>()->GetMesh(), eng::Primitives::Sphere());
+  EXPECT_EQ(level->Find("Ball")->GetComponent<eng::MeshRenderer>()->GetMesh(),
+            eng::RenderSystem::Of(world).Meshes().Sphere());
 
   auto* map = level->Find("Map")->GetComponent<eng::Camera>();
   EXPECT_TRUE(map->Orthographic());
@@ -111,7 +112,8 @@ TEST_F(RegistryTest, RenderComponentsGetTheirFieldsFromTheFile) {
   EXPECT_TRUE(sprite->Billboard());
   EXPECT_EQ(sprite->GetTexture(), brush);
   EXPECT_EQ(sprite->SortingOrder(), -1);
-  EXPECT_EQ(sprite->SharedMaterial(), eng::SpriteRenderer::DefaultMaterial());
+  EXPECT_EQ(sprite->SharedMaterial(), nullptr);  // draws with the world's sprite material
+  EXPECT_EQ(sprite->DefaultMaterial(), eng::RenderSystem::Of(world).Assets().SpriteMaterial());
 
   auto* fx = level->Find("Sparks")->GetComponent<eng::ParticleSystem>();
   EXPECT_FLOAT_EQ(fx->Duration(), 1.5f);

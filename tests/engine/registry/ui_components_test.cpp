@@ -1,5 +1,4 @@
 #include "engine/render/camera.h"
-#include "engine/ui/builtin_sprites.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_mesh.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_renderer.h"
 #include "registry_fixture.h"
 
 namespace {
@@ -113,7 +113,7 @@ TEST_F(RegistryTest, UiComponentsGetTheirFieldsAndReferencesFromTheFile) {
   ExpectVec(rect->AnchoredPosition(), Vec2(10, -20));
   ExpectVec(rect->SizeDelta(), Vec2(-40, 300));
   auto* image = panel->GetComponent<eng::Image>();
-  EXPECT_EQ(image->Sprite(), eng::BuiltinSprites::RoundedRect(40));
+  EXPECT_EQ(image->Sprite(), eng::UiRenderer::Of(world).Sprites().RoundedRect(40));
   EXPECT_EQ(image->Type(), eng::ImageType::Sliced);
   ExpectColor(image->Color(), {0.2f, 0.4f, 0.6f, 1});
   EXPECT_FALSE(image->RaycastTarget());
@@ -158,7 +158,7 @@ TEST_F(RegistryTest, UiComponentsGetTheirFieldsAndReferencesFromTheFile) {
   EXPECT_FLOAT_EQ(element->MinHeight(), -1);
 
   auto* fill = canvasNode->Find("Fill")->GetComponent<eng::Image>();
-  EXPECT_EQ(fill->Sprite(), eng::BuiltinSprites::Circle(64));
+  EXPECT_EQ(fill->Sprite(), eng::UiRenderer::Of(world).Sprites().Circle(64));
   EXPECT_EQ(fill->Type(), eng::ImageType::Filled);
   EXPECT_EQ(fill->Method(), eng::FillMethod::Radial360);
   EXPECT_FLOAT_EQ(fill->FillAmount(), 0.25f);
@@ -166,7 +166,7 @@ TEST_F(RegistryTest, UiComponentsGetTheirFieldsAndReferencesFromTheFile) {
   EXPECT_FALSE(fill->FillClockwise());
 
   eng::Node* music = canvasNode->Find("Music");
-  EXPECT_EQ(music->GetComponent<eng::Image>()->Sprite(), eng::BuiltinSprites::Ring(64, 6));
+  EXPECT_EQ(music->GetComponent<eng::Image>()->Sprite(), eng::UiRenderer::Of(world).Sprites().Ring(64, 6));
   auto* toggle = music->GetComponent<eng::Toggle>();
   auto* mark = music->Find("Check/Mark")->GetComponent<eng::Image>();
   EXPECT_FALSE(toggle->IsOn());

@@ -73,7 +73,7 @@ TEST_F(Allocations, SteadyFramesAllocateNothing) {
   auto* sparks = world_.CreateNode("Sparks")->AddComponent<eng::ParticleSystem>();
   sparks->SetRateOverTime(100.0f);
   sparks->SetStartLifetime(0.5f);
-  auto soft = eng::ParticleSystem::DefaultMaterial()->Clone();
+  auto soft = sparks->DefaultMaterial()->Clone();
   soft->SetFloat("_InvFade", 1.0f);
   sparks->SetSharedMaterial(soft);
   auto* overlay = world_.CreateNode("Canvas")->AddComponent<Overlay>();

@@ -186,7 +186,7 @@ TEST_F(CameraPixels, MainTexTilingRepeatsTheTextureLeftToRight) {
   m->SetTextureScale("_MainTex", {2.0f, 1.0f});
   eng::Node* node = world_.CreateNode("Card");
   auto* card = node->AddComponent<eng::MeshRenderer>();
-  card->SetMesh(eng::Primitives::Quad());
+  card->SetMesh(eng::RenderSystem::Of(world_).Meshes().Quad());
   card->SetSharedMaterial(m);
   world_.Step(0.02f);
   Shot("tiling");

@@ -17,7 +17,7 @@ void BuildScene(eng::World& world, const std::shared_ptr<eng::Material>& materia
   cam->SetPosition({0, 0, -4});
   cam->AddComponent<eng::Camera>()->SetBackgroundColor(eng::Color::Black());
   auto* r = world.CreateNode("Box")->AddComponent<eng::MeshRenderer>();
-  r->SetMesh(eng::Primitives::Box());
+  r->SetMesh(eng::RenderSystem::Of(world).Meshes().Box());
   r->SetSharedMaterial(material);
 }
 

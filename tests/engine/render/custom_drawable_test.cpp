@@ -5,6 +5,7 @@
 
 #include "engine/render/batch_renderer.h"
 #include "engine/render/custom_drawable.h"
+#include "engine/render/render_system.h"
 #include "render_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct QuadPainter : eng::CustomDrawable {
     batch.vertices = quad;
     batch.indices = indices;
     batch.runs = runs;
-    drawCalls += eng::BatchRenderer::Draw(batch);
+    drawCalls += eng::RenderSystem::Of(GetWorld()).Batches().Draw(batch);
   }
 };
 

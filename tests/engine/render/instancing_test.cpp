@@ -61,14 +61,18 @@ TEST_F(Instancing, WhatSplitsABatch) {
       {"own copy with another colour", [](eng::MeshRenderer& r) { r.GetMaterial()->SetColor(eng::Color::Blue()); }, 1},
       {"own copy with another emission",
        [](eng::MeshRenderer& r) { r.GetMaterial()->SetColor("_EmissionColor", eng::Color::Red()); }, 2},
-      {"another mesh", [](eng::MeshRenderer& r) { r.SetMesh(eng::Primitives::Sphere()); }, 2},
+      {"another mesh", [](eng::MeshRenderer& r) { r.SetMesh(eng::RenderSystem::Of(r.GetWorld()).Meshes().Sphere()); },
+       2},
       {"mirrored by a negative scale",
        [](eng::MeshRenderer& r) {
          r.GetNode().SetLocalScale({-1, 1, 1});
        },
        2},
       {"another texture",
-       [](eng::MeshRenderer& r) { r.GetMaterial()->SetTexture("_MainTex", eng::Texture2D::Black()); }, 2},
+       [](eng::MeshRenderer& r) {
+         r.GetMaterial()->SetTexture("_MainTex", eng::Texture2D::Solid(eng::Color::Black()));
+       },
+       2},
   };
   for (const Case& c : cases) {
     eng::World world;
@@ -82,7 +86,7 @@ TEST_F(Instancing, WhatSplitsABatch) {
       eng::Node* n = world.CreateNode("Box");
       n->SetPosition({static_cast<float>(i - 1) * 1.5f, 0, 0});
       renderers[i] = n->AddComponent<eng::MeshRenderer>();
-      renderers[i]->SetMesh(eng::Primitives::Box());
+      renderers[i]->SetMesh(eng::RenderSystem::Of(world).Meshes().Box());
       renderers[i]->SetSharedMaterial(shared);
     }
     c.change(*renderers[1]);

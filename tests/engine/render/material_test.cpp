@@ -21,7 +21,7 @@ TEST(Material, PropertiesHaveDefaultsAndKeepWhatIsSet) {
   // Tiling can be set before the texture is.
   m.SetTextureScale("_MainTex", {4.0f, 2.0f});
   m.SetTextureOffset("_MainTex", {0.5f, 0.0f});
-  auto tex = eng::Texture2D::White();
+  auto tex = eng::Texture2D::Solid(eng::Color::White());
   m.SetTexture("_MainTex", tex);
   EXPECT_EQ(m.GetFloat("Angle"), 45.0f);
   EXPECT_EQ(m.GetColor("_EmissionColor"), eng::Color::Red());

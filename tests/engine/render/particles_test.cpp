@@ -217,7 +217,7 @@ TEST_F(ParticlePixels, SoftParticlesFadeWhereTheyMeetTheScene) {
   auto glow = Unlit(eng::Color::White(), eng::BlendMode::Additive);
   glow->SetDoubleSided(true);
   eng::MeshRenderer* card = MakeBox({0, 0, 0.45f}, glow, eng::Vec3(2, 2, 0.01f));
-  card->SetMesh(eng::Primitives::Quad());
+  card->SetMesh(eng::RenderSystem::Of(world_).Meshes().Quad());
   world_.Step(0.02f);
   const int hard = Centre().r;
   glow->SetFloat("_InvFade", 2.0f);  // fully faded only 0.5 m in front of the wall

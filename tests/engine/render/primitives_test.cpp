@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/render/primitive_meshes.h"
 #include "engine/render/primitives.h"
 
 namespace {
@@ -74,24 +75,32 @@ TEST(Primitives, FaceTexturesRunToTheViewersRight) {
   }
 }
 
-TEST(Primitives, AreSharedPerKindAndParameters) {
-  EXPECT_EQ(eng::Primitives::Box(), eng::Primitives::Box());
-  EXPECT_EQ(eng::Primitives::ByName("box"), eng::Primitives::Box());
-  EXPECT_NE(eng::Primitives::Box({1, 2, 1}), eng::Primitives::Box());
-  EXPECT_NE(eng::Primitives::Sphere(0.5f, 8, 6), eng::Primitives::Sphere(0.5f, 9, 6));
+TEST(Primitives, AreSharedPerKindAndParametersWithinOneWorld) {
+  eng::PrimitiveMeshes meshes;
+  EXPECT_EQ(meshes.Box(), meshes.Box());
+  EXPECT_EQ(meshes.ByName("box"), meshes.Box());
+  EXPECT_NE(meshes.Box({1, 2, 1}), meshes.Box());
+  EXPECT_NE(meshes.Sphere(0.5f, 8, 6), meshes.Sphere(0.5f, 9, 6));
   for (const char* name : {"box", "rounded_box", "sphere", "capsule", "cylinder", "cone", "plane", "quad"}) {
+    EXPECT_NE(meshes.ByName(name), nullptr) << name;
     EXPECT_NE(eng::Primitives::ByName(name), nullptr) << name;
   }
+  // Another world's meshes, and Primitives' own, are new meshes.
+  eng::PrimitiveMeshes other;
+  EXPECT_NE(other.Box(), meshes.Box());
+  EXPECT_NE(eng::Primitives::Box(), eng::Primitives::Box());
   eng::LogCapture log;
-  EXPECT_EQ(eng::Primitives::ByName("torus"), nullptr);
+  EXPECT_EQ(meshes.ByName("torus"), nullptr);
   EXPECT_TRUE(log.Contains("torus", eng::LogLevel::Error));
 }
 
 TEST(Primitives, ARoundedBoxCastsItsShadowWithItsOneStepSibling) {
-  const auto fine = eng::Primitives::RoundedBox({2, 1, 3}, 0.3f, 3);
+  eng::PrimitiveMeshes meshes;
+  const auto fine = meshes.RoundedBox({2, 1, 3}, 0.3f, 3);
   const auto& coarse = fine->ShadowMesh();
   ASSERT_NE(coarse, nullptr);
-  EXPECT_EQ(coarse, eng::Primitives::RoundedBox({2, 1, 3}, 0.3f, 1));
+  EXPECT_EQ(coarse, meshes.RoundedBox({2, 1, 3}, 0.3f, 1));
+  EXPECT_NE(eng::Primitives::RoundedBox({2, 1, 3}, 0.3f, 3)->ShadowMesh(), nullptr);
   EXPECT_LT(coarse->TriangleCount(0) * 3, fine->TriangleCount(0));
   EXPECT_EQ(coarse->SubmeshCount(), fine->SubmeshCount());
   // Nothing coarser to stand in for: the one-step box and the other primitives cast as they are.

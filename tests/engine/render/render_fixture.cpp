@@ -25,7 +25,7 @@ eng::MeshRenderer* RenderTest::MakeBox(const eng::Vec3& position, std::shared_pt
   node->SetPosition(position);
   node->SetLocalScale(scale);
   auto* r = node->AddComponent<eng::MeshRenderer>();
-  r->SetMesh(eng::Primitives::Box());
+  r->SetMesh(eng::RenderSystem::Of(world_).Meshes().Box());
   r->SetSharedMaterial(std::move(material));
   return r;
 }

@@ -99,7 +99,7 @@ TEST_F(Shadows, OnlyCastersWhoseShadowCanReachThePictureAreDrawn) {
 
   // A sphere right of the picture throws its shadow further right: it is in the map, not in the picture.
   eng::MeshRenderer* away = MakeBox({13.0f, 1.0f, 6.0f}, Lit(eng::Color(0.5f, 0.5f, 0.5f)));
-  away->SetMesh(eng::Primitives::Sphere(1.0f));
+  away->SetMesh(eng::RenderSystem::Of(world_).Meshes().Sphere(1.0f));
   ASSERT_GT(camera_->WorldToScreenPoint({12.0f, 0.0f, 6.0f}).x, static_cast<float>(Width()));
   const eng::ShadowView view =
       eng::FitShadowView(*camera_, light_->Direction(), light_->ShadowDistance(), light_->ShadowResolution());
@@ -127,7 +127,7 @@ TEST_F(Shadows, AMeshWithAShadowMeshCastsThroughIt) {
     if (r && r != ground_) r->SetCastShadows(false);
   }
   eng::MeshRenderer* stone = MakeBox({0, 1.5f, 0}, Lit(eng::Color(0.5f, 0.5f, 0.5f)), eng::Vec3(2, 1, 2));
-  stone->SetMesh(eng::Primitives::RoundedBox(eng::Vec3(1.0f), 0.3f, 3));
+  stone->SetMesh(eng::RenderSystem::Of(world_).Meshes().RoundedBox(eng::Vec3(1.0f), 0.3f, 3));
   world_.Step(0.02f);
   const eng::Mesh& coarse = *stone->GetMesh()->ShadowMesh();
   EXPECT_EQ(eng::RenderSystem::Of(world_).Stats().shadowTriangles, static_cast<std::int64_t>(coarse.TriangleCount(0)));
@@ -164,11 +164,11 @@ TEST_F(Shadows, AFollowCameraViewOfALevelReadsWell) {
   for (int i = 0; i < 12; ++i) {
     eng::MeshRenderer* r = MakeBox({-3.0f + (i % 4) * 1.6f, 0.35f, 4.0f + (i / 4) * 1.4f}, stone,
                                    eng::Vec3(0.9f + 0.1f * (i % 3), 0.7f, 0.8f));
-    r->SetMesh(eng::Primitives::RoundedBox(eng::Vec3(1.0f), 0.3f, 3));
+    r->SetMesh(eng::RenderSystem::Of(world_).Meshes().RoundedBox(eng::Vec3(1.0f), 0.3f, 3));
   }
   MakeBox({0, 0.6f, 0}, Lit(eng::Color(0.2f, 0.7f, 0.3f)), eng::Vec3(1.4f, 0.8f, 2.0f));  // chassis
   eng::MeshRenderer* drum = MakeBox({0, 0.45f, 1.35f}, Lit(eng::Color(0.35f, 0.35f, 0.38f)));
-  drum->SetMesh(eng::Primitives::Cylinder(0.35f, 1.8f, 16));
+  drum->SetMesh(eng::RenderSystem::Of(world_).Meshes().Cylinder(0.35f, 1.8f, 16));
   drum->GetNode().SetEulerAngles({0, 0, 90});
   drum->GetMaterial()->SetColor("_EmissionColor", eng::Color(0.8f, 0.05f, 0.0f));
   auto gold = Lit(eng::Color(1.0f, 0.8f, 0.15f));
@@ -179,7 +179,7 @@ TEST_F(Shadows, AFollowCameraViewOfALevelReadsWell) {
   for (float x : {-0.75f, 0.75f}) {
     for (float z : {-0.6f, 0.6f}) {
       eng::MeshRenderer* wheel = MakeBox({x, 0.3f, z}, Lit(eng::Color(0.15f, 0.15f, 0.17f)));
-      wheel->SetMesh(eng::Primitives::Cylinder(0.3f, 0.25f, 16));
+      wheel->SetMesh(eng::RenderSystem::Of(world_).Meshes().Cylinder(0.3f, 0.25f, 16));
       wheel->GetNode().SetEulerAngles({0, 0, 90});
     }
   }
@@ -193,7 +193,7 @@ TEST_F(Shadows, AFollowCameraViewOfALevelReadsWell) {
   sparks->SetGravityModifier(0.5f);
   sparks->SetConeAngle(35.0f);
   sparks->SetColorOverLifetime(eng::Color(1.0f, 0.8f, 0.3f, 1.0f), eng::Color(1.0f, 0.3f, 0.0f, 0.0f));
-  auto additive = eng::ParticleSystem::DefaultMaterial()->Clone();
+  auto additive = sparks->DefaultMaterial()->Clone();
   additive->SetBlend(eng::BlendMode::Additive);
   sparks->SetSharedMaterial(additive);
   world_.RunFrames(20, 1.0f / 30.0f);

@@ -36,7 +36,7 @@ TEST_F(Sprites, SizeAndColourAndTextureShapeTheCard) {
   s->SetTexture(eng::Texture2D::Solid(eng::Color::Green()));
   world_.Step(0.02f);
   EXPECT_TRUE(NearColor(Centre(), eng::Color(0, 0.5f, 0))) << Describe(Centre());
-  EXPECT_EQ(eng::SpriteRenderer::DefaultMaterial()->GetTexture("_MainTex"), nullptr);
+  EXPECT_EQ(s->DefaultMaterial()->GetTexture("_MainTex"), nullptr);
 }
 
 TEST_F(Sprites, BillboardsFaceTheCameraFromAnySide) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/png_file.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/texture.h"
 
 namespace {
@@ -108,10 +109,14 @@ TEST(Texture2D, HostileImagesAreRefusedBeforeTheyAreDecoded) {
   EXPECT_NE(eng::Texture2D::ImageSizeProblem(EncodePng(side + 1, 1, std::vector<eng::Color32>(side + 1))), "");
 }
 
-TEST(Texture2D, SolidColoursAreSharedAndPixelEditsStayInside) {
-  EXPECT_EQ(eng::Texture2D::Solid(eng::Color::Red()), eng::Texture2D::Solid(eng::Color(1, 0, 0, 1)));
-  EXPECT_NE(eng::Texture2D::Solid(eng::Color::Red()), eng::Texture2D::White());
-  EXPECT_EQ(eng::Texture2D::White()->GetPixel(0, 0), (eng::Color32{255, 255, 255, 255}));
+TEST(Texture2D, SolidColoursAreSharedWithinTheirAssetsAndPixelEditsStayInside) {
+  eng::RenderAssets assets;
+  EXPECT_EQ(assets.Solid(eng::Color::Red()), assets.Solid(eng::Color(1, 0, 0, 1)));
+  EXPECT_EQ(assets.Solid(eng::Color::Red()), assets.Solid(eng::Color(1.001f, 0, 0, 1)));  // equal in 8 bits
+  EXPECT_NE(assets.Solid(eng::Color::Red()), assets.White());
+  EXPECT_EQ(assets.White()->GetPixel(0, 0), (eng::Color32{255, 255, 255, 255}));
+  eng::RenderAssets other;
+  EXPECT_NE(other.Solid(eng::Color::Red()), assets.Solid(eng::Color::Red()));
   auto t = eng::Texture2D::FromPixels(2, 1, {{0, 0, 0, 255}, {0, 0, 0, 255}});
   t->SetPixel(1, 0, {9, 9, 9, 9});
   t->SetPixel(5, 5, {1, 1, 1, 1});  // outside: ignored

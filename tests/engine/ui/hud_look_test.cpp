@@ -2,7 +2,6 @@
 // and checked where the joystick must show.
 #include <gtest/gtest.h>
 
-#include "engine/ui/builtin_sprites.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_renderer.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -24,7 +24,7 @@ using ui_test::MakeRect;
 
 Image* Panel(RectTransform* rt, eng::Color color, int radius) {
   auto* image = rt->GetNode().AddComponent<Image>();
-  image->SetSprite(eng::BuiltinSprites::RoundedRect(radius));
+  image->SetSprite(eng::UiRenderer::Of(rt->GetWorld()).Sprites().RoundedRect(radius));
   image->SetType(eng::ImageType::Sliced);
   image->SetColor(color);
   return image;
@@ -55,7 +55,7 @@ TEST(HudLook, JoystickShowsUnderTheThumbAmongTheHud) {
   Panel(ore, {0.05f, 0.05f, 0.1f, 0.6f}, 40);
   auto* oreIcon = MakeRect(ore->GetNode(), "Icon", {0, 0.5f}, {0, 0.5f}, {60, 0}, {70, 70});
   auto* iconImage = oreIcon->GetNode().AddComponent<Image>();
-  iconImage->SetSprite(eng::BuiltinSprites::Circle(64));
+  iconImage->SetSprite(eng::UiRenderer::Of(oreIcon->GetWorld()).Sprites().Circle(64));
   iconImage->SetColor({0.2f, 0.9f, 0.5f, 1});
   auto* oreText = MakeRect(ore->GetNode(), "Value", {0, 0}, {1, 1}, {50, 0}, {-100, 0});
   auto* oreValue = oreText->GetNode().AddComponent<Text>();
@@ -76,7 +76,7 @@ TEST(HudLook, JoystickShowsUnderTheThumbAmongTheHud) {
 
   auto* settings = MakeRect(root->GetNode(), "Settings", {1, 1}, {1, 1}, {-100, -100}, {120, 120});
   auto* settingsImage = settings->GetNode().AddComponent<Image>();
-  settingsImage->SetSprite(eng::BuiltinSprites::Circle(128));
+  settingsImage->SetSprite(eng::UiRenderer::Of(settings->GetWorld()).Sprites().Circle(128));
   settingsImage->SetColor({0.05f, 0.05f, 0.1f, 0.6f});
   settings->GetNode().AddComponent<eng::Button>();
   Label(settings, "\u2699", 70, eng::TextAnchor::MiddleCenter);

@@ -19,7 +19,7 @@ using eng::UiRect;
 struct TextLayoutFixture : ::testing::Test {
   TextSettings settings;
   void SetUp() override {
-    settings.font = Font::Default();
+    settings.font = Font::FromFiles(Font::DefaultFaces());
     ASSERT_TRUE(settings.font->Ok());
     settings.fontSize = 40.0f;
   }

@@ -10,7 +10,6 @@
 #include "engine/render/pixel_texture.h"
 #include "engine/render/primitives.h"
 #include "engine/render/texture.h"
-#include "engine/ui/builtin_sprites.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -157,7 +156,7 @@ TEST_F(UiDraw, SlicedRoundedPanelKeepsItsCornersRound) {
   Canvas* canvas = ui_test::MakeCanvas(world, CanvasRenderMode::ScreenSpaceOverlay);
   auto* rt = MakeRect(canvas->GetNode(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 400});
   auto* image = rt->GetNode().AddComponent<Image>();
-  image->SetSprite(eng::BuiltinSprites::RoundedRect(40));
+  image->SetSprite(eng::UiRenderer::Of(world).Sprites().RoundedRect(40));
   image->SetType(eng::ImageType::Sliced);
   image->SetColor({0.1f, 0.1f, 0.1f, 0.75f});
   ui_test::DrawWorld(world, {}, {1, 1, 1, 1});
@@ -303,7 +302,7 @@ TEST_F(UiDraw, OneDrawCallForManyWidgetsOfOneTexture) {
         .AddComponent<Image>();
   }
   ui_test::DrawWorld(world, {});
-  EXPECT_EQ(eng::UiRenderer::Instance().LastDrawCalls(), 1);
+  EXPECT_EQ(eng::UiRenderer::Of(world).LastDrawCalls(), 1);
   EXPECT_GT(ui_test::ReadPixels().Count(0, 0, kWidth, 100, Bright), 50 * 60);
 }
 
