@@ -40,7 +40,7 @@ class LocalizationManager {
   // Parses a dictionary's text now with the helper; false (logged) without a helper, for a text over
   // kMaxDictionaryBytes, or when the helper refuses the text or throws. Of the texts the helper adds,
   // those over kMaxTextBytes and those past the first kMaxEntries are dropped again, so their keys
-  // read as missing, with one warning for the file. `assetName` names the file in the messages.
+  // read as missing, with one warning per cause for the file. `assetName` names the file in the messages.
   bool ParseData(std::string_view dictionaryString, const void* userData, std::string& error,
                  std::string_view assetName = {});
 
@@ -50,7 +50,8 @@ class LocalizationManager {
   // The longest shipped text has 59 bytes; texts of 100 kB and more stall, then crash, the text
   // renderer.
   static constexpr size_t kMaxTextBytes = 4096;
-  // The shipped dictionaries have 91 entries each.
+  // The shipped dictionaries have 91 entries each; this is room for a much larger game, and keeps
+  // a runaway file from filling the map.
   static constexpr size_t kMaxEntries = 16384;
 
   // False when the key is present already (the first text stays). Called by a helper within
