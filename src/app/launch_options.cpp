@@ -1,5 +1,6 @@
 #include "app/launch_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,23 @@ bool ParseAxes(const std::string& text, eng::Vec2& out) {
   auto [py, ey] = std::from_chars(y.data(), ye, out.y);
   return ex == std::errc() && px == xe && ey == std::errc() && py == ye && std::abs(out.x) <= 1.0f &&
          std::abs(out.y) <= 1.0f;
+}
+
+// The sides the engine's host opens a window with (eng::ParseWindowSize).
+constexpr int kMinWindowSide = 1;
+constexpr int kMaxWindowSide = 16384;
+
+// Why the host refused `text` as a window size: a side out of range, or no WIDTHxHEIGHT at all.
+std::string WindowSizeError(const std::string& text) {
+  const std::string range = std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) + " pixels";
+  auto digits = [](const std::string& side) {
+    return !side.empty() && std::all_of(side.begin(), side.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const size_t x = text.find_first_of("xX");
+  if (x != std::string::npos && digits(text.substr(0, x)) && digits(text.substr(x + 1))) {
+    return "--window " + text + ": each side must be from " + range;
+  }
+  return "--window takes WIDTHxHEIGHT, each side from " + range + ", e.g. 540x960";
 }
 
 }  // namespace
@@ -68,7 +86,7 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       if (!v) return r;
       const std::optional<eng::Vec2i> size = eng::ParseWindowSize(*v);
       if (!size) {
-        r.error = "--window takes WIDTHxHEIGHT, e.g. 540x960";
+        r.error = WindowSizeError(*v);
         return r;
       }
       o.windowWidth = size->x;

@@ -32,6 +32,25 @@ TEST(LaunchOptions, RejectsBadCommandLines) {
   }
 }
 
+// A refused size says what would do: both limits of a side.
+TEST(LaunchOptions, AWindowSizeOutOfRangeNamesTheLimits) {
+  struct Case {
+    const char* size;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"16384x16384", ""},
+      {"1x1", ""},
+      {"16385x960", "--window 16385x960: each side must be from 1 to 16384 pixels"},
+      {"540x100000", "--window 540x100000: each side must be from 1 to 16384 pixels"},
+      {"540x99999999999", "--window 540x99999999999: each side must be from 1 to 16384 pixels"},
+      {"0x960", "--window 0x960: each side must be from 1 to 16384 pixels"},
+      {"540", "--window takes WIDTHxHEIGHT, each side from 1 to 16384 pixels, e.g. 540x960"},
+      {"-5x960", "--window takes WIDTHxHEIGHT, each side from 1 to 16384 pixels, e.g. 540x960"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::ParseLaunchOptions({"--window", c.size}).error, c.error) << c.size;
+}
+
 TEST(LaunchOptions, AScreenshotWithoutFramesIsWarnedAbout) {
   const auto alone = app::ParseLaunchOptions({"--screenshot", "shot.png"});
   EXPECT_EQ(alone.error, "");

@@ -1,5 +1,6 @@
 #include "framework/config/config_manager.h"
 
+#include <set>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -10,19 +11,8 @@
 namespace fw {
 namespace {
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
-}
+// How many refused values a warning names; the rest are counted.
+constexpr size_t kNamedInWarning = 3;
 
 }  // namespace
 
@@ -41,23 +31,46 @@ ConfigManager::Value ConfigManager::MakeValue(std::string_view text) {
   return v;
 }
 
-bool ConfigManager::ParseData(std::string_view text, std::string& error) {
+bool ConfigManager::ParseData(std::string_view text, std::string& error, std::string_view assetName) {
+  const std::string file = assetName.empty() ? std::string("config") : "config '" + std::string(assetName) + "'";
+  if (text.size() > kMaxFileBytes) {
+    error = "the file has " + std::to_string(text.size()) + " bytes, over the limit of " +
+            std::to_string(kMaxFileBytes) + " bytes for a config file";
+    eng::Log::Error("Can not load {}: {}.", file, error);
+    return false;
+  }
   std::map<std::string, Value, std::less<>> added;
+  std::set<std::string_view, std::less<>> tooLong;  // names still taken: a repeat is a duplicate
+  std::string named;
   for (const TextLine& line : SplitDataLines(text)) {
-    const std::vector<std::string_view> fields = SplitTabs(line.text);
+    const std::vector<std::string_view> fields = SplitFields(line.text);
     std::string warning;
     if (fields.size() != 4) {
-      warning = "Can not parse config line string '" + std::string(line.text) + "' which column count is invalid.";
-    } else if (fields[1].empty() || HasConfig(fields[1]) || added.count(fields[1]) != 0) {
-      warning =
-          "Can not add config with config name '" + std::string(fields[1]) + "' which may be invalid or duplicate.";
+      warning = "Can not parse config line string '" + Excerpt(line.text) + "' which column count is invalid.";
+    } else if (fields[1].empty() || HasConfig(fields[1]) || added.count(fields[1]) != 0 ||
+               tooLong.count(fields[1]) != 0) {
+      warning = "Can not add config with config name '" + Excerpt(fields[1]) + "' which may be invalid or duplicate.";
     }
     if (!warning.empty()) {
       eng::Log::Warning("{}", warning);
       error = "Config line " + std::to_string(line.number) + ": " + warning;
       return false;
     }
+    if (fields[3].size() > kMaxValueBytes) {
+      if (tooLong.size() < kNamedInWarning) {
+        named += (named.empty() ? "'" : ", '") + Excerpt(fields[1]) + "' (line " + std::to_string(line.number) + ", " +
+                 std::to_string(fields[3].size()) + " bytes)";
+      }
+      tooLong.insert(fields[1]);
+      continue;
+    }
     added.emplace(std::string(fields[1]), MakeValue(fields[3]));
+  }
+  if (!tooLong.empty()) {
+    eng::Log::Warning(
+        "{} value(s) of {} are over the limit of {} bytes and left out, so their names read as "
+        "absent: {}{}.",
+        tooLong.size(), file, kMaxValueBytes, named, tooLong.size() > kNamedInWarning ? " and more" : "");
   }
   configs_.merge(added);
   return true;
@@ -130,7 +143,7 @@ void ConfigManager::Update() {
       error = "Can not load config '" + r.assetName + "' with error message '" + r.data + "'.";
       eng::Log::Error("{}", error);
     } else {
-      ok = ParseData(r.data, error);
+      ok = ParseData(r.data, error, r.assetName);
       if (!ok) error = "Can not load config '" + r.assetName + "': " + error;
     }
     if (ok) {

@@ -6,6 +6,7 @@
 // LoadConfigFailureEventArgs (delivered on the bus's next update).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,8 +26,15 @@ class ConfigManager {
   void ReadData(std::string configAssetName, const void* userData);
   // Parses a configuration file's text now. All or nothing: at the first bad line (not four fields,
   // an empty or repeated name) the warning is logged, `error` names the line, and none of the text's
-  // values is kept.
-  bool ParseData(std::string_view text, std::string& error);
+  // values is kept. A text over kMaxFileBytes is refused whole; a value over kMaxValueBytes is left
+  // out alone, so its name reads as absent, with one warning for the file. `assetName` names the
+  // file in the messages.
+  bool ParseData(std::string_view text, std::string& error, std::string_view assetName = {});
+
+  // GameConfig holds a few dozen short values (1.4 kB); a file this size is no configuration.
+  static constexpr size_t kMaxFileBytes = 256 * 1024;
+  // The longest shipped value is an address of 83 bytes; a longer one is no tuning value or address.
+  static constexpr size_t kMaxValueBytes = 4096;
 
   bool HasConfig(std::string_view name) const;
   // False for an empty name or one that is present already.

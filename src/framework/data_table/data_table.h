@@ -10,6 +10,7 @@
 
 #include "framework/data_table/data_row_base.h"
 #include "framework/data_table/data_table_base.h"
+#include "framework/data_table/text_lines.h"
 
 namespace fw {
 
@@ -76,7 +77,7 @@ class DataTable final : public DataTableBase {
 
   std::string LineError(const TextLine& line, const std::string& reason) const {
     return "Can not parse data table '" + FullName() + "' at line " + std::to_string(line.number) + " '" +
-           std::string(line.text) + "': " + reason + ".";
+           Excerpt(line.text) + "': " + reason + ".";
   }
 
   std::map<int, std::unique_ptr<T>> rows_;

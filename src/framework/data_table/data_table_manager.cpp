@@ -1,10 +1,32 @@
 #include "framework/data_table/data_table_manager.h"
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/log.h"
+#include "framework/data_table/column_header.h"
 #include "framework/data_table/load_data_table_events.h"
 #include "framework/data_table/text_lines.h"
 
 namespace fw {
+namespace {
+
+// "data table 'LevelTable' (Assets/MainGame/DataTable/LevelTable.txt)"; without the file when the
+// text came from no file.
+std::string Describe(const DataTableBase& table, std::string_view assetName) {
+  std::string text = "data table '" + table.FullName() + "'";
+  if (!assetName.empty()) text += " (" + std::string(assetName) + ")";
+  return text;
+}
+
+// "field 3 'MapTexName'", or "field 3" past the header's names.
+std::string FieldName(const ColumnHeader& header, size_t field) {
+  std::string text = "field " + std::to_string(field);
+  if (!header.Name(field).empty()) text += " '" + std::string(header.Name(field)) + "'";
+  return text;
+}
+
+}  // namespace
 
 DataTableManager::DataTableManager(EventManager& events, ResourceManager& resources)
     : events_(events), reads_(resources) {}
@@ -51,9 +73,47 @@ void DataTableManager::ReadData(DataTableBase& table, std::string dataTableAsset
   readings_.insert_or_assign(serial, Key{table.RowType(), table.Name()});
 }
 
-bool DataTableManager::ParseData(DataTableBase& table, std::string_view text, const void* userData,
-                                 std::string& error) {
-  if (table.AddDataRows(SplitDataLines(text), userData, error)) return true;
+bool DataTableManager::ParseData(DataTableBase& table, std::string_view text, const void* userData, std::string& error,
+                                 std::string_view assetName) {
+  const std::string file = Describe(table, assetName);
+  auto refuse = [&error](std::string why) {
+    error = std::move(why);
+    eng::Log::Error("{}", error);
+    return false;
+  };
+  if (text.size() > kMaxFileBytes) {
+    return refuse("Can not load " + file + ": the file has " + std::to_string(text.size()) +
+                  " bytes, over the limit of " + std::to_string(kMaxFileBytes) + " bytes for a table file.");
+  }
+  const std::vector<TextLine> lines = SplitDataLines(text);
+  if (lines.size() > kMaxRows) {
+    return refuse("Can not load " + file + ": it has " + std::to_string(lines.size()) + " rows, over the limit of " +
+                  std::to_string(kMaxRows) + " rows.");
+  }
+  const ColumnHeader header = FindColumnHeader(text);
+  std::optional<TextLine> firstLong;
+  size_t longRows = 0, firstLongFields = 0;
+  for (const TextLine& line : lines) {
+    const std::vector<std::string_view> fields = SplitFields(line.text);
+    for (size_t f = 0; f < fields.size(); ++f) {
+      if (fields[f].size() <= kMaxCellBytes) continue;
+      return refuse("Can not load " + file + ": line " + std::to_string(line.number) + ", " + FieldName(header, f) +
+                    " has " + std::to_string(fields[f].size()) + " bytes, over the limit of " +
+                    std::to_string(kMaxCellBytes) + " bytes for a cell.");
+    }
+    if (header.line == 0 || fields.size() <= header.names.size()) continue;
+    if (longRows++ == 0) {
+      firstLong = line;
+      firstLongFields = fields.size();
+    }
+  }
+  if (firstLong) {
+    eng::Log::Warning(
+        "{} row(s) of {} have more fields than the {} named by its column header (line {}); the "
+        "extra fields are ignored. The first is line {} with {} fields: '{}'.",
+        longRows, file, header.names.size(), header.line, firstLong->number, firstLongFields, Excerpt(firstLong->text));
+  }
+  if (table.AddDataRows(lines, userData, error)) return true;
   eng::Log::Error("{}", error);
   return false;
 }
@@ -74,7 +134,7 @@ void DataTableManager::Update() {
       error = "Data table for '" + r.assetName + "' was destroyed before its file was read.";
       eng::Log::Error("{}", error);
     } else {
-      ok = ParseData(*table->second, r.data, r.userData, error);
+      ok = ParseData(*table->second, r.data, r.userData, error, r.assetName);
     }
     if (ok) {
       events_.Fire(this, LoadDataTableSuccessEventArgs::Create(r.assetName, r.Elapsed(), r.userData));

@@ -4,6 +4,7 @@
 // LoadDataTableFailureEventArgs (delivered on the bus's next update).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,8 +51,19 @@ class DataTableManager {
   // gets a failure event.
   void ReadData(DataTableBase& table, std::string dataTableAssetName, const void* userData);
   // Parses a table file's text into `table` now (format: SplitDataLines, one row per line). A failed
-  // parse keeps none of the text's rows; the error is logged and returned in `error`.
-  bool ParseData(DataTableBase& table, std::string_view text, const void* userData, std::string& error);
+  // parse keeps none of the text's rows; the error is logged and returned in `error`. A text over a
+  // limit below is refused whole, as a bad line is. Rows with more fields than the file's column
+  // header (FindColumnHeader) load, with one warning for the table. `assetName` names the file in
+  // the messages.
+  bool ParseData(DataTableBase& table, std::string_view text, const void* userData, std::string& error,
+                 std::string_view assetName = {});
+
+  // The shipped tables are under 2 kB; a table file this size is no hand-made table.
+  static constexpr size_t kMaxFileBytes = 1024 * 1024;
+  // The longest table has a dozen rows; this leaves room for a thousand levels many times over.
+  static constexpr size_t kMaxRows = 10000;
+  // The longest shipped cell is a remark of 131 bytes; a cell this long is no name or number.
+  static constexpr size_t kMaxCellBytes = 4096;
 
   void Update();
 

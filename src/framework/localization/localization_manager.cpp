@@ -4,6 +4,7 @@
 #include <locale>
 
 #include "engine/core/log.h"
+#include "framework/data_table/text_lines.h"
 #include "framework/localization/load_dictionary_events.h"
 
 namespace fw {
@@ -18,6 +19,9 @@ Language UserLocaleLanguage() {
   }
 }
 
+// How many dropped texts a warning names; the rest are counted.
+constexpr size_t kNamedInWarning = 3;
+
 }  // namespace
 
 LocalizationManager::LocalizationManager(EventManager& events, ResourceManager& resources)
@@ -27,25 +31,71 @@ void LocalizationManager::ReadData(std::string dictionaryAssetName, const void* 
   reads_.Read(std::move(dictionaryAssetName), userData);
 }
 
-bool LocalizationManager::ParseData(std::string_view dictionaryString, const void* userData, std::string& error) {
+bool LocalizationManager::ParseData(std::string_view dictionaryString, const void* userData, std::string& error,
+                                    std::string_view assetName) {
+  const std::string file =
+      assetName.empty() ? std::string("dictionary") : "dictionary '" + std::string(assetName) + "'";
+  bool ok = false;
   if (!helper_) {
     error = "You must set localization helper first.";
+  } else if (dictionaryString.size() > kMaxDictionaryBytes) {
+    error = "The file has " + std::to_string(dictionaryString.size()) + " bytes, over the limit of " +
+            std::to_string(kMaxDictionaryBytes) + " bytes for a dictionary.";
   } else {
+    parsing_ = true;
     try {
-      if (helper_->ParseData(*this, dictionaryString, userData)) return true;
-      error = "The localization helper can not parse the dictionary.";
+      ok = helper_->ParseData(*this, dictionaryString, userData);
+      if (!ok) error = "The localization helper can not parse the dictionary.";
     } catch (const std::exception& e) {
       error = std::string("The localization helper failed: ") + e.what();
     } catch (...) {
       error = "The localization helper failed.";
     }
+    parsing_ = false;
+    DropOverLimit(file);
   }
-  eng::Log::Error("{}", error);
+  if (ok) return true;
+  eng::Log::Error("Can not load {}: {}", file, error);
   return false;
 }
 
+void LocalizationManager::DropOverLimit(std::string_view file) {
+  size_t kept = 0, tooLong = 0, pastCount = 0;
+  std::string named;
+  for (const std::string& key : parsed_) {
+    auto it = strings_.find(key);
+    if (it == strings_.end()) continue;  // the helper took it out again
+    if (it->second.size() > kMaxTextBytes) {
+      if (tooLong++ < kNamedInWarning) {
+        named += (named.empty() ? "'" : ", '") + Excerpt(key) + "' (" + std::to_string(it->second.size()) + " bytes)";
+      }
+      strings_.erase(it);
+    } else if (kept == kMaxEntries) {
+      ++pastCount;
+      strings_.erase(it);
+    } else {
+      ++kept;
+    }
+  }
+  parsed_ = {};
+  if (tooLong > 0) {
+    eng::Log::Warning(
+        "{} text(s) of {} are over the limit of {} bytes and left out, so their keys read as missing: "
+        "{}{}.",
+        tooLong, file, kMaxTextBytes, named, tooLong > kNamedInWarning ? " and more" : "");
+  }
+  if (pastCount > 0) {
+    eng::Log::Warning(
+        "The {} has more than {} entries; the {} read after those are left out, so their keys read "
+        "as missing.",
+        file, kMaxEntries, pastCount);
+  }
+}
+
 bool LocalizationManager::AddRawString(std::string key, std::string value) {
-  return strings_.emplace(std::move(key), std::move(value)).second;
+  auto [it, added] = strings_.emplace(std::move(key), std::move(value));
+  if (added && parsing_) parsed_.push_back(it->first);
+  return added;
 }
 
 bool LocalizationManager::HasRawString(std::string_view key) const { return strings_.find(key) != strings_.end(); }
@@ -71,7 +121,7 @@ void LocalizationManager::Update() {
       error = "Can not load dictionary '" + r.assetName + "' with error message '" + r.data + "'.";
       eng::Log::Error("{}", error);
     } else {
-      ok = ParseData(r.data, r.userData, error);
+      ok = ParseData(r.data, r.userData, error, r.assetName);
       if (!ok) error = "Can not load dictionary '" + r.assetName + "': " + error;
     }
     if (ok) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data_test_support.h"
 #include "engine/core/log.h"
@@ -115,6 +116,79 @@ TEST_F(ConfigManagerTest, BadLineStopsTheReadAndKeepsNothingOfIt) {
     EXPECT_EQ(config.Count(), 1) << c.name;
     EXPECT_FALSE(config.HasConfig("A")) << c.name;
   }
+}
+
+// An over-long value is left out alone: the rest of the file loads and its name reads as absent.
+TEST_F(ConfigManagerTest, ValuesOverTheLimitAreLeftOutWithOneWarning) {
+  const std::string atLimit(fw::ConfigManager::kMaxValueBytes, 'v');
+  const std::string over = atLimit + "v";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> absent;
+    const char* warning;  // null: none
+  };
+  const Case cases[] = {
+      {"at the limit", "\tA\t\t" + atLimit + "\n\tB\t\t2\n", {}, nullptr},
+      {"one over",
+       "\tA\t\t1\n\tLong\t\t" + over + "\n\tB\t\t2\n",
+       {"Long"},
+       "1 value(s) of config 'Assets/MainGame/Config/GameConfig.txt' are over the limit of 4096 bytes and left out, "
+       "so their names read as absent: 'Long' (line 2, 4097 bytes)."},
+      {"four over: three named",
+       "\tA\t\t1\n\tL1\t\t" + over + "\n\tL2\t\t" + over + "\n\tL3\t\t" + over + "\n\tL4\t\t" + over + "\n\tB\t\t2\n",
+       {"L1", "L2", "L3", "L4"},
+       "4 value(s) of config 'Assets/MainGame/Config/GameConfig.txt' are over the limit of 4096 bytes and left out, "
+       "so their names read as absent: 'L1' (line 2, 4097 bytes), 'L2' (line 3, 4097 bytes), 'L3' (line 4, 4097 "
+       "bytes) and more."},
+  };
+  for (const Case& c : cases) {
+    config.RemoveAllConfigs();
+    assets.Write("Config/GameConfig.txt", c.text);
+    recorder.successes.clear();
+    eng::LogCapture log;
+    config.ReadData("Assets/MainGame/Config/GameConfig.txt", nullptr);
+    Pump();
+    EXPECT_EQ(recorder.successes.size(), 1u) << c.name;
+    EXPECT_EQ(config.GetInt("B", 0), 2) << c.name;
+    for (const std::string& name : c.absent) EXPECT_FALSE(config.HasConfig(name)) << c.name << " " << name;
+    EXPECT_EQ(config.Count(), 2) << c.name;  // A and B
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), c.warning ? 1 : 0) << c.name;
+    if (c.warning) {
+      EXPECT_TRUE(log.Contains(c.warning, eng::LogLevel::Warning)) << c.name;
+    }
+  }
+}
+
+TEST_F(ConfigManagerTest, ARefusedValueStillTakesItsName) {
+  const std::string over(fw::ConfigManager::kMaxValueBytes + 1, 'v');
+  std::string error;
+  eng::LogCapture log;
+  EXPECT_FALSE(config.ParseData("\tA\t\t" + over + "\n\tA\t\t1\n", error));
+  EXPECT_TRUE(log.Contains("config name 'A' which may be invalid or duplicate", eng::LogLevel::Warning));
+  EXPECT_EQ(config.Count(), 0);
+}
+
+TEST_F(ConfigManagerTest, AFileOverTheLimitIsRefusedWhole) {
+  const std::string text = "\tA\t\t1\n#" + std::string(fw::ConfigManager::kMaxFileBytes, ' ');
+  assets.Write("Config/GameConfig.txt", text);
+  eng::LogCapture log;
+  config.ReadData("Assets/MainGame/Config/GameConfig.txt", nullptr);
+  Pump();
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  const std::string said =
+      "the file has " + std::to_string(text.size()) + " bytes, over the limit of 262144 bytes for a config file";
+  EXPECT_NE(recorder.failures[0].error.find(said), std::string::npos) << recorder.failures[0].error;
+  EXPECT_TRUE(
+      log.Contains("Can not load config 'Assets/MainGame/Config/GameConfig.txt': " + said, eng::LogLevel::Error));
+  EXPECT_FALSE(config.HasConfig("A"));
+
+  recorder.successes.clear();
+  assets.Write("Config/GameConfig.txt", text.substr(0, fw::ConfigManager::kMaxFileBytes));
+  config.ReadData("Assets/MainGame/Config/GameConfig.txt", nullptr);
+  Pump();
+  EXPECT_EQ(recorder.successes.size(), 1u);
+  EXPECT_EQ(config.GetInt("A"), 1);
 }
 
 TEST_F(ConfigManagerTest, ReadFiresSuccessLaterWithUserData) {

@@ -130,6 +130,104 @@ TEST_F(DataTableManagerTest, ABadLineFailsTheWholeTextNamingTheLine) {
   }
 }
 
+// A manager of its own reads one file through the fixture's resources and bus.
+struct ReadOutcome {
+  bool loaded;
+  std::string error;  // the failure event's
+  int rows;
+};
+
+class DataTableLimitsTest : public DataTableManagerTest {
+ protected:
+  static constexpr const char* kAsset = "Assets/MainGame/DataTable/NumberRow.txt";
+  ReadOutcome Read(const std::string& text) {
+    assets.Write("DataTable/NumberRow.txt", text);
+    fw::DataTableManager local(events, resources);
+    auto* t = local.CreateDataTable<NumberRow>();
+    recorder.successes.clear();
+    recorder.failures.clear();
+    local.ReadData(*t, kAsset, nullptr);
+    resources.Update();
+    local.Update();
+    events.Update();
+    EXPECT_EQ(recorder.Total(), 1u);
+    return {!recorder.successes.empty(), recorder.failures.empty() ? "" : recorder.failures[0].error, t->Count()};
+  }
+};
+
+TEST_F(DataTableLimitsTest, ATableOverALimitIsRefusedNamingTheFilePlaceAndLimit) {
+  using M = fw::DataTableManager;
+  const std::string header = "#\tId\tRemark\tValue\tLabel\n";
+  const std::string longCell(M::kMaxCellBytes + 1, 'a');
+  std::string manyRows;
+  for (size_t i = 0; i <= M::kMaxRows; ++i) manyRows += "\t" + std::to_string(i) + "\t\t1\tx\n";
+  const std::string bigFile = header + "\t1\t\t1\tone\n#" + std::string(M::kMaxFileBytes, ' ') + "\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"file", bigFile, {"the file has " + std::to_string(bigFile.size()) + " bytes, over the limit of 1048576 bytes"}},
+      {"rows", manyRows, {"it has 10001 rows, over the limit of 10000 rows"}},
+      {"cell named by the header",
+       header + "\t1\t\t1\tone\n\t2\t\t2\t" + longCell,
+       {"line 3, field 4 'Label' has 4097 bytes, over the limit of 4096 bytes"}},
+      {"cell past the header", header + "\t1\t\t1\tx\t" + longCell, {"line 2, field 5 has 4097 bytes"}},
+      {"cell without a header", "\t1\t\t" + longCell + "\tx", {"line 1, field 3 has 4097 bytes"}},
+  };
+  for (const Case& c : cases) {
+    eng::LogCapture log;
+    const ReadOutcome out = Read(c.text);
+    EXPECT_FALSE(out.loaded) << c.name;
+    EXPECT_EQ(out.rows, 0) << c.name;
+    EXPECT_NE(out.error.find("data table 'NumberRow' (" + std::string(kAsset) + ")"), std::string::npos)
+        << c.name << ": " << out.error;
+    for (const std::string& s : c.said) EXPECT_NE(out.error.find(s), std::string::npos) << c.name << ": " << out.error;
+    EXPECT_TRUE(log.Contains(out.error, eng::LogLevel::Error)) << c.name;
+  }
+}
+
+TEST_F(DataTableLimitsTest, ATableAtEveryLimitLoads) {
+  using M = fw::DataTableManager;
+  std::string text = "\t0\t\t1\t" + std::string(M::kMaxCellBytes, 'a') + "\n";
+  for (size_t i = 1; i < M::kMaxRows; ++i) text += "\t" + std::to_string(i) + "\t\t1\tx\n";
+  ASSERT_LT(text.size() + 2, M::kMaxFileBytes);
+  text += "#" + std::string(M::kMaxFileBytes - text.size() - 2, ' ') + "\n";
+  ASSERT_EQ(text.size(), M::kMaxFileBytes);
+  const ReadOutcome out = Read(text);
+  EXPECT_TRUE(out.loaded) << out.error;
+  EXPECT_EQ(out.rows, static_cast<int>(M::kMaxRows));
+}
+
+TEST_F(DataTableLimitsTest, RowsWithMoreFieldsThanTheHeaderLoadWithOneWarning) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* warning;  // null: none
+  };
+  const Case cases[] = {
+      {"two rows over",
+       "#\tNumberRow: a title line\n#\tId\tRemark\tValue\tLabel\n\t1\t\t10\tone\n\t2\t\t20\ttwo\textra\n"
+       "\t3\t\t30\tthree\tx\ty\n",
+       "2 row(s) of data table 'NumberRow' (Assets/MainGame/DataTable/NumberRow.txt) have more fields than the 5 "
+       "named by its column header (line 2); the extra fields are ignored. The first is line 4 with 6 fields: "
+       "'\t2\t\t20\ttwo\textra'."},
+      {"rows within the header", "#\tId\tRemark\tValue\tLabel\n\t1\t\t10\tone\n", nullptr},
+      {"no header", "\t1\t\t10\tone\textra\n", nullptr},
+      {"a comment that is no header", "#\tIdea\tx\n\t1\t\t10\tone\textra\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    eng::LogCapture log;
+    const ReadOutcome out = Read(c.text);
+    EXPECT_TRUE(out.loaded) << c.name << ": " << out.error;
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), c.warning ? 1 : 0) << c.name;
+    if (c.warning) {
+      EXPECT_TRUE(log.Contains(c.warning, eng::LogLevel::Warning)) << c.name;
+    }
+  }
+}
+
 TEST_F(DataTableManagerTest, ReadCompletesLaterWithTheSameUserData) {
   assets.Write("DataTable/NumberRow.txt", "\t1\t\t10\tone\n");
   auto* t = tables.CreateDataTable<NumberRow>();

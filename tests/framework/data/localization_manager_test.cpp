@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "data_test_support.h"
 #include "engine/core/log.h"
@@ -111,6 +112,88 @@ TEST_F(LocalizationManagerTest, FailedReadsFireFailure) {
     EXPECT_EQ(local.DictionaryCount(), 0) << c.name;
   }
   EXPECT_TRUE(recorder.successes.empty());
+}
+
+// An over-long text is dropped alone: its key reads as missing, the rest of the file loads.
+TEST_F(LocalizationManagerTest, TextsOverALimitAreLeftOutWithOneWarningPerCause) {
+  using M = fw::LocalizationManager;
+  const std::string atLimit(M::kMaxTextBytes, 't');
+  const std::string over = atLimit + "t";
+  std::string manyEntries;
+  for (size_t i = 0; i <= M::kMaxEntries + 1; ++i) manyEntries += "K" + std::to_string(i) + "=x\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int kept;
+    std::vector<std::string> missing;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"at the limit", "A=" + atLimit + "\nB=b", 2, {}, {}},
+      {"one over",
+       "A=a\nLong=" + over + "\nB=b",
+       2,
+       {"Long"},
+       {"1 text(s) of dictionary 'Assets/MainGame/Language/English.json' are over the limit of 4096 bytes and left "
+        "out, so their keys read as missing: 'Long' (4097 bytes)."}},
+      {"four over: three named",
+       "L1=" + over + "\nL2=" + over + "\nL3=" + over + "\nL4=" + over + "\nB=b",
+       1,
+       {"L1", "L4"},
+       {"4 text(s) of dictionary 'Assets/MainGame/Language/English.json' are over the limit of 4096 bytes and left "
+        "out, so their keys read as missing: 'L1' (4097 bytes), 'L2' (4097 bytes), 'L3' (4097 bytes) and more."}},
+      {"two entries past the count",
+       manyEntries,
+       static_cast<int>(M::kMaxEntries),
+       {"K16384", "K16385"},
+       {"The dictionary 'Assets/MainGame/Language/English.json' has more than 16384 entries; the 2 read after those "
+        "are left out, so their keys read as missing."}},
+  };
+  for (const Case& c : cases) {
+    fw::LocalizationManager local(events, resources);
+    local.SetLocalizationHelper(std::make_unique<LinesHelper>());
+    assets.Write("Language/English.json", c.text);
+    recorder.successes.clear();
+    eng::LogCapture log;
+    local.ReadData("Assets/MainGame/Language/English.json", nullptr);
+    resources.Update();
+    local.Update();
+    events.Update();
+    EXPECT_EQ(recorder.successes.size(), 1u) << c.name;
+    EXPECT_EQ(local.DictionaryCount(), c.kept) << c.name;
+    for (const std::string& key : c.missing) EXPECT_FALSE(local.HasRawString(key)) << c.name << " " << key;
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), static_cast<int>(c.warnings.size())) << c.name;
+    for (const std::string& w : c.warnings) EXPECT_TRUE(log.Contains(w, eng::LogLevel::Warning)) << c.name;
+  }
+}
+
+// The limits hold for what a file brings, not for what was there before it.
+TEST_F(LocalizationManagerTest, TextsAddedBeforeAParseAreNotCountedInIt) {
+  UseLinesHelper();
+  const std::string over(fw::LocalizationManager::kMaxTextBytes + 1, 't');
+  ASSERT_TRUE(localization.AddRawString("Code", over));
+  std::string error;
+  ASSERT_TRUE(localization.ParseData("Code=other\nA=a", nullptr, error));
+  EXPECT_EQ(localization.GetRawString("Code"), over);
+  EXPECT_EQ(localization.GetRawString("A"), "a");
+}
+
+TEST_F(LocalizationManagerTest, AFileOverTheLimitIsRefusedBeforeItIsParsed) {
+  LinesHelper* helper = UseLinesHelper();
+  const std::string text = "A=a\n" + std::string(fw::LocalizationManager::kMaxDictionaryBytes, '#');
+  assets.Write("Language/English.json", text);
+  const int owner = 0;
+  eng::LogCapture log;
+  localization.ReadData("Assets/MainGame/Language/English.json", &owner);
+  Pump();
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  const std::string said =
+      "The file has " + std::to_string(text.size()) + " bytes, over the limit of 4194304 bytes for a dictionary.";
+  EXPECT_NE(recorder.failures[0].error.find(said), std::string::npos) << recorder.failures[0].error;
+  EXPECT_TRUE(
+      log.Contains("Can not load dictionary 'Assets/MainGame/Language/English.json': " + said, eng::LogLevel::Error));
+  EXPECT_EQ(helper->lastUserData, nullptr);  // the helper never saw it
+  EXPECT_EQ(localization.DictionaryCount(), 0);
 }
 
 TEST_F(LocalizationManagerTest, RawStrings) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "framework/data_table/column_header.h"
 #include "framework/data_table/text_lines.h"
 #include "framework/data_table/value_text.h"
 
@@ -35,6 +37,58 @@ TEST(SplitDataLines, LineEndsBlanksAndComments) {
       EXPECT_EQ(lines[i].text, c.lines[i].second) << c.name;
     }
   }
+}
+
+TEST(SplitFields, EveryTabCuts) {
+  using Fields = std::vector<std::string_view>;
+  EXPECT_EQ(fw::SplitFields("\t1\t\tx"), (Fields{"", "1", "", "x"}));
+  EXPECT_EQ(fw::SplitFields("a\t"), (Fields{"a", ""}));
+  EXPECT_EQ(fw::SplitFields(""), (Fields{""}));
+}
+
+// A log line quotes at most the first bytes of a text, never half a character.
+TEST(Excerpt, CutsAtACharacterBoundary) {
+  struct Case {
+    std::string text;
+    size_t maxBytes;
+    std::string excerpt;
+  };
+  const Case cases[] = {
+      {"short", 5, "short"},
+      {"longer", 4, "long..."},
+      {"ab\xE8\xB7\xAF", 4, "ab..."},  // 路 is three bytes: a cut inside it drops it whole
+      {"ab\xE8\xB7\xAF", 5, "ab\xE8\xB7\xAF"},
+      {"ab\xE8\xB7\xAF"
+       "cd",
+       5, "ab\xE8\xB7\xAF..."},
+      {"\xE8\xB7\xAF", 1, "..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fw::Excerpt(c.text, c.maxBytes), c.excerpt) << c.text << " " << c.maxBytes;
+}
+
+TEST(FindColumnHeader, TheCommentLineThatNamesId) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int line;
+    size_t columns;
+  };
+  const Case cases[] = {
+      {"after a title", "#\tTitle\n#\tId\tRemark\tValue\n#\tint\tstring\tint\n\t1\t\t2", 2, 4},
+      {"only an id", "#\tId\n\t1", 1, 2},
+      {"the first of two", "#\tId\tA\n#\tId\tA\tB\n", 1, 3},
+      {"a word starting with Id", "#\tIdea\tx\n\t1", 0, 0},
+      {"a row is no header", "\tId\tRemark\n", 0, 0},
+      {"none", "\t1\t\t2", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const fw::ColumnHeader header = fw::FindColumnHeader(c.text);
+    EXPECT_EQ(header.line, c.line) << c.name;
+    EXPECT_EQ(header.names.size(), c.columns) << c.name;
+  }
+  const fw::ColumnHeader header = fw::FindColumnHeader("#\tId\tRemark\tValue");
+  EXPECT_EQ(header.Name(3), "Value");
+  EXPECT_EQ(header.Name(4), "");
 }
 
 TEST(ValueText, Int32) {
