@@ -19,10 +19,10 @@
 #include "framework/setting/setting_manager.h"
 #include "game/ads/analytics_file.h"
 #include "game/ads/local_services.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/const.h"
+#include "game/core/gf.h"
 #include "game/data/localization_extension.h"
-#include "game/shell/const.h"
-#include "game/shell/gf.h"
-#include "game/ui/builtin_view_component.h"
 #include "game/ui/ui_extension.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "framework/data_table/data_table_manager.h"
+#include "game/core/gf.h"
 #include "game/data/weapon_table.h"
-#include "game/shell/gf.h"
 
 namespace game {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/tween/tween_manager.h"
 #include "framework/entity/entity.h"
 #include "framework/entity/entity_manager.h"
+#include "game/core/gf.h"
 #include "game/data/weapon_table.h"
 #include "game/entities/bullet_entity.h"
 #include "game/entities/emission_blink.h"
@@ -17,7 +18,6 @@
 #include "game/entities/transform_extension.h"
 #include "game/entities/weapon_upgrade_effect.h"
 #include "game/progress/sound_extension.h"
-#include "game/shell/gf.h"
 #include "game/vehicles/player_entity.h"
 
 namespace game {

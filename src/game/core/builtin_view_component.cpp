@@ -1,4 +1,4 @@
-#include "game/ui/builtin_view_component.h"
+#include "game/core/builtin_view_component.h"
 
 #include <algorithm>
 #include <cctype>

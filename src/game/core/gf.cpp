@@ -1,4 +1,4 @@
-#include "game/shell/gf.h"
+#include "game/core/gf.h"
 
 #include <chrono>
 
@@ -32,15 +32,15 @@
 #include "framework/ui_form/ui_component.h"
 #include "framework/web_request/web_request_component.h"
 #include "game/ads/ad_component.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/const.h"
+#include "game/core/encrypt_load_resource_agent_helper.h"
+#include "game/core/exit_game_event_args.h"
+#include "game/core/exit_time.h"
+#include "game/core/screen_size_fitter.h"
+#include "game/core/web_request_load.h"
 #include "game/data/json_localization_helper.h"
-#include "game/progress/exit_game_event_args.h"
-#include "game/progress/exit_time.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/const.h"
-#include "game/shell/encrypt_load_resource_agent_helper.h"
-#include "game/shell/screen_size_fitter.h"
-#include "game/shell/web_request_load.h"
-#include "game/ui/builtin_view_component.h"
 #include "game/ui/form_focus.h"
 
 namespace game {
