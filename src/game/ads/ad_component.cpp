@@ -89,6 +89,16 @@ ADComponent::ADComponent()
 
 ADComponent::~ADComponent() = default;
 
+void ADComponent::Awake() {
+  fw::FrameworkComponent::Awake();
+  GF::AD = this;
+}
+
+void ADComponent::OnDestroy() {
+  if (GF::AD == this) GF::AD = nullptr;
+  fw::FrameworkComponent::OnDestroy();
+}
+
 void ADComponent::SetServices(std::unique_ptr<AnalyticsService> analytics,
                               std::unique_ptr<AttributionService> attribution, std::unique_ptr<SocialService> social,
                               std::unique_ptr<AdsProvider> ads) {

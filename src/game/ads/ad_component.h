@@ -54,6 +54,9 @@ class ADComponent : public fw::FrameworkComponent, public ConversionListener {
   void SetKeys(ServiceKeys keys);
   const ServiceKeys& Keys() const { return keys_; }
 
+  // Fills and clears GF::AD.
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void OnFrameworkUpdate(float elapseSeconds, float realElapseSeconds) override;
   void OnFrameworkShutdown() override;

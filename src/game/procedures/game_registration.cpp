@@ -1,5 +1,7 @@
 #include "game/procedures/game_registration.h"
 
+#include <memory>
+
 #include "engine/assets/component_registry.h"
 #include "engine/assets/field_reader.h"
 #include "engine/registry/engine_component_types.h"
@@ -15,6 +17,7 @@
 #include "game/entities/entity_logic_registration.h"
 #include "game/entities/spin_blade_entity.h"
 #include "game/entities/weapon_registration.h"
+#include "game/procedures/gf_hooks.h"
 #include "game/procedures/procedures.h"
 #include "game/progress/user_data_component.h"
 #include "game/ui/custom_ui_group_helper.h"
@@ -29,7 +32,7 @@ namespace game {
 namespace {
 
 void RegisterShellComponents(eng::ComponentRegistry& registry) {
-  registry.Register<GF>("GF");
+  registry.RegisterFactory("GF", [] { return std::make_unique<GF>(GameGFHooks()); });
   registry.Register<UserDataComponent>("UserDataComponent");
   registry.Register<BuiltinViewComponent>("BuiltinViewComponent", [](BuiltinViewComponent& c, eng::FieldReader& f) {
     f.NodeRef("splashNode", [&c](eng::Node* n) { c.splashNode = n; });

@@ -41,6 +41,16 @@ bool IsBlank(const std::string& s) {
 
 }  // namespace
 
+void UserDataComponent::Awake() {
+  fw::FrameworkComponent::Awake();
+  GF::UserData = this;
+}
+
+void UserDataComponent::OnDestroy() {
+  if (GF::UserData == this) GF::UserData = nullptr;
+  fw::FrameworkComponent::OnDestroy();
+}
+
 int UserDataComponent::MONEY() const {
   return GF::Setting->GetInt(Key(Const::UserData::MONEY), GF::Config->GetInt("DEFAULT_COINS"));
 }

@@ -17,6 +17,10 @@ namespace game {
 
 class UserDataComponent : public fw::FrameworkComponent {
  public:
+  // Fill and clear GF::UserData.
+  void Awake() override;
+  void OnDestroy() override;
+
   int MONEY() const;
   void SetMONEY(int value);  // below 0 stores 0
   int GAME_LEVEL() const;
