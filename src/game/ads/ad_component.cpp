@@ -23,7 +23,6 @@
 #include "game/core/const.h"
 #include "game/core/gf.h"
 #include "game/data/localization_extension.h"
-#include "game/ui/ui_extension.h"
 
 namespace game {
 namespace {
@@ -278,11 +277,11 @@ void ADComponent::ShowToast(std::string_view content, const std::vector<std::str
     }
   }
   if (activity_ && activity_->ShowToast(text, kToastMilliseconds)) return;
-  if (!GF::UI) {
+  if (!GF::UI || !uiToast) {
     eng::Log::Warning("Toast '{}' not shown: there is no UI.", text);
     return;
   }
-  UIExtension::ShowToast(*GF::UI, text, kToastSeconds);
+  uiToast(*GF::UI, text, kToastSeconds);
 }
 
 void ADComponent::OpenAppstore() {

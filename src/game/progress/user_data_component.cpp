@@ -22,8 +22,6 @@
 #include "game/data/level_table.h"
 #include "game/data/utility_ext_valuer.h"
 #include "game/progress/user_data_changed_event_args.h"
-#include "game/ui/ui_extension.h"
-#include "game/ui/ui_views.h"
 
 namespace game {
 namespace {
@@ -200,11 +198,10 @@ void UserDataComponent::InitUserSetting() {
 }
 
 void UserDataComponent::CheckAndShowRating(float ratio) {
-  if (!GF::UI) return;
+  if (!GF::UI || !ratingDialogShown || !showRatingDialog) return;
   // A dialog still loading counts as open: a second check in the same frame would use up a prompt
   // that the dropped second opening never shows.
-  if (UIExtension::HasUIForm(*GF::UI, UIViews::StarRateDialog) ||
-      UIExtension::IsLoadingUIForm(*GF::UI, UIViews::StarRateDialog) || GF::Setting->GetBool("RATED_FIVE", false)) {
+  if (ratingDialogShown(*GF::UI) || GF::Setting->GetBool("RATED_FIVE", false)) {
     return;
   }
   const std::string key(Const::UserData::SHOW_RATING_COUNT);
@@ -219,7 +216,7 @@ void UserDataComponent::CheckAndShowRating(float ratio) {
   }
   if (u > ratio) return;
   GF::Setting->SetInt(key, shown + 1);
-  UIExtension::ShowUIForm(*GF::UI, UIViews::StarRateDialog);
+  showRatingDialog(*GF::UI);
 }
 
 void UserDataComponent::SetIntValue(const std::string& key, int value) { GF::DataNode->SetData(key, value); }

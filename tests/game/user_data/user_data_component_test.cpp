@@ -23,6 +23,7 @@
 #include "game/data/ui_table.h"
 #include "game/progress/user_data_changed_event_args.h"
 #include "game/progress/user_data_component.h"
+#include "game/ui/service_views.h"
 #include "game/ui/ui_extension.h"
 #include "game/ui/ui_views.h"
 
@@ -292,6 +293,7 @@ TEST_F(UserData, RatingPromptAtMostFourTimesADayAndNeverAfterRating) {
   auto* forms = tables_.CreateDataTable<game::UITable>();
   ASSERT_TRUE(tables_.ParseData(*forms, "\t3\t\t100\tStarRateDialog\ttrue\tDialog\t0\t0\tfalse\n", nullptr, error))
       << error;
+  game::ServiceViews::Attach(*component_);
   float next = 0.5f;
   component_->draw = [&next] { return next; };
   auto shown = [&] { return settings_->GetInt("UserData.SHOW_RATING_COUNT", 0); };
