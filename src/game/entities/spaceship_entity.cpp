@@ -25,7 +25,7 @@ void SpaceshipEntity::OnInit(const std::any& userData) {
   }
 }
 
-void SpaceshipEntity::AttackTarget(PlayerEntity* atkTarget, float damageRatio) {
+void SpaceshipEntity::AttackTarget(Vehicle* atkTarget, float damageRatio) {
   PlayFireFX();
   if (bPointsNode_) {
     const auto* table = GF::DataTable ? GF::DataTable->GetDataTable<WeaponTable>() : nullptr;
