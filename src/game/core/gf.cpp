@@ -30,7 +30,6 @@
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_component.h"
 #include "framework/web_request/web_request_component.h"
-#include "game/core/builtin_view_component.h"
 #include "game/core/const.h"
 #include "game/core/encrypt_load_resource_agent_helper.h"
 #include "game/core/exit_game_event_args.h"
