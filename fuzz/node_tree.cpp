@@ -13,7 +13,7 @@
 #include "engine/registry/project_settings.h"
 #include "engine/render/render_system.h"
 #include "fuzz_support.h"
-#include "game/shell/game_registration.h"
+#include "game/procedures/game_registration.h"
 
 namespace fuzz {
 namespace {

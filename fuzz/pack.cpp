@@ -8,7 +8,7 @@
 
 #include "framework/resource/zip_memory_archive.h"
 #include "fuzz_support.h"
-#include "game/shell/utility_ext_resource.h"
+#include "game/core/utility_ext_resource.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
 #include "fuzz_support.h"
+#include "game/core/gf.h"
 #include "game/data/level_table.h"
 #include "game/progress/setting_extension.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
 
 namespace {
 

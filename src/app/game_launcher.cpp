@@ -26,13 +26,13 @@
 #include "framework/resource/pack_reader.h"
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_component.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/encrypt_load_resource_agent_helper.h"
+#include "game/core/fsm_extension.h"
+#include "game/core/gf.h"
 #include "game/data/localization_extension.h"
-#include "game/shell/encrypt_load_resource_agent_helper.h"
-#include "game/shell/fsm_extension.h"
-#include "game/shell/game_registration.h"
-#include "game/shell/gf.h"
-#include "game/shell/menu_procedure.h"
-#include "game/ui/builtin_view_component.h"
+#include "game/procedures/game_registration.h"
+#include "game/procedures/menu_procedure.h"
 
 namespace app {
 

@@ -3,11 +3,11 @@
 #include "engine/core/log.h"
 #include "engine/platform/app_host.h"
 #include "framework/entity/entity_manager.h"
+#include "game/core/fsm_extension.h"
+#include "game/core/gf.h"
+#include "game/procedures/change_scene_procedure.h"
+#include "game/procedures/menu_procedure.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/change_scene_procedure.h"
-#include "game/shell/fsm_extension.h"
-#include "game/shell/gf.h"
-#include "game/shell/menu_procedure.h"
 #include "game/world/level_entity.h"
 
 namespace app {

@@ -25,10 +25,10 @@
 #include "engine/platform/app_host.h"
 #include "engine/ui/button.h"
 #include "framework/ui_form/ui_component.h"
+#include "game/core/fsm_extension.h"
+#include "game/core/gf.h"
+#include "game/procedures/game_over_procedure.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/fsm_extension.h"
-#include "game/shell/game_over_procedure.h"
-#include "game/shell/gf.h"
 #include "game/ui/ui_form_base.h"
 
 namespace flow_test {

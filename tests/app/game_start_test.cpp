@@ -11,10 +11,10 @@
 #include "engine/platform/app_host.h"
 #include "framework/scene/scene_manager.h"
 #include "framework/setting/setting_manager.h"
-#include "game/shell/fsm_extension.h"
-#include "game/shell/gf.h"
-#include "game/shell/menu_procedure.h"
-#include "game/ui/builtin_view_component.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/fsm_extension.h"
+#include "game/core/gf.h"
+#include "game/procedures/menu_procedure.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_form.h"
 #include "framework/ui_form/ui_manager.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/fsm_extension.h"
+#include "game/core/gf.h"
 #include "game/entities/entity_extension.h"
-#include "game/shell/fsm_extension.h"
-#include "game/shell/gf.h"
-#include "game/shell/menu_procedure.h"
-#include "game/ui/builtin_view_component.h"
+#include "game/procedures/menu_procedure.h"
 #include "game/ui/ui_extension.h"
 
 namespace {

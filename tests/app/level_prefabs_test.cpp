@@ -15,8 +15,8 @@
 #include "engine/core/world.h"
 #include "engine/registry/engine_asset_folder.h"
 #include "engine/registry/project_settings.h"
-#include "game/shell/game_registration.h"
-#include "game/vehicles/player_data.h"
+#include "game/entities/player_data.h"
+#include "game/procedures/game_registration.h"
 #include "game/world/stone.h"
 #include "support/offscreen_gl.h"
 

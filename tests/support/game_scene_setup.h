@@ -17,7 +17,7 @@
 #include "framework/base/game_entry.h"
 #include "framework/entity/entity_component.h"
 #include "framework/ui_form/ui_component.h"
-#include "game/shell/game_registration.h"
+#include "game/procedures/game_registration.h"
 
 namespace testing_support {
 

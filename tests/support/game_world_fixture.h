@@ -14,8 +14,8 @@
 #include "engine/registry/engine_component_types.h"
 #include "framework/data_table/data_table_manager.h"
 #include "framework/entity/entity_test_support.h"
+#include "game/core/gf.h"
 #include "game/entities/entity_logic_registration.h"
-#include "game/shell/gf.h"
 #include "support/entity_logics.h"
 
 namespace testing_support {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "framework/resource/resource_manager.h"
-#include "game/shell/encrypt_load_resource_agent_helper.h"
+#include "game/core/encrypt_load_resource_agent_helper.h"
 
 namespace testing_support {
 

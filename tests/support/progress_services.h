@@ -12,8 +12,8 @@
 #include "framework/event/event_manager.h"
 #include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
+#include "game/core/gf.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
 
 namespace testing_support {
 

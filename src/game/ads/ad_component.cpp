@@ -19,11 +19,10 @@
 #include "framework/setting/setting_manager.h"
 #include "game/ads/analytics_file.h"
 #include "game/ads/local_services.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/const.h"
+#include "game/core/gf.h"
 #include "game/data/localization_extension.h"
-#include "game/shell/const.h"
-#include "game/shell/gf.h"
-#include "game/ui/builtin_view_component.h"
-#include "game/ui/ui_extension.h"
 
 namespace game {
 namespace {
@@ -88,6 +87,16 @@ ADComponent::ADComponent()
       videoWait_(*this) {}
 
 ADComponent::~ADComponent() = default;
+
+void ADComponent::Awake() {
+  fw::FrameworkComponent::Awake();
+  GF::AD = this;
+}
+
+void ADComponent::OnDestroy() {
+  if (GF::AD == this) GF::AD = nullptr;
+  fw::FrameworkComponent::OnDestroy();
+}
 
 void ADComponent::SetServices(std::unique_ptr<AnalyticsService> analytics,
                               std::unique_ptr<AttributionService> attribution, std::unique_ptr<SocialService> social,
@@ -268,11 +277,11 @@ void ADComponent::ShowToast(std::string_view content, const std::vector<std::str
     }
   }
   if (activity_ && activity_->ShowToast(text, kToastMilliseconds)) return;
-  if (!GF::UI) {
+  if (!GF::UI || !uiToast) {
     eng::Log::Warning("Toast '{}' not shown: there is no UI.", text);
     return;
   }
-  UIExtension::ShowToast(*GF::UI, text, kToastSeconds);
+  uiToast(*GF::UI, text, kToastSeconds);
 }
 
 void ADComponent::OpenAppstore() {

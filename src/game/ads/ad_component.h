@@ -24,6 +24,9 @@
 namespace eng {
 class ComponentRegistry;
 }
+namespace fw {
+class UIManager;
+}
 
 namespace game {
 
@@ -54,6 +57,9 @@ class ADComponent : public fw::FrameworkComponent, public ConversionListener {
   void SetKeys(ServiceKeys keys);
   const ServiceKeys& Keys() const { return keys_; }
 
+  // Fills and clears GF::AD.
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void OnFrameworkUpdate(float elapseSeconds, float realElapseSeconds) override;
   void OnFrameworkShutdown() override;
@@ -93,8 +99,11 @@ class ADComponent : public fw::FrameworkComponent, public ConversionListener {
   void LoadAd(ADType adTp, float delay);
   bool IsWaitingForVideo() const { return videoWait_.Waiting(); }
 
-  // `content` with its numbered placeholders ({0}, {1} ...) filled from `args`.
+  // `content` with its numbered placeholders ({0}, {1} ...) filled from `args`; the host's toast, else
+  // the game's own through uiToast.
   void ShowToast(std::string_view content, const std::vector<std::string>& args = {});
+  // The game's toast form, which the UI above shows; set when the game starts.
+  std::function<void(fw::UIManager& ui, std::string_view content, float duration)> uiToast;
   void OpenAppstore();
   void OpenPolicy();
   // Opens a mail to "FEEDBACK_EMAIL".

@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/ui/text_mesh.h"
+#include "game/core/gf.h"
 #include "game/data/localization_extension.h"
-#include "game/shell/gf.h"
 
 namespace game {
 

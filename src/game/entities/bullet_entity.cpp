@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "framework/entity/entity.h"
 #include "game/entities/entity_extension.h"
-#include "game/vehicles/player_entity.h"
+#include "game/entities/vehicle.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void BulletEntity::OnShow(const std::any& userData) {
     eng::Log::Error("Projectile '{}' was shown without its parameters.", GetNode().Name());
     return;
   }
-  if (const auto* target = EntityParm::Find<PlayerEntity*>(*parms, EntityParmKey::AtkTarget); target && *target) {
+  if (const auto* target = EntityParm::Find<Vehicle*>(*parms, EntityParmKey::AtkTarget); target && *target) {
     atkTarget_.Reset(*target);
     atkTargetId_ = (*target)->Id();
   }
@@ -39,8 +39,8 @@ void BulletEntity::OnShow(const std::any& userData) {
   }
 }
 
-PlayerEntity* BulletEntity::AtkTarget() const {
-  PlayerEntity* target = atkTarget_.Get();
+Vehicle* BulletEntity::AtkTarget() const {
+  Vehicle* target = atkTarget_.Get();
   return WeaponEntity::StillShown(target, atkTargetId_) ? target : nullptr;
 }
 
@@ -48,7 +48,7 @@ void BulletEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   EntityBase::OnUpdate(elapseSeconds, realElapseSeconds);
   if (isHit_) return;
   lifeTimer_ -= elapseSeconds;
-  PlayerEntity* target = AtkTarget();
+  Vehicle* target = AtkTarget();
   eng::Node* aim = target ? target->GetAimNode() : nullptr;
   if (lifeTimer_ <= 0.0f || !aim) {
     OnHitTarget(false);

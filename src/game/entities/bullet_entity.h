@@ -3,7 +3,7 @@
 // damage ratio and its own position) and hides. A target that is hidden or gone, or a flight longer
 // than lifeTimeMax, hides it without a hit. It ends exactly once per show.
 //
-// Show parameters (all needed): "AtkTarget" (PlayerEntity*), "MoveSpeed" (float, units per second),
+// Show parameters (all needed): "AtkTarget" (Vehicle*), "MoveSpeed" (float, units per second),
 // "DamageRatio" (float), "OnHitTarget" (BulletHitCallback), and the placement keys.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 namespace game {
 
-class PlayerEntity;
+class Vehicle;
 
 class BulletEntity : public EntityBase {
  public:
@@ -30,14 +30,14 @@ class BulletEntity : public EntityBase {
   void OnHitTarget(bool isCollision);
 
   // The target while it is still the shown entity it was at this projectile's show; null otherwise.
-  PlayerEntity* AtkTarget() const;
+  Vehicle* AtkTarget() const;
   float LifeTimer() const { return lifeTimer_; }
   float MoveSpeed() const { return moveSpeed_; }
   float AtkRatio() const { return atkRatio_; }
   bool IsHit() const { return isHit_; }
 
  private:
-  eng::Ref<PlayerEntity> atkTarget_;
+  eng::Ref<Vehicle> atkTarget_;
   int atkTargetId_ = 0;
   float lifeTimer_ = 0.0f;
   float moveSpeed_ = 0.0f;

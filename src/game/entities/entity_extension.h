@@ -10,8 +10,8 @@
 #include "engine/core/math.h"
 #include "framework/entity/entity_logic.h"
 #include "framework/entity/entity_manager.h"
+#include "game/core/const.h"
 #include "game/entities/entity_parms.h"
-#include "game/shell/const.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@ void SoldierEntity::OnInit(const std::any& userData) {
   if (!animCtrl_) eng::Log::Warning("Soldier weapon '{}' has no Animator: it fires without moving.", GetNode().Name());
 }
 
-void SoldierEntity::AttackTarget(PlayerEntity* atkTarget, float damageRatio) {
+void SoldierEntity::AttackTarget(Vehicle* atkTarget, float damageRatio) {
   WeaponEntity::AttackTarget(atkTarget, damageRatio);
   if (animCtrl_) animCtrl_->SetTrigger(kFireTrigger);
 }

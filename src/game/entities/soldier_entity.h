@@ -15,7 +15,7 @@ class SoldierEntity : public WeaponEntity {
   static constexpr const char* kFireTrigger = "Fire";
 
   void OnInit(const std::any& userData) override;
-  void AttackTarget(PlayerEntity* atkTarget, float damageRatio) override;
+  void AttackTarget(Vehicle* atkTarget, float damageRatio) override;
 
   eng::Animator* AnimCtrl() const { return animCtrl_; }
 

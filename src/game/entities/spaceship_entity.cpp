@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "framework/data_table/data_table_manager.h"
+#include "game/core/gf.h"
 #include "game/data/weapon_table.h"
-#include "game/shell/gf.h"
 
 namespace game {
 namespace {
@@ -25,7 +25,7 @@ void SpaceshipEntity::OnInit(const std::any& userData) {
   }
 }
 
-void SpaceshipEntity::AttackTarget(PlayerEntity* atkTarget, float damageRatio) {
+void SpaceshipEntity::AttackTarget(Vehicle* atkTarget, float damageRatio) {
   PlayFireFX();
   if (bPointsNode_) {
     const auto* table = GF::DataTable ? GF::DataTable->GetDataTable<WeaponTable>() : nullptr;

@@ -13,7 +13,7 @@ class SpaceshipEntity : public WeaponEntity {
   static constexpr int kSecondRowWeaponId = 2;
 
   void OnInit(const std::any& userData) override;
-  void AttackTarget(PlayerEntity* atkTarget, float damageRatio) override;
+  void AttackTarget(Vehicle* atkTarget, float damageRatio) override;
 
   eng::Node* RPointsNode() const { return rPointsNode_; }
   eng::Node* BPointsNode() const { return bPointsNode_; }

@@ -9,7 +9,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "game/vehicles/player_entity.h"
+#include "game/entities/vehicle.h"
 
 namespace game {
 
@@ -22,11 +22,11 @@ void SpinBladeEntity::RegisterComponent(eng::ComponentRegistry& registry) {
       "SpinBladeEntity", [](SpinBladeEntity& c, eng::FieldReader& f) { c.rotSpeed = f.Float("rotSpeed", c.rotSpeed); });
 }
 
-PlayerEntity* SpinBladeEntity::EnergyPoolOwner(const eng::Collider& other) {
+Vehicle* SpinBladeEntity::EnergyPoolOwner(const eng::Collider& other) {
   const eng::Node& node = other.GetNode();
   if (!node.CompareTag(kEnergyPoolTag)) return nullptr;
   eng::Node* parent = node.Parent();
-  return parent ? parent->GetComponentInParent<PlayerEntity>() : nullptr;
+  return parent ? parent->GetComponentInParent<Vehicle>() : nullptr;
 }
 
 void SpinBladeEntity::OnInit(const std::any& userData) {
@@ -50,7 +50,7 @@ void SpinBladeEntity::FixedUpdate() {
 }
 
 void SpinBladeEntity::OnTriggerEnter(eng::Collider& other) {
-  if (PlayerEntity* vehicle = EnergyPoolOwner(other)) vehicle->CutEnergyPool(Id(), height_);
+  if (Vehicle* vehicle = EnergyPoolOwner(other)) vehicle->CutEnergyPool(Id(), height_);
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ class RigidBody;
 
 namespace game {
 
-class PlayerEntity;
+class Vehicle;
 
 class SpinBladeEntity : public EntityBase {
  public:
@@ -28,8 +28,8 @@ class SpinBladeEntity : public EntityBase {
   static void RegisterComponent(eng::ComponentRegistry& registry);
 
   // The vehicle that owns `other` when it is an energy pool: the collider's tag is "EnergyPool" and a
-  // PlayerEntity sits on its parent node or above; null otherwise.
-  static PlayerEntity* EnergyPoolOwner(const eng::Collider& other);
+  // Vehicle sits on its parent node or above; null otherwise.
+  static Vehicle* EnergyPoolOwner(const eng::Collider& other);
 
   float rotSpeed = kDefaultRotSpeed;  // degrees per second
 

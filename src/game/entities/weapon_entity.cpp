@@ -9,16 +9,16 @@
 #include "engine/tween/tween_manager.h"
 #include "framework/entity/entity.h"
 #include "framework/entity/entity_manager.h"
+#include "game/core/gf.h"
 #include "game/data/weapon_table.h"
 #include "game/entities/bullet_entity.h"
 #include "game/entities/emission_blink.h"
 #include "game/entities/entity_extension.h"
 #include "game/entities/particle_entity.h"
 #include "game/entities/transform_extension.h"
+#include "game/entities/vehicle.h"
 #include "game/entities/weapon_upgrade_effect.h"
 #include "game/progress/sound_extension.h"
-#include "game/shell/gf.h"
-#include "game/vehicles/player_entity.h"
 
 namespace game {
 namespace {
@@ -44,7 +44,7 @@ void WeaponEntity::OnInit(const std::any& userData) {
   SampleEntity::OnInit(userData);
   aimCtrl_ = GetNode().GetComponent<eng::AimSolver>();
   // The projectiles of a shot may outlive the weapon's instance; they then land without effect.
-  mHitTargetCallback_ = [self = eng::Ref<WeaponEntity>(this)](PlayerEntity* hitTarget, float damageRatio,
+  mHitTargetCallback_ = [self = eng::Ref<WeaponEntity>(this)](Vehicle* hitTarget, float damageRatio,
                                                               const eng::Vec3& hitPoint) {
     if (WeaponEntity* weapon = self.Get()) weapon->OnBulletHitTarget(hitTarget, damageRatio, hitPoint);
   };
@@ -92,7 +92,7 @@ void WeaponEntity::OnShow(const std::any& userData) {
 
 void WeaponEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   SampleEntity::OnUpdate(elapseSeconds, realElapseSeconds);
-  const PlayerEntity* target = AtkTarget();
+  const Vehicle* target = AtkTarget();
   if (target && !target->Destroyed()) return;
   eng::Node& node = GetNode();
   eng::Quat current = node.LocalRotation();
@@ -102,12 +102,12 @@ void WeaponEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   node.SetLocalRotation(glm::normalize(glm::lerp(current, eng::IdentityQuat(), t)));
 }
 
-PlayerEntity* WeaponEntity::AtkTarget() const {
-  PlayerEntity* target = mAtkTarget_.Get();
+Vehicle* WeaponEntity::AtkTarget() const {
+  Vehicle* target = mAtkTarget_.Get();
   return StillShown(target, atkTargetId_) ? target : nullptr;
 }
 
-void WeaponEntity::SetAtkTarget(PlayerEntity* target) {
+void WeaponEntity::SetAtkTarget(Vehicle* target) {
   mAtkTarget_.Reset(target);
   atkTargetId_ = target ? target->Id() : 0;
   if (!aimCtrl_) return;
@@ -119,7 +119,7 @@ void WeaponEntity::SetAtkTarget(PlayerEntity* target) {
   }
 }
 
-void WeaponEntity::Fire(PlayerEntity* atkTarget, float damageRatio) {
+void WeaponEntity::Fire(Vehicle* atkTarget, float damageRatio) {
   if (!atkTarget) {
     eng::Log::Warning("Weapon '{}' was told to fire at no target.", GetNode().Name());
     return;
@@ -129,7 +129,7 @@ void WeaponEntity::Fire(PlayerEntity* atkTarget, float damageRatio) {
   AttackTarget(atkTarget, damageRatio);
 }
 
-void WeaponEntity::AttackTarget(PlayerEntity* atkTarget, float damageRatio) {
+void WeaponEntity::AttackTarget(Vehicle* atkTarget, float damageRatio) {
   if (!weaponData_) {
     eng::Log::Error("Weapon '{}' has no weapon row: it cannot shoot.", GetNode().Name());
     return;
@@ -148,8 +148,7 @@ void WeaponEntity::PlayFireFX() {
   if (fireFX_) fireFX_->Play();
 }
 
-int WeaponEntity::LaunchBullet(const WeaponTable& row, const eng::Node& point, PlayerEntity* atkTarget,
-                               float damageRatio) {
+int WeaponEntity::LaunchBullet(const WeaponTable& row, const eng::Node& point, Vehicle* atkTarget, float damageRatio) {
   PlaySound(row.ShootSound());
   auto parms = NewEntityParms();
   (*parms)[std::string(EntityParmKey::position)] = point.Position();
@@ -162,7 +161,7 @@ int WeaponEntity::LaunchBullet(const WeaponTable& row, const eng::Node& point, P
                                                    std::move(parms));
 }
 
-void WeaponEntity::OnBulletHitTarget(PlayerEntity* hitTarget, float damageRatio, const eng::Vec3& hitPoint) {
+void WeaponEntity::OnBulletHitTarget(Vehicle* hitTarget, float damageRatio, const eng::Vec3& hitPoint) {
   if (!hitTarget || !hitTarget->Entity() || !Entity()->Manager()->IsValidEntity(hitTarget->Entity())) return;
   if (weaponData_) PlaySound(weaponData_->ExpSound());
   ShowExplosionFX(hitPoint);

@@ -31,11 +31,11 @@ class ParticleSystem;
 
 namespace game {
 
-class PlayerEntity;
+class Vehicle;
 class WeaponTable;
 
 // A projectile reached its target: (the target, the attack's damage ratio, the projectile's position).
-using BulletHitCallback = std::function<void(PlayerEntity* hitTarget, float damageRatio, const eng::Vec3& hitPoint)>;
+using BulletHitCallback = std::function<void(Vehicle* hitTarget, float damageRatio, const eng::Vec3& hitPoint)>;
 // One of the weapon's hits destroyed its target.
 using DestroyTargetCallback = std::function<void()>;
 
@@ -53,11 +53,11 @@ class WeaponEntity : public SampleEntity {
   void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
   // Aims at `atkTarget` and shoots once; a target that is the weapon's own vehicle is ignored entirely.
-  void Fire(PlayerEntity* atkTarget, float damageRatio);
+  void Fire(Vehicle* atkTarget, float damageRatio);
   // One shot at `atkTarget`.
-  virtual void AttackTarget(PlayerEntity* atkTarget, float damageRatio);
+  virtual void AttackTarget(Vehicle* atkTarget, float damageRatio);
   // The projectiles' hit: sound, effect, damage; nothing when the target is gone.
-  void OnBulletHitTarget(PlayerEntity* hitTarget, float damageRatio, const eng::Vec3& hitPoint);
+  void OnBulletHitTarget(Vehicle* hitTarget, float damageRatio, const eng::Vec3& hitPoint);
   void ShowExplosionFX(const eng::Vec3& hitPoint);
   void CancelAim();
   // Flashes the emission colour of every renderer of the active subtree black-white-black twice over
@@ -70,9 +70,9 @@ class WeaponEntity : public SampleEntity {
   void SetOwnerId(int ownerId) { ownerId_ = ownerId; }
   const WeaponTable* WeaponData() const { return weaponData_; }
   void SetWeaponData(const WeaponTable* row) { weaponData_ = row; }
-  PlayerEntity* AtkTarget() const;
+  Vehicle* AtkTarget() const;
   // Also points the aim solver at the target's weapon point, or clears it for no target.
-  void SetAtkTarget(PlayerEntity* target);
+  void SetAtkTarget(Vehicle* target);
   eng::Node* ShooterNode() const { return shooterNode_; }
   const std::vector<eng::Node*>& FirePoints() const { return firePoints_; }
   // Index in FirePoints() of the next shot's point.
@@ -89,12 +89,12 @@ class WeaponEntity : public SampleEntity {
   void PlayFireFX();
   // Plays `row`'s shot sound and shows one of its projectiles from `point`'s world pose at the target;
   // returns the projectile's entity id.
-  int LaunchBullet(const WeaponTable& row, const eng::Node& point, PlayerEntity* atkTarget, float damageRatio);
+  int LaunchBullet(const WeaponTable& row, const eng::Node& point, Vehicle* atkTarget, float damageRatio);
 
  private:
   int ownerId_ = 0;
   const WeaponTable* weaponData_ = nullptr;
-  eng::Ref<PlayerEntity> mAtkTarget_;
+  eng::Ref<Vehicle> mAtkTarget_;
   int atkTargetId_ = 0;
   eng::AimSolver* aimCtrl_ = nullptr;
   BulletHitCallback mHitTargetCallback_;

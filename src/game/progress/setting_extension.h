@@ -8,7 +8,7 @@
 
 #include "framework/localization/language.h"
 #include "framework/setting/setting_manager.h"
-#include "game/shell/const.h"
+#include "game/core/const.h"
 
 namespace game {
 

@@ -14,8 +14,8 @@
 #include "engine/tween/tween_manager.h"
 #include "framework/base/game_entry.h"
 #include "framework/components/sound_component.h"
+#include "game/core/const.h"
 #include "game/data/utility_ext_path.h"
-#include "game/shell/const.h"
 
 namespace game {
 namespace {

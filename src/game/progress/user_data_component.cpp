@@ -16,14 +16,12 @@
 #include "framework/event/event_manager.h"
 #include "framework/event/reference_pool.h"
 #include "framework/setting/setting_manager.h"
+#include "game/core/const.h"
+#include "game/core/exit_time.h"
+#include "game/core/gf.h"
 #include "game/data/level_table.h"
-#include "game/entities/utility_ext_valuer.h"
-#include "game/progress/exit_time.h"
+#include "game/data/utility_ext_valuer.h"
 #include "game/progress/user_data_changed_event_args.h"
-#include "game/shell/const.h"
-#include "game/shell/gf.h"
-#include "game/ui/ui_extension.h"
-#include "game/ui/ui_views.h"
 
 namespace game {
 namespace {
@@ -40,6 +38,16 @@ bool IsBlank(const std::string& s) {
 }
 
 }  // namespace
+
+void UserDataComponent::Awake() {
+  fw::FrameworkComponent::Awake();
+  GF::UserData = this;
+}
+
+void UserDataComponent::OnDestroy() {
+  if (GF::UserData == this) GF::UserData = nullptr;
+  fw::FrameworkComponent::OnDestroy();
+}
 
 int UserDataComponent::MONEY() const {
   return GF::Setting->GetInt(Key(Const::UserData::MONEY), GF::Config->GetInt("DEFAULT_COINS"));
@@ -190,11 +198,10 @@ void UserDataComponent::InitUserSetting() {
 }
 
 void UserDataComponent::CheckAndShowRating(float ratio) {
-  if (!GF::UI) return;
+  if (!GF::UI || !ratingDialogShown || !showRatingDialog) return;
   // A dialog still loading counts as open: a second check in the same frame would use up a prompt
   // that the dropped second opening never shows.
-  if (UIExtension::HasUIForm(*GF::UI, UIViews::StarRateDialog) ||
-      UIExtension::IsLoadingUIForm(*GF::UI, UIViews::StarRateDialog) || GF::Setting->GetBool("RATED_FIVE", false)) {
+  if (ratingDialogShown(*GF::UI) || GF::Setting->GetBool("RATED_FIVE", false)) {
     return;
   }
   const std::string key(Const::UserData::SHOW_RATING_COUNT);
@@ -209,7 +216,7 @@ void UserDataComponent::CheckAndShowRating(float ratio) {
   }
   if (u > ratio) return;
   GF::Setting->SetInt(key, shown + 1);
-  UIExtension::ShowUIForm(*GF::UI, UIViews::StarRateDialog);
+  showRatingDialog(*GF::UI);
 }
 
 void UserDataComponent::SetIntValue(const std::string& key, int value) { GF::DataNode->SetData(key, value); }

@@ -13,10 +13,18 @@
 #include "framework/base/framework_component.h"
 #include "game/progress/user_data_type.h"
 
+namespace fw {
+class UIManager;
+}
+
 namespace game {
 
 class UserDataComponent : public fw::FrameworkComponent {
  public:
+  // Fill and clear GF::UserData.
+  void Awake() override;
+  void OnDestroy() override;
+
   int MONEY() const;
   void SetMONEY(int value);  // below 0 stores 0
   int GAME_LEVEL() const;
@@ -42,6 +50,10 @@ class UserDataComponent : public fw::FrameworkComponent {
   // May open the star-rating dialog: at most four times a day (counts 0 to 3), each call with
   // probability `ratio`, never while it is open or after the player has rated.
   void CheckAndShowRating(float ratio);
+  // The star-rating dialog belongs to the UI above: whether it is open or still opening, and opening
+  // it. Set when the game starts; without them no rating is prompted.
+  std::function<bool(const fw::UIManager& ui)> ratingDialogShown;
+  std::function<void(fw::UIManager& ui)> showRatingDialog;
 
   // Integers of the in-memory data node tree; they live only while the game runs.
   void SetIntValue(const std::string& key, int value);

@@ -8,8 +8,8 @@
 #include "framework/ui_form/ui_form.h"
 #include "framework/ui_form/ui_group.h"
 #include "framework/ui_form/ui_manager.h"
-#include "game/shell/gf.h"
-#include "game/ui/builtin_view_component.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/gf.h"
 #include "game/ui/ui_form_base.h"
 
 namespace game {

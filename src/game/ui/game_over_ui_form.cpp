@@ -13,9 +13,9 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/entities/utility_ext_valuer.h"
+#include "game/core/gf.h"
+#include "game/data/utility_ext_valuer.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
 #include "game/ui/level_flow_steps.h"
 #include "game/ui/ui_extension.h"
 

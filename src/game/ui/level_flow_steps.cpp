@@ -1,8 +1,8 @@
 #include "game/ui/level_flow_steps.h"
 
 #include "framework/procedure/procedure_base.h"
-#include "game/shell/fsm_extension.h"
-#include "game/shell/gf.h"
+#include "game/core/fsm_extension.h"
+#include "game/core/gf.h"
 
 namespace game {
 

@@ -9,12 +9,12 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "framework/data_table/data_table_manager.h"
+#include "game/core/const.h"
+#include "game/core/gf.h"
 #include "game/data/level_table.h"
-#include "game/entities/utility_ext_valuer.h"
+#include "game/data/utility_ext_valuer.h"
 #include "game/progress/user_data_changed_event_args.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/const.h"
-#include "game/shell/gf.h"
 #include "game/ui/ui_extension.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include "engine/core/node.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/entity/entity.h"
+#include "game/core/gf.h"
 #include "game/entities/entity_extension.h"
 #include "game/entities/sample_entity.h"
-#include "game/shell/gf.h"
 #include "game/ui/ui_extension.h"
 
 namespace game {

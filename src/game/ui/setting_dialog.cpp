@@ -13,9 +13,9 @@
 #include "engine/ui/toggle.h"
 #include "framework/components/debugger_component.h"
 #include "game/ads/ad_component.h"
+#include "game/core/const.h"
+#include "game/core/gf.h"
 #include "game/progress/setting_extension.h"
-#include "game/shell/const.h"
-#include "game/shell/gf.h"
 #include "game/ui/level_flow_steps.h"
 #include "game/ui/ui_extension.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "framework/setting/setting_manager.h"
 #include "game/ads/ad_component.h"
-#include "game/shell/gf.h"
+#include "game/core/gf.h"
 #include "game/ui/ui_text.h"
 
 namespace game {

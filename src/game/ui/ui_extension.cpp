@@ -7,11 +7,11 @@
 #include "framework/ui_form/ui_form.h"
 #include "framework/ui_form/ui_form_logic.h"
 #include "framework/ui_form/ui_manager.h"
+#include "game/core/const.h"
+#include "game/core/gf.h"
 #include "game/data/ui_table.h"
 #include "game/data/utility_ext_path.h"
 #include "game/progress/sound_extension.h"
-#include "game/shell/const.h"
-#include "game/shell/gf.h"
 #include "game/ui/reward_coin_effect.h"
 #include "game/ui/ui_form_base.h"
 

@@ -13,9 +13,9 @@
 #include "engine/ui/ui_focus.h"
 #include "framework/ui_form/ui_form.h"
 #include "framework/ui_form/ui_manager.h"
+#include "game/core/const.h"
+#include "game/core/gf.h"
 #include "game/data/localization_extension.h"
-#include "game/shell/const.h"
-#include "game/shell/gf.h"
 #include "game/ui/ui_extension.h"
 
 namespace game {

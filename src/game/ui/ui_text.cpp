@@ -1,7 +1,7 @@
 #include "game/ui/ui_text.h"
 
+#include "game/core/gf.h"
 #include "game/data/localization_extension.h"
-#include "game/shell/gf.h"
 
 namespace game {
 

@@ -20,15 +20,15 @@
 #include "framework/entity/entity_manager.h"
 #include "framework/event/event_manager.h"
 #include "framework/event/reference_pool.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/gf.h"
 #include "game/data/player_table.h"
 #include "game/data/upgrade_table.h"
 #include "game/data/weapon_table.h"
 #include "game/entities/entity_extension.h"
+#include "game/entities/player_data.h"
 #include "game/entities/weapon_entity.h"
 #include "game/progress/user_data_changed_event_args.h"
-#include "game/shell/gf.h"
-#include "game/ui/builtin_view_component.h"
-#include "game/vehicles/player_data.h"
 #include "game/world/camera_follower.h"
 
 namespace game {

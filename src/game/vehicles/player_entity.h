@@ -24,7 +24,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/physics_hit.h"
 #include "framework/event/event_subscription.h"
-#include "game/entities/entity_base.h"
+#include "game/entities/vehicle.h"
 
 namespace eng {
 class CapsuleCollider;
@@ -47,10 +47,7 @@ class UserDataChangedEventArgs;
 class WeaponEntity;
 class WeaponTable;
 
-// Run when a vehicle is destroyed: (whether it was the player's vehicle, its entity id).
-using PlayerDestroyedCallback = std::function<void(bool isLocalPlayer, int entityId)>;
-
-class PlayerEntity : public EntityBase {
+class PlayerEntity : public Vehicle {
  public:
   PlayerEntity();
   ~PlayerEntity() override;
@@ -90,18 +87,18 @@ class PlayerEntity : public EntityBase {
   void PlayerLvUIBillboard();
   void OnUserDataChanged(const void* sender, UserDataChangedEventArgs& e);
   void OnDestroyTarget() {}
-  eng::Node* GetAimNode() const;
+  eng::Node* GetAimNode() const override;
   int GetOreWorth() const { return StoneWorth(); }
 
   PlayerData* PlayerDt() const;
   void SetPlayerDt(PlayerData* data);
-  bool Destroyed() const { return destroyed_; }
+  bool Destroyed() const override { return destroyed_; }
   void SetDestroyed(bool destroyed) { destroyed_ = destroyed; }
   int Hp() const { return static_cast<int>(stoneFragList_.size()); }
-  bool IsLocalPlayer() const { return isLocalPlayer_; }
+  bool IsLocalPlayer() const override { return isLocalPlayer_; }
   void SetIsLocalPlayer(bool isLocal);
   bool Steerable() const { return steerable_; }
-  void SetSteerable(bool steerable);
+  void SetSteerable(bool steerable) override;
   int WeaponLv() const { return weaponLv_; }
   void SetWeaponLv(int layerCount);
   int PlayerLV() const { return playerLV_; }
@@ -177,13 +174,13 @@ class PlayerEntity : public EntityBase {
   PlayerEntity* GetAtkTarget();
   void WeaponController();
   // A hit; true when it destroyed this vehicle.
-  bool Damage(int attackerId, float atkRatio, bool energyPoolAnim);
+  bool Damage(int attackerId, float atkRatio, bool energyPoolAnim) override;
   void DropFrag(int dropCount);
   // destroyByPlayer: an attack (explosion, sound, burst of ore) rather than the level's boundary.
-  void OnPlayerDestroyed(bool destroyByPlayer);
+  void OnPlayerDestroyed(bool destroyByPlayer) override;
   void ExplosionDeadFrags();
   // A spin blade's cut (its entity id, the blade's height): it costs the vehicle nothing.
-  virtual void CutEnergyPool([[maybe_unused]] int attackerId, [[maybe_unused]] float height) {}
+  void CutEnergyPool([[maybe_unused]] int attackerId, [[maybe_unused]] float height) override {}
 
   PlayerEntity* AtkTarget() const { return atkTarget_.Get(); }
   float LastFireTime() const { return lastFireTime_; }

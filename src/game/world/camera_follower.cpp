@@ -9,8 +9,8 @@
 #include "engine/rig/virtual_camera.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/data_table/data_table_manager.h"
+#include "game/core/gf.h"
 #include "game/data/camera_view_table.h"
-#include "game/shell/gf.h"
 
 namespace game {
 

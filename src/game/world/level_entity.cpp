@@ -9,11 +9,11 @@
 #include "framework/entity/entity_events.h"
 #include "framework/entity/entity_manager.h"
 #include "framework/event/event_manager.h"
+#include "game/core/gf.h"
 #include "game/data/level_table.h"
 #include "game/entities/entity_extension.h"
-#include "game/shell/gf.h"
-#include "game/vehicles/player_data.h"
-#include "game/vehicles/player_entity.h"
+#include "game/entities/player_data.h"
+#include "game/entities/vehicle.h"
 #include "game/world/camera_follower.h"
 #include "game/world/height_map.h"
 #include "game/world/spin_blade_point.h"
@@ -38,8 +38,6 @@ bool Contains(const std::vector<int>& list, int id) { return std::find(list.begi
 }  // namespace
 
 LevelEntity* LevelEntity::instance_ = nullptr;
-
-PlayerEntity* LevelEntity::Player() const { return player_.Get(); }
 
 void LevelEntity::OnInit(const std::any& userData) { EntityBase::OnInit(userData); }
 
@@ -131,7 +129,7 @@ void LevelEntity::SetPlayersSteerable(bool steer) {
   for (int id : playersIdList_) {
     fw::Entity* entity = manager.GetEntity(id);
     if (!entity) continue;
-    if (auto* vehicle = dynamic_cast<PlayerEntity*>(entity->Logic())) vehicle->SetSteerable(steer);
+    if (auto* vehicle = dynamic_cast<Vehicle*>(entity->Logic())) vehicle->SetSteerable(steer);
   }
 }
 
@@ -160,7 +158,7 @@ void LevelEntity::OnShowEntitySuccess(fw::ShowEntitySuccessEventArgs& e) {
   // The entity may have been hidden (and its instance reused) before the event came.
   const bool current = entity && entity->Id() == e.EntityId();
   if (current && e.EntityLogicType() == kVehicleLogic) {
-    auto* vehicle = dynamic_cast<PlayerEntity*>(entity->Logic());
+    auto* vehicle = dynamic_cast<Vehicle*>(entity->Logic());
     if (vehicle && vehicle->IsLocalPlayer()) {
       player_.Reset(vehicle);
       if (CameraFollower* follower = CameraFollower::Instance()) follower->SetFollowTarget(&vehicle->GetNode());
@@ -190,7 +188,7 @@ void LevelEntity::OnTriggerEnter(eng::Collider& other) {
   if (!body) return;
   fw::Entity* entity = body->GetNode().GetComponent<fw::Entity>();
   if (!entity) return;
-  if (auto* vehicle = body->GetNode().GetComponent<PlayerEntity>()) {
+  if (auto* vehicle = body->GetNode().GetComponent<Vehicle>()) {
     // Falling out of the map is no kill: no explosion, no burst of ore.
     vehicle->OnPlayerDestroyed(false);
     return;

@@ -29,6 +29,7 @@ class LevelTable;
 class PlayerData;
 class PlayerEntity;
 class SpinBladePoint;
+class Vehicle;
 
 class LevelEntity : public EntityBase {
  public:
@@ -40,8 +41,13 @@ class LevelEntity : public EntityBase {
   const LevelTable* LevelData() const { return levelData_; }
   bool IsAllReady() const { return isAllReady_; }
   bool IsGameOver() const { return isGameOver_; }
-  // The local player's vehicle, set when its show completes; kept until the next one has shown.
-  PlayerEntity* Player() const;
+  // The local player's vehicle, set when its show completes; kept until the next one has shown. The
+  // level knows it as a Vehicle; a caller that includes the vehicle's header reads it as its
+  // PlayerEntity, the one kind of vehicle there is.
+  template <typename T = PlayerEntity>
+  T* Player() const {
+    return static_cast<T*>(player_.Get());
+  }
   const GameOverCallbackType& GameOverCallback() const { return gameOverCallback_; }
   void SetGameOverCallback(GameOverCallbackType callback) { gameOverCallback_ = std::move(callback); }
 
@@ -82,7 +88,7 @@ class LevelEntity : public EntityBase {
   bool isAllReady_ = false;
   bool isGameOver_ = false;
   GameOverCallbackType gameOverCallback_;
-  eng::Ref<PlayerEntity> player_;
+  eng::Ref<Vehicle> player_;
   std::vector<int> playersIdList_;
   std::vector<int> loadTaskList_;
   std::vector<int> bladeLoadList_;

@@ -9,9 +9,9 @@
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "framework/data_table/data_table_manager.h"
+#include "game/core/gf.h"
 #include "game/data/stone_table.h"
 #include "game/entities/entity_extension.h"
-#include "game/shell/gf.h"
 #include "game/world/stone_frag_entity.h"
 
 namespace game {

@@ -20,7 +20,7 @@
 #include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
 #include "game/ads/ad_component.h"
-#include "game/shell/gf.h"
+#include "game/core/gf.h"
 
 namespace ads_test {
 

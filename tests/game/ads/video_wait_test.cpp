@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ad_test_fixture.h"
-#include "game/ui/builtin_view_component.h"
+#include "game/core/builtin_view_component.h"
 
 namespace ads_test {
 namespace {

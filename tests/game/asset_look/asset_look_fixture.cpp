@@ -16,9 +16,9 @@
 #include "engine/registry/project_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/rig/virtual_camera.h"
+#include "game/core/gf.h"
 #include "game/data/stone_table.h"
-#include "game/shell/game_registration.h"
-#include "game/shell/gf.h"
+#include "game/procedures/game_registration.h"
 #include "support/offscreen_gl.h"
 #include "support/pixel_readback.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/ui/builtin_view_component.h"
+#include "game/core/builtin_view_component.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "engine/ui/text_mesh.h"
 #include "framework/localization/load_dictionary_events.h"
 #include "framework/localization/localization_manager.h"
+#include "game/core/gf.h"
 #include "game/data/json_localization_helper.h"
 #include "game/data/localization_extension.h"
 #include "game/data/localization_text_mesh.h"
 #include "game/data/utility_ext_path.h"
-#include "game/shell/gf.h"
 
 namespace {
 

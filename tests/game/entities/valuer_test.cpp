@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/entities/utility_ext_valuer.h"
+#include "game/data/utility_ext_valuer.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
 #include "game/ads/ad_component.h"
+#include "game/core/gf.h"
 #include "game/data/level_table.h"
+#include "game/procedures/game_over_procedure.h"
+#include "game/procedures/menu_procedure.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/game_over_procedure.h"
-#include "game/shell/gf.h"
-#include "game/shell/menu_procedure.h"
 
 namespace {
 

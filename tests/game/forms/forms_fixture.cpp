@@ -12,8 +12,8 @@
 #include "framework/event/reference_pool.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/procedure/procedure_base.h"
-#include "game/shell/fsm_extension.h"
-#include "game/shell/menu_procedure.h"
+#include "game/core/fsm_extension.h"
+#include "game/procedures/menu_procedure.h"
 #include "support/game_scene_setup.h"
 #include "support/pump_until.h"
 

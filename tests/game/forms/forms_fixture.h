@@ -14,7 +14,7 @@
 #include "engine/core/world.h"
 #include "framework/ui_form/ui_form.h"
 #include "framework/ui_form/ui_manager.h"
-#include "game/shell/gf.h"
+#include "game/core/gf.h"
 #include "game/ui/ui_extension.h"
 
 namespace forms_test {

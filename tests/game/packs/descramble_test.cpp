@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/shell/utility_ext_resource.h"
+#include "game/core/utility_ext_resource.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/shell/encrypt_load_resource_agent_helper.h"
+#include "game/core/encrypt_load_resource_agent_helper.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/shell/utility_ext_resource.h"
+#include "game/core/utility_ext_resource.h"
 
 namespace {
 

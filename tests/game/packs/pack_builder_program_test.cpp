@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/resource/pack_version_list.h"
-#include "game/shell/const.h"
+#include "game/core/const.h"
 #include "support/pack_reader.h"
 #include "support/temp_folder.h"
 

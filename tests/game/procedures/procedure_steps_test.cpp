@@ -29,9 +29,9 @@
 #include "framework/setting/setting_manager.h"
 #include "framework/sound/play_sound_events.h"
 #include "framework/sound/sound_manager.h"
+#include "game/core/gf.h"
+#include "game/procedures/procedures.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
-#include "game/shell/procedures.h"
 #include "procedure_assets.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "framework/event/event_manager.h"
-#include "game/progress/exit_game_event_args.h"
+#include "game/core/exit_game_event_args.h"
 #include "game/progress/user_data_changed_event_args.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/rig/camera_brain.h"
 #include "engine/rig/impulse_source.h"
 #include "engine/rig/virtual_camera.h"
+#include "game/core/gf.h"
 #include "game/data/camera_view_table.h"
-#include "game/shell/gf.h"
 #include "scene_fixture.h"
 
 namespace {

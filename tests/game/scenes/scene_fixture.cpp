@@ -6,7 +6,7 @@
 #include "engine/assets/prefab_instantiator.h"
 #include "framework/base/game_entry.h"
 #include "framework/event/reference_pool.h"
-#include "game/shell/gf.h"
+#include "game/core/gf.h"
 #include "support/game_scene_setup.h"
 
 namespace scenes_test {

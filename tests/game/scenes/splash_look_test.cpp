@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/render/render_system.h"
-#include "game/shell/gf.h"
-#include "game/ui/builtin_view_component.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/gf.h"
 #include "scene_fixture.h"
 #include "support/offscreen_gl.h"
 #include "support/pixel_readback.h"

@@ -30,10 +30,10 @@
 #include "framework/components/sound_component.h"
 #include "framework/entity/entity_component.h"
 #include "framework/ui_form/ui_component.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/gf.h"
+#include "game/core/screen_size_fitter.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
-#include "game/shell/screen_size_fitter.h"
-#include "game/ui/builtin_view_component.h"
 #include "scene_fixture.h"
 
 namespace {

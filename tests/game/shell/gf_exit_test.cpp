@@ -6,9 +6,9 @@
 #include "engine/core/world.h"
 #include "framework/event/event_manager.h"
 #include "framework/setting/setting_manager.h"
-#include "game/progress/exit_game_event_args.h"
-#include "game/progress/exit_time.h"
-#include "game/shell/gf.h"
+#include "game/core/exit_game_event_args.h"
+#include "game/core/exit_time.h"
+#include "game/core/gf.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/ui_form/ui_form.h"
-#include "game/shell/const.h"
+#include "game/core/const.h"
 #include "ui_base_fixture.h"
 
 namespace ui_base_test {

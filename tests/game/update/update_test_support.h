@@ -29,7 +29,7 @@
 #include "framework/resource/pack_hash.h"
 #include "framework/resource/pack_version_list.h"
 #include "framework/resource/update_signature.h"
-#include "game/shell/utility_ext_resource.h"
+#include "game/core/utility_ext_resource.h"
 
 namespace update_test {
 

@@ -1,4 +1,4 @@
-#include "game/shell/web_request_load.h"
+#include "game/core/web_request_load.h"
 
 #include <gtest/gtest.h>
 

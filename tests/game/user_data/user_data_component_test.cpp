@@ -17,12 +17,13 @@
 #include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_manager.h"
+#include "game/core/exit_time.h"
+#include "game/core/gf.h"
 #include "game/data/level_table.h"
 #include "game/data/ui_table.h"
-#include "game/progress/exit_time.h"
 #include "game/progress/user_data_changed_event_args.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
+#include "game/ui/service_views.h"
 #include "game/ui/ui_extension.h"
 #include "game/ui/ui_views.h"
 
@@ -292,6 +293,7 @@ TEST_F(UserData, RatingPromptAtMostFourTimesADayAndNeverAfterRating) {
   auto* forms = tables_.CreateDataTable<game::UITable>();
   ASSERT_TRUE(tables_.ParseData(*forms, "\t3\t\t100\tStarRateDialog\ttrue\tDialog\t0\t0\tfalse\n", nullptr, error))
       << error;
+  game::ServiceViews::Attach(*component_);
   float next = 0.5f;
   component_->draw = [&next] { return next; };
   auto shown = [&] { return settings_->GetInt("UserData.SHOW_RATING_COUNT", 0); };

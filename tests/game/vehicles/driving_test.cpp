@@ -6,7 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/joystick.h"
-#include "game/ui/builtin_view_component.h"
+#include "game/core/builtin_view_component.h"
 #include "game/vehicles/input_pad.h"
 #include "game/vehicles/vehicle_fixture.h"
 

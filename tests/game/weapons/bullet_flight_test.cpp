@@ -11,7 +11,7 @@ using game::PlayerEntity;
 using weapon_test::WeaponTest;
 
 struct Hit {
-  PlayerEntity* target;
+  game::Vehicle* target;
   float ratio;
   eng::Vec3 point;
 };
@@ -23,11 +23,11 @@ class BulletFlightTest : public WeaponTest {
     auto parms = game::NewEntityParms();
     (*parms)[std::string(game::EntityParmKey::position)] = eng::Vec3(0.0f);
     (*parms)[std::string(game::EntityParmKey::rotation)] = eng::Vec3(0.0f);
-    (*parms)[std::string(game::EntityParmKey::AtkTarget)] = target;
+    (*parms)[std::string(game::EntityParmKey::AtkTarget)] = static_cast<game::Vehicle*>(target);
     (*parms)[std::string(game::EntityParmKey::MoveSpeed)] = speed;
     (*parms)[std::string(game::EntityParmKey::DamageRatio)] = ratio;
     (*parms)[std::string(game::EntityParmKey::OnHitTarget)] =
-        game::BulletHitCallback([this](PlayerEntity* t, float r, const eng::Vec3& p) {
+        game::BulletHitCallback([this](game::Vehicle* t, float r, const eng::Vec3& p) {
           hits.push_back({t, r, p});
         });
     const int id =

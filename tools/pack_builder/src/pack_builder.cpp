@@ -15,7 +15,7 @@
 #include "framework/resource/pack_layout.h"
 #include "framework/resource/pack_version_list.h"
 #include "framework/resource/update_signature.h"
-#include "game/shell/utility_ext_resource.h"
+#include "game/core/utility_ext_resource.h"
 
 namespace packs {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/vehicles/player_data.h"
+#include "game/entities/player_data.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/shell/gf.h"
+#include "game/core/gf.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/shell/menu_procedure.h"
+#include "game/procedures/menu_procedure.h"
 
 #include <string>
 
@@ -15,15 +15,15 @@
 #include "framework/ui_form/ui_form.h"
 #include "framework/ui_form/ui_form_events.h"
 #include "framework/ui_form/ui_manager.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/const.h"
+#include "game/core/gf.h"
 #include "game/data/level_table.h"
 #include "game/entities/entity_extension.h"
 #include "game/entities/entity_parms.h"
+#include "game/procedures/game_procedure.h"
+#include "game/procedures/level_flow.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/const.h"
-#include "game/shell/game_procedure.h"
-#include "game/shell/gf.h"
-#include "game/shell/level_flow.h"
-#include "game/ui/builtin_view_component.h"
 #include "game/ui/ui_extension.h"
 #include "game/world/level_entity.h"
 

@@ -1,4 +1,6 @@
-#include "game/shell/game_registration.h"
+#include "game/procedures/game_registration.h"
+
+#include <memory>
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/field_reader.h"
@@ -8,15 +10,16 @@
 #include "framework/entity/entity_component.h"
 #include "framework/ui_form/ui_component.h"
 #include "game/ads/ad_component.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/gf.h"
+#include "game/core/screen_size_fitter.h"
 #include "game/data/localization_text_mesh.h"
 #include "game/entities/entity_logic_registration.h"
 #include "game/entities/spin_blade_entity.h"
 #include "game/entities/weapon_registration.h"
+#include "game/procedures/gf_hooks.h"
+#include "game/procedures/procedures.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
-#include "game/shell/procedures.h"
-#include "game/shell/screen_size_fitter.h"
-#include "game/ui/builtin_view_component.h"
 #include "game/ui/custom_ui_group_helper.h"
 #include "game/ui/form_registration.h"
 #include "game/ui/tips_dialog_form.h"
@@ -29,7 +32,7 @@ namespace game {
 namespace {
 
 void RegisterShellComponents(eng::ComponentRegistry& registry) {
-  registry.Register<GF>("GF");
+  registry.RegisterFactory("GF", [] { return std::make_unique<GF>(GameGFHooks()); });
   registry.Register<UserDataComponent>("UserDataComponent");
   registry.Register<BuiltinViewComponent>("BuiltinViewComponent", [](BuiltinViewComponent& c, eng::FieldReader& f) {
     f.NodeRef("splashNode", [&c](eng::Node* n) { c.splashNode = n; });

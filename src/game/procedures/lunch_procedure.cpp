@@ -1,15 +1,15 @@
-#include "game/shell/lunch_procedure.h"
+#include "game/procedures/lunch_procedure.h"
 
 #include "engine/core/log.h"
 #include "framework/base/base_component.h"
 #include "framework/components/debugger_component.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/setting/setting_manager.h"
+#include "game/core/const.h"
+#include "game/core/gf.h"
+#include "game/procedures/check_resource_procedure.h"
+#include "game/procedures/preload_procedure.h"
 #include "game/progress/setting_extension.h"
-#include "game/shell/check_resource_procedure.h"
-#include "game/shell/const.h"
-#include "game/shell/gf.h"
-#include "game/shell/preload_procedure.h"
 
 namespace game {
 

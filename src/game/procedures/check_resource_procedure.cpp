@@ -1,4 +1,4 @@
-#include "game/shell/check_resource_procedure.h"
+#include "game/procedures/check_resource_procedure.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,9 +12,9 @@
 #include "framework/resource/version_info.h"
 #include "framework/web_request/web_request_events.h"
 #include "framework/web_request/web_request_uri.h"
-#include "game/shell/const.h"
-#include "game/shell/gf.h"
-#include "game/shell/preload_procedure.h"
+#include "game/core/const.h"
+#include "game/core/gf.h"
+#include "game/procedures/preload_procedure.h"
 #include "update_public_key.h"
 
 namespace game {

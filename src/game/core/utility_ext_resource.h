@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/shell/const.h"
+#include "game/core/const.h"
 
 namespace game::UtilityExt {
 

@@ -1,4 +1,4 @@
-#include "game/ui/builtin_view_component.h"
+#include "game/core/builtin_view_component.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "game/core/gf.h"
 
 namespace game {
 namespace {
@@ -29,6 +30,16 @@ eng::Text* TextAt(eng::Node& dialog, const char* path) {
 }
 
 }  // namespace
+
+void BuiltinViewComponent::Awake() {
+  fw::FrameworkComponent::Awake();
+  GF::BuiltinView = this;
+}
+
+void BuiltinViewComponent::OnDestroy() {
+  if (GF::BuiltinView == this) GF::BuiltinView = nullptr;
+  fw::FrameworkComponent::OnDestroy();
+}
 
 void BuiltinViewComponent::Start() {
   SetActive(splashNode, false);

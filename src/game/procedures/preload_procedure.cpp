@@ -1,4 +1,4 @@
-#include "game/shell/preload_procedure.h"
+#include "game/procedures/preload_procedure.h"
 
 #include "engine/core/log.h"
 #include "framework/base/game_entry.h"
@@ -10,13 +10,13 @@
 #include "framework/localization/language.h"
 #include "framework/localization/load_dictionary_events.h"
 #include "framework/localization/localization_manager.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/gf.h"
 #include "game/data/data_table_extension.h"
 #include "game/data/localization_extension.h"
 #include "game/data/utility_ext_path.h"
+#include "game/procedures/change_scene_procedure.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/change_scene_procedure.h"
-#include "game/shell/gf.h"
-#include "game/ui/builtin_view_component.h"
 
 namespace game {
 namespace {

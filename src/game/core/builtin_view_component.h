@@ -24,6 +24,9 @@ class BuiltinViewComponent : public fw::FrameworkComponent {
   eng::Ref<eng::Node> adLoadingMask;
   eng::Ref<eng::Joystick> mJoystick;
 
+  // Fill and clear GF::BuiltinView.
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
 

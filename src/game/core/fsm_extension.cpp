@@ -1,4 +1,4 @@
-#include "game/shell/fsm_extension.h"
+#include "game/core/fsm_extension.h"
 
 #include "framework/fsm/fsm_manager.h"
 #include "framework/procedure/procedure_manager.h"

@@ -1,4 +1,4 @@
-#include "game/shell/utility_ext_resource.h"
+#include "game/core/utility_ext_resource.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 // through preloading and the scene change to the menu, the level and its game-over.
 #pragma once
 
-#include "game/shell/change_scene_procedure.h"
-#include "game/shell/check_resource_procedure.h"
-#include "game/shell/game_over_procedure.h"
-#include "game/shell/game_procedure.h"
-#include "game/shell/lunch_procedure.h"
-#include "game/shell/menu_procedure.h"
-#include "game/shell/preload_procedure.h"
+#include "game/procedures/change_scene_procedure.h"
+#include "game/procedures/check_resource_procedure.h"
+#include "game/procedures/game_over_procedure.h"
+#include "game/procedures/game_procedure.h"
+#include "game/procedures/lunch_procedure.h"
+#include "game/procedures/menu_procedure.h"
+#include "game/procedures/preload_procedure.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/entities/utility_ext_valuer.h"
+#include "game/data/utility_ext_valuer.h"
 
 #include <charconv>
 #include <climits>

@@ -1,14 +1,14 @@
-#include "game/shell/game_over_procedure.h"
+#include "game/procedures/game_over_procedure.h"
 
 #include "engine/core/log.h"
 #include "framework/entity/entity_manager.h"
 #include "framework/event/event_manager.h"
 #include "framework/ui_form/ui_form_events.h"
 #include "framework/ui_form/ui_manager.h"
+#include "game/core/gf.h"
+#include "game/procedures/level_flow.h"
+#include "game/procedures/menu_procedure.h"
 #include "game/progress/user_data_component.h"
-#include "game/shell/gf.h"
-#include "game/shell/level_flow.h"
-#include "game/shell/menu_procedure.h"
 #include "game/ui/ui_extension.h"
 
 namespace game {

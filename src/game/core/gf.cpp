@@ -1,4 +1,4 @@
-#include "game/shell/gf.h"
+#include "game/core/gf.h"
 
 #include <chrono>
 
@@ -27,21 +27,15 @@
 #include "framework/components/web_request_component.h"
 #include "framework/entity/entity_component.h"
 #include "framework/event/reference_pool.h"
-#include "framework/localization/localization_manager.h"
 #include "framework/resource/resource_manager.h"
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_component.h"
-#include "game/ads/ad_component.h"
-#include "game/data/json_localization_helper.h"
-#include "game/progress/exit_game_event_args.h"
-#include "game/progress/exit_time.h"
-#include "game/progress/user_data_component.h"
-#include "game/shell/const.h"
-#include "game/shell/encrypt_load_resource_agent_helper.h"
-#include "game/shell/screen_size_fitter.h"
-#include "game/shell/web_request_load.h"
-#include "game/ui/builtin_view_component.h"
-#include "game/ui/form_focus.h"
+#include "game/core/const.h"
+#include "game/core/encrypt_load_resource_agent_helper.h"
+#include "game/core/exit_game_event_args.h"
+#include "game/core/exit_time.h"
+#include "game/core/screen_size_fitter.h"
+#include "game/core/web_request_load.h"
 
 namespace game {
 namespace {
@@ -63,7 +57,7 @@ void GF::OnDestroy() {
     hostListener_ = 0;
   }
   if (Instance == this) {
-    FormFocus::Uninstall(GetWorld());
+    if (hooks_.ending) hooks_.ending(*this);
     ResetRegistry();
   }
 }
@@ -84,9 +78,9 @@ void GF::LookUpServices() {
   auto* sound = Find<fw::SoundComponent>("SoundComponent");
   auto* ui = Find<fw::UIComponent>("UIComponent");
   auto* web = Find<fw::WebRequestComponent>("WebRequestComponent");
-  AD = Find<ADComponent>("ADComponent");
-  UserData = Find<UserDataComponent>("UserDataComponent");
-  BuiltinView = Find<BuiltinViewComponent>("BuiltinViewComponent");
+  if (!AD) eng::Log::Error("The start scene has no ADComponent.");
+  if (!UserData) eng::Log::Error("The start scene has no UserDataComponent.");
+  if (!BuiltinView) eng::Log::Error("The start scene has no BuiltinViewComponent.");
 
   Config = config ? config->Manager() : nullptr;
   DataNode = dataNode ? &dataNode->Manager() : nullptr;
@@ -104,10 +98,6 @@ void GF::LookUpServices() {
   // Packs are stored scrambled; the key stays with the game.
   if (Resource && fw::GameEntry::Context().resourceMode != fw::ResourceMode::DevResources) {
     Resource->SetLoadResourceAgentHelper(std::make_unique<EncryptLoadResourceAgentHelper>());
-  }
-  // Dictionaries are JSON objects of strings.
-  if (Localization && !Localization->GetLocalizationHelper()) {
-    Localization->SetLocalizationHelper(std::make_unique<JsonLocalizationHelper>());
   }
   // Entities and forms read their templates and announce themselves through these two.
   if (entity) {
@@ -133,7 +123,7 @@ void GF::Start() {
     if (!UICamera) eng::Log::Error("The UI root canvas has no camera.");
   }
   FitCanvas();
-  FormFocus::Install(GetWorld());
+  if (hooks_.started) hooks_.started(*this);
 
   if (eng::AppHost* host = fw::GameEntry::Context().host) {
     hostListener_ = host->AddListener([this](eng::AppEvent e) {

@@ -1,12 +1,12 @@
-#include "game/shell/level_flow.h"
+#include "game/procedures/level_flow.h"
 
 #include "engine/core/log.h"
 #include "framework/data_table/data_table_manager.h"
 #include "framework/setting/setting_manager.h"
 #include "game/ads/ad_component.h"
+#include "game/core/builtin_view_component.h"
+#include "game/core/gf.h"
 #include "game/data/level_table.h"
-#include "game/shell/gf.h"
-#include "game/ui/builtin_view_component.h"
 
 namespace game {
 

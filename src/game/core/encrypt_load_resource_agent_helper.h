@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/resource/load_resource_agent_helper.h"
-#include "game/shell/const.h"
+#include "game/core/const.h"
 
 namespace game {
 

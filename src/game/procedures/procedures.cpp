@@ -1,4 +1,4 @@
-#include "game/shell/procedures.h"
+#include "game/procedures/procedures.h"
 
 #include "framework/components/procedure_component.h"
 

@@ -1,4 +1,4 @@
-#include "game/progress/exit_time.h"
+#include "game/core/exit_time.h"
 
 #include <cstdio>
 #include <ctime>

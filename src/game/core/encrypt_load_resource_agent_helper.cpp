@@ -1,7 +1,7 @@
-#include "game/shell/encrypt_load_resource_agent_helper.h"
+#include "game/core/encrypt_load_resource_agent_helper.h"
 
 #include "engine/core/log.h"
-#include "game/shell/utility_ext_resource.h"
+#include "game/core/utility_ext_resource.h"
 
 namespace game {
 

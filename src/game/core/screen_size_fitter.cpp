@@ -1,4 +1,4 @@
-#include "game/shell/screen_size_fitter.h"
+#include "game/core/screen_size_fitter.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

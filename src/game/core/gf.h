@@ -1,7 +1,9 @@
 // GF: the game's entry object and its static registry of services. It sits on the start scene beside
-// the framework's components; when it starts it looks every service up once, so the rest of the game
-// reaches them as GF::UI, GF::Entity, GF::UserData ... without searching. Services are held as the
-// managers the game uses (the framework components own them).
+// the framework's components; when it starts it looks every framework service up once, so the rest of
+// the game reaches them as GF::UI, GF::Entity, GF::UserData ... without searching. Services are held as
+// the managers the game uses (the framework components own them). The game's own services (AD,
+// UserData, BuiltinView) fill their slots themselves when they awake, and what the floors above add to
+// the start and the end (the form focus, the dictionary reader) comes in as hooks.
 #pragma once
 
 #include <functional>
@@ -65,6 +67,14 @@ class GF : public eng::Component {
   // Clears every member: the registry of one framework run must not outlive it (a restart builds a new one).
   static void ResetRegistry();
 
+  // Run at the end of Start (the services found, the canvas fitted) and when the registry ends.
+  struct Hooks {
+    std::function<void(GF&)> started;
+    std::function<void(GF&)> ending;
+  };
+  GF() = default;
+  explicit GF(Hooks hooks) : hooks_(std::move(hooks)) {}
+
   eng::Canvas* canvasRoot = nullptr;
   // World position of the UI camera's upper-right view corner, from the canvas fitting.
   const eng::Vec2& ScreenWorldSize() const { return screenWorldSize_; }
@@ -89,6 +99,7 @@ class GF : public eng::Component {
  private:
   void LookUpServices();
 
+  Hooks hooks_;
   eng::Vec2 screenWorldSize_{0.0f};
   int hostListener_ = 0;
 };

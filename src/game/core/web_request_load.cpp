@@ -1,4 +1,4 @@
-#include "game/shell/web_request_load.h"
+#include "game/core/web_request_load.h"
 
 #include "engine/core/log.h"
 #include "framework/base/game_entry.h"

@@ -1,4 +1,4 @@
-#include "game/shell/change_scene_procedure.h"
+#include "game/procedures/change_scene_procedure.h"
 
 #include "engine/core/log.h"
 #include "framework/base/base_component.h"
@@ -8,10 +8,10 @@
 #include "framework/scene/scene_events.h"
 #include "framework/scene/scene_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "game/core/gf.h"
 #include "game/data/utility_ext_path.h"
+#include "game/procedures/menu_procedure.h"
 #include "game/progress/sound_extension.h"
-#include "game/shell/gf.h"
-#include "game/shell/menu_procedure.h"
 
 namespace game {
 namespace {
