@@ -9,6 +9,7 @@
 #include "framework/scene/scene_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "game/data/utility_ext_path.h"
+#include "game/procedures/procedure_data.h"
 #include "game/progress/sound_extension.h"
 #include "game/shell/gf.h"
 #include "game/shell/menu_procedure.h"
@@ -53,7 +54,7 @@ void ChangeSceneProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   for (const std::string& scene : GF::Scene->GetLoadedSceneAssetNames()) GF::Scene->UnloadScene(scene, this);
   if (GF::Base && !GF::Base->IsNormalGameSpeed()) GF::Base->ResetNormalGameSpeed();
 
-  nextScene = procedureOwner.GetData<std::string>("NextScene");
+  nextScene = procedureOwner.GetData(ProcedureData::NextScene);
   GF::Scene->LoadScene(UtilityExt::Path::GetScenePath(nextScene), 0, this);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/event/event_manager.h"
 #include "framework/ui_form/ui_form_events.h"
 #include "framework/ui_form/ui_manager.h"
+#include "game/procedures/procedure_data.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/gf.h"
 #include "game/shell/level_flow.h"
@@ -20,7 +21,7 @@ void GameOverProcedure::OnInit(fw::ProcedureOwner& procedureOwner) {
 
 void GameOverProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   ProcedureBase::OnEnter(procedureOwner);
-  isWin = procedureOwner.GetData<bool>("IsWin");
+  isWin = procedureOwner.GetData(ProcedureData::IsWin);
   untilForm_ = kOpenFormDelay;
   gameOverViewId_ = -1;
   if (!GF::UserData) {
@@ -61,7 +62,7 @@ void GameOverProcedure::OpenGameOverForm() {
     return;
   }
   auto parms = NewUIParms();
-  (*parms)["IsWin"] = isWin;
+  parms->Set(UIParmKey::IsWin, isWin);
   gameOverViewId_ = UIExtension::ShowUIForm(*GF::UI, UIViews::GameOverUIForm, parms);
   if (gameOverViewId_ < 0) {
     eng::Log::Error("GameOver: the game-over form could not be opened.");

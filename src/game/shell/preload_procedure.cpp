@@ -13,6 +13,7 @@
 #include "game/data/data_table_extension.h"
 #include "game/data/localization_extension.h"
 #include "game/data/utility_ext_path.h"
+#include "game/procedures/procedure_data.h"
 #include "game/progress/user_data_component.h"
 #include "game/shell/change_scene_procedure.h"
 #include "game/shell/gf.h"
@@ -76,7 +77,7 @@ void PreloadProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float elapse
     return;
   }
   GF::UserData->InitUserSetting();
-  procedureOwner.SetData<std::string>("NextScene", "Game");
+  procedureOwner.SetData(ProcedureData::NextScene, "Game");
   ChangeState<ChangeSceneProcedure>(procedureOwner);
 }
 

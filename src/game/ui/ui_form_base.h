@@ -67,6 +67,8 @@ class UIFormBase : public fw::UIFormLogic {
   void SetTopBar(eng::RectTransform* bar);
   // The dictionary of the latest opening; null when its user data was no dictionary.
   const UIParmsPtr& UIParms() const { return uiParms_; }
+  // The same dictionary, or an empty one when the opening had none.
+  const UIParmMap& Parms() const;
   void SetUIParms(UIParmsPtr parms) { uiParms_ = std::move(parms); }
   eng::Canvas* UICanvas() const;
   void SetUICanvas(eng::Canvas* canvas);

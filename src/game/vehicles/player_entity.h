@@ -47,9 +47,6 @@ class UserDataChangedEventArgs;
 class WeaponEntity;
 class WeaponTable;
 
-// Run when a vehicle is destroyed: (whether it was the player's vehicle, its entity id).
-using PlayerDestroyedCallback = std::function<void(bool isLocalPlayer, int entityId)>;
-
 class PlayerEntity : public EntityBase {
  public:
   PlayerEntity();
