@@ -78,7 +78,7 @@ void UIExtension::ShowTips(fw::UIManager& ui, std::string_view title, std::strin
 void UIExtension::HideUIForm(fw::UIManager& ui, int serialId) {
   fw::UIForm* form = ui.GetUIForm(serialId);
   if (!form) return;
-  if (auto* base = dynamic_cast<UIFormBase*>(form->Logic())) {
+  if (UIFormBase* base = UIFormBase::Of(form)) {
     base->CloseUIAnim();
   } else {
     ui.CloseUIForm(*form);

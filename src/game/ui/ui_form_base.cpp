@@ -148,6 +148,8 @@ void UIFormBase::OnOpen(const std::any& userData) {
   if (const UIFormCallback* onShow = p.Find(UIParmKey::OnShow); onShow && *onShow) (*onShow)(*this);
 }
 
+UIFormBase* UIFormBase::Of(const fw::UIForm* form) { return form ? dynamic_cast<UIFormBase*>(form->Logic()) : nullptr; }
+
 const UIParmMap& UIFormBase::Parms() const {
   static const UIParmMap none;
   return uiParms_ ? *uiParms_ : none;

@@ -35,8 +35,9 @@ class RectTransform;
 }  // namespace eng
 
 namespace fw {
+class UIForm;
 class UIManager;
-}
+}  // namespace fw
 
 namespace game {
 
@@ -56,6 +57,9 @@ class UIFormBase : public fw::UIFormLogic {
   static constexpr float kCloseFadeSeconds = 0.2f;
   // The tag of a template button that closes its form.
   static constexpr std::string_view kCloseButtonTag = "CLOSE";
+
+  // The game's logic of a framework form; null for no form or a form of another logic class.
+  static UIFormBase* Of(const fw::UIForm* form);
 
   // The base's template fields ("topBar": the node of the top bar; "defaultFocus", "keysSteer",
   // "focusOnFirstMove"); subclasses call it from their readers.
