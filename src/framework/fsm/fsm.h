@@ -3,16 +3,23 @@
 // machine; the state machine manager keeps every machine by name.
 #pragma once
 
-#include <any>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "framework/fsm/typed_data.h"
 
 namespace fw {
+
+// The named data of a machine; its keys are declared by the states that hand the values over.
+struct FsmData {
+  static constexpr std::string_view kName = "FSM data";
+};
+template <typename T>
+using FsmDataKey = TypedKey<T, FsmData>;
 
 class FsmStateBase {
  public:
@@ -110,25 +117,27 @@ class Fsm final : public FsmBase {
     if (current_) current_->OnLeave(*this, true);
     current_ = nullptr;
     for (auto& s : states_) s->OnDestroy(*this);
-    data_.clear();
+    data_.Clear();
   }
 
   // Named data.
-  bool HasData(const std::string& name) const { return data_.count(name) > 0; }
   template <typename T>
-  void SetData(const std::string& name, T value) {
-    data_[name] = std::move(value);
+  bool HasData(const FsmDataKey<T>& key) const {
+    return data_.Has(key);
   }
-  // The stored value, or `fallback` when absent or of another type (logged).
   template <typename T>
-  T GetData(const std::string& name, T fallback = T()) const {
-    auto it = data_.find(name);
-    if (it == data_.end()) return fallback;
-    if (const T* v = std::any_cast<T>(&it->second)) return *v;
-    eng::Log::Error("FSM '{}' data '{}' has another type.", Name(), name);
-    return fallback;
+  void SetData(const FsmDataKey<T>& key, std::type_identity_t<T> value) {
+    data_.Set(key, std::move(value));
   }
-  bool RemoveData(const std::string& name) { return data_.erase(name) > 0; }
+  // The stored value, or `fallback` when absent or of another type (logged once).
+  template <typename T>
+  T GetData(const FsmDataKey<T>& key, std::type_identity_t<T> fallback = T()) const {
+    return data_.Get(key, std::move(fallback));
+  }
+  template <typename T>
+  bool RemoveData(const FsmDataKey<T>& key) {
+    return data_.Remove(key);
+  }
 
  private:
   bool Enter(State* state, const char* what) {
@@ -151,7 +160,7 @@ class Fsm final : public FsmBase {
   State* current_ = nullptr;
   float currentTime_ = 0.0f;
   bool shutDown_ = false;
-  std::map<std::string, std::any> data_;
+  TypedData<FsmData> data_;
 };
 
 }  // namespace fw

@@ -43,16 +43,6 @@ struct Const {
     static constexpr std::string_view SHOW_RATING_COUNT = "UserData.SHOW_RATING_COUNT";
     static constexpr std::string_view GAME_LEVEL = "UserData.GAME_LEVEL";
   };
-  // Keys of the UI form parameter dictionary; each text is the member's own name.
-  struct UIParmKey {
-    static constexpr std::string_view EscapeClose = "EscapeClose";
-    static constexpr std::string_view OpenAnimType = "OpenAnimType";
-    static constexpr std::string_view CloseAnimType = "CloseAnimType";
-    static constexpr std::string_view SortOrder = "SortOrder";
-    static constexpr std::string_view OnButtonClick = "OnButtonClick";
-    static constexpr std::string_view OnShow = "OnShow";
-    static constexpr std::string_view OnHide = "OnHide";
-  };
 };
 
 }  // namespace game

@@ -23,17 +23,14 @@ void BulletEntity::OnShow(const std::any& userData) {
     eng::Log::Error("Projectile '{}' was shown without its parameters.", GetNode().Name());
     return;
   }
-  if (const auto* target = EntityParm::Find<Vehicle*>(*parms, EntityParmKey::AtkTarget); target && *target) {
-    atkTarget_.Reset(*target);
-    atkTargetId_ = (*target)->Id();
+  if (Vehicle* target = parms->Get(EntityParmKey::AtkTarget, nullptr)) {
+    atkTarget_.Reset(target);
+    atkTargetId_ = target->Id();
   }
-  moveSpeed_ = EntityParm::Float(*parms, EntityParmKey::MoveSpeed).value_or(0.0f);
-  atkRatio_ = EntityParm::Float(*parms, EntityParmKey::DamageRatio).value_or(0.0f);
-  if (const auto* onHit = EntityParm::Find<BulletHitCallback>(*parms, EntityParmKey::OnHitTarget)) {
-    mHitTargetCallback_ = *onHit;
-  }
-  if (!EntityParm::Has(*parms, EntityParmKey::MoveSpeed) || !EntityParm::Has(*parms, EntityParmKey::DamageRatio) ||
-      !mHitTargetCallback_) {
+  moveSpeed_ = parms->Get(EntityParmKey::MoveSpeed, 0.0f);
+  atkRatio_ = parms->Get(EntityParmKey::DamageRatio, 0.0f);
+  mHitTargetCallback_ = parms->Get(EntityParmKey::OnHitTarget);
+  if (!parms->Has(EntityParmKey::MoveSpeed) || !parms->Has(EntityParmKey::DamageRatio) || !mHitTargetCallback_) {
     eng::Log::Error("Projectile '{}' was shown without \"MoveSpeed\", \"DamageRatio\" or \"OnHitTarget\".",
                     GetNode().Name());
   }

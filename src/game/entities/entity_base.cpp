@@ -22,10 +22,10 @@ void EntityBase::OnShow(const std::any& userData) {
 
 void EntityBase::ApplyPlacement(const EntityParmMap& parms) {
   eng::Node& node = GetNode();
-  if (auto p = EntityParm::Vec3(parms, EntityParmKey::position)) node.SetPosition(*p);
-  if (auto r = EntityParm::Vec3(parms, EntityParmKey::rotation)) node.SetEulerAngles(*r);
-  if (auto s = EntityParm::Vec3(parms, EntityParmKey::localScale)) node.SetLocalScale(*s);
-  if (auto name = EntityParm::Text(parms, EntityParmKey::layer)) {
+  if (const eng::Vec3* p = parms.Find(EntityParmKey::position)) node.SetPosition(*p);
+  if (const eng::Vec3* r = parms.Find(EntityParmKey::rotation)) node.SetEulerAngles(*r);
+  if (const eng::Vec3* s = parms.Find(EntityParmKey::localScale)) node.SetLocalScale(*s);
+  if (const std::string* name = parms.Find(EntityParmKey::layer)) {
     const int layer = eng::Layers::NameToLayer(*name);
     if (layer < 0) {
       eng::Log::Warning("Entity '{}': there is no layer named '{}'.", id_, *name);
@@ -37,7 +37,7 @@ void EntityBase::ApplyPlacement(const EntityParmMap& parms) {
 
 void EntityBase::OnHide(bool isShutdown, const std::any& userData) {
   fw::EntityLogic::OnHide(isShutdown, userData);
-  if (parms_) parms_->clear();
+  if (parms_) parms_->Clear();
   parms_.reset();
 }
 

@@ -52,24 +52,23 @@ void EntityExtension::HideEntitySafe(fw::EntityManager& eCom, const fw::EntityLo
 int EntityExtension::ShowPopText(fw::EntityManager& eCom, const eng::Vec3& startPos, const eng::Vec3& endPos,
                                  std::string content, float duration) {
   auto parms = NewEntityParms();
-  (*parms)[std::string(EntityParmKey::position)] = startPos;
-  (*parms)[std::string(EntityParmKey::rotation)] = eng::Vec3(0.0f);
-  (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(1.0f);
-  (*parms)[std::string(EntityParmKey::OnShow)] =
-      EntityCallback([endPos, content = std::move(content), duration](fw::Entity& entity) {
-        PopAnimation::PlayText(entity, content, endPos, duration);
-      });
+  parms->Set(EntityParmKey::position, startPos);
+  parms->Set(EntityParmKey::rotation, eng::Vec3(0.0f));
+  parms->Set(EntityParmKey::localScale, eng::Vec3(1.0f));
+  parms->Set(EntityParmKey::OnShowEntity, [endPos, content = std::move(content), duration](fw::Entity& entity) {
+    PopAnimation::PlayText(entity, content, endPos, duration);
+  });
   return ShowEntity<SampleEntity>(eCom, "Effect/MoneyText", Const::EntityGroup::Effect, std::move(parms));
 }
 
 int EntityExtension::ShowPopEmoji(fw::EntityManager& eCom, std::string_view emojiName, const eng::Vec3& startPos,
                                   const eng::Vec3& endPos, float duration) {
   auto parms = NewEntityParms();
-  (*parms)[std::string(EntityParmKey::position)] = startPos;
-  (*parms)[std::string(EntityParmKey::rotation)] = eng::Vec3(0.0f);
-  (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(1.0f);
-  (*parms)[std::string(EntityParmKey::OnShow)] =
-      EntityLogicCallback([endPos, duration](EntityBase& logic) { PopAnimation::PlayEmoji(logic, endPos, duration); });
+  parms->Set(EntityParmKey::position, startPos);
+  parms->Set(EntityParmKey::rotation, eng::Vec3(0.0f));
+  parms->Set(EntityParmKey::localScale, eng::Vec3(1.0f));
+  parms->Set(EntityParmKey::OnShowLogic,
+             [endPos, duration](EntityBase& logic) { PopAnimation::PlayEmoji(logic, endPos, duration); });
   return ShowEntity<ParticleEntity>(eCom, "Effect/" + std::string(emojiName), Const::EntityGroup::Effect,
                                     std::move(parms));
 }

@@ -38,6 +38,17 @@ struct EntityExtension {
     return ShowEntity<T>(eCom, pfbName, eGroup, 0, std::move(parms));
   }
 
+  // The entity's logic as a T: null for no entity or a logic of another class.
+  template <typename T>
+  static T* LogicAs(const fw::Entity* entity) {
+    return entity ? dynamic_cast<T*>(entity->Logic()) : nullptr;
+  }
+  // The same for the entity that the manager shows under `entityId`.
+  template <typename T>
+  static T* LogicAs(const fw::EntityManager& eCom, int entityId) {
+    return LogicAs<T>(eCom.GetEntity(entityId));
+  }
+
   // 1, 2, 3, ... for the whole run; never reused.
   static int GenerateEntityId();
 

@@ -1,24 +1,21 @@
-// The parameter dictionary that every entity show passes as its user data: text keys to values of any
-// kind. The caller makes a new one per show (NewEntityParms) and hands it over; the shown entity holds it
-// as its EntityParms and empties it when hidden, so the caller must not reuse it.
+// The parameter dictionary that every entity show passes as its user data. Its keys are declared once,
+// below, each with its text and its value type, so a caller neither spells a text nor casts. The caller
+// makes a new dictionary per show (NewEntityParms) and hands it over; the shown entity holds it as its
+// EntityParms and empties it when hidden, so the caller must not reuse it.
 //
 //   auto parms = NewEntityParms();
-//   (*parms)[EntityParmKey::position] = eng::Vec3(0, 1, 0);
-//   (*parms)[EntityParmKey::OnShow] = EntityCallback([](fw::Entity& e) { ... });
-//
-// Callbacks go in as the two callback types below (not as bare lambdas): a reader tells the kinds
-// apart by type and skips one of the other kind.
+//   parms->Set(EntityParmKey::position, eng::Vec3(0, 1, 0));
+//   parms->Set(EntityParmKey::OnShowEntity, [](fw::Entity& e) { ... });
+//   if (const eng::Vec3* p = parms->Find(EntityParmKey::position)) ...
 #pragma once
 
-#include <any>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "framework/fsm/typed_data.h"
 
 namespace fw {
 class Entity;
@@ -27,58 +24,71 @@ class Entity;
 namespace game {
 
 class EntityBase;
+class LevelTable;
+class PlayerData;
+class Vehicle;
+class StoneFragEntity;
+class StoneTable;
+class WeaponTable;
 
-using EntityParmMap = std::map<std::string, std::any, std::less<>>;
+struct EntityParmDomain {
+  static constexpr std::string_view kName = "Entity parameter";
+};
+using EntityParmMap = fw::TypedData<EntityParmDomain>;
 using EntityParmsPtr = std::shared_ptr<EntityParmMap>;
+template <typename T>
+using EntityParm = fw::TypedKey<T, EntityParmDomain>;
 
 // Takes the logic object that was shown.
 using EntityLogicCallback = std::function<void(EntityBase&)>;
 // Takes the framework entity that was shown (its id, node and logic).
 using EntityCallback = std::function<void(fw::Entity&)>;
+// Takes the ore fragment that was shown: the logic callback of a StoneFragEntity.
+using StoneFragCallback = std::function<void(StoneFragEntity&)>;
+// A projectile reached its target: (the target, the attack's damage ratio, the projectile's position).
+using BulletHitCallback = std::function<void(Vehicle* hitTarget, float damageRatio, const eng::Vec3& hitPoint)>;
+// One of the weapon's hits destroyed its target.
+using DestroyTargetCallback = std::function<void()>;
+// Run when a vehicle is destroyed: (whether it was the player's vehicle, its entity id).
+using PlayerDestroyedCallback = std::function<void(bool isLocalPlayer, int entityId)>;
+
+// The spawn point of a vehicle (a key of the class's own name cannot name the class inside the key list).
+using SpawnPoint = PlayerData*;
 
 inline EntityParmsPtr NewEntityParms() { return std::make_shared<EntityParmMap>(); }
 
-// The keys the game's logics read; each text is the member's own name.
+// The keys the game's logics read; each text is the member's own name. "OnShow" and "OnAfterShow" carry a
+// logic callback for one reader and an entity callback for another: one key of each kind, and a reader
+// skips the other kind without a message.
 struct EntityParmKey {
-  static constexpr std::string_view position = "position";
-  static constexpr std::string_view rotation = "rotation";
-  static constexpr std::string_view localScale = "localScale";
-  static constexpr std::string_view layer = "layer";
-  static constexpr std::string_view LifeTime = "LifeTime";
-  static constexpr std::string_view SortLayer = "SortLayer";
-  static constexpr std::string_view OnShow = "OnShow";
-  static constexpr std::string_view AttachTo = "AttachTo";
-  static constexpr std::string_view StoneData = "StoneData";
-  static constexpr std::string_view IsCollected = "IsCollected";
-  static constexpr std::string_view OnAfterShow = "OnAfterShow";
-  static constexpr std::string_view WeaponData = "WeaponData";
-  static constexpr std::string_view OwnerId = "OwnerId";
-  static constexpr std::string_view OnDestroyTarget = "OnDestroyTarget";
-  static constexpr std::string_view AtkTarget = "AtkTarget";
-  static constexpr std::string_view MoveSpeed = "MoveSpeed";
-  static constexpr std::string_view DamageRatio = "DamageRatio";
-  static constexpr std::string_view OnHitTarget = "OnHitTarget";
-  static constexpr std::string_view LevelData = "LevelData";
-  static constexpr std::string_view PlayerData = "PlayerData";
-  static constexpr std::string_view OnPlayerDestroyed = "OnPlayerDestroyed";
-};
-
-// Typed reads of one key. Numbers are taken in any of the C++ spellings a caller may write (3, 3.0f,
-// 3.0); everything else must be of exactly the type asked for.
-struct EntityParm {
-  // The value when the key holds exactly a T; null when it is absent or of another type.
-  template <typename T>
-  static const T* Find(const EntityParmMap& parms, std::string_view key) {
-    auto it = parms.find(key);
-    return it == parms.end() ? nullptr : std::any_cast<T>(&it->second);
-  }
-  static bool Has(const EntityParmMap& parms, std::string_view key) { return parms.find(key) != parms.end(); }
-  static std::optional<float> Float(const EntityParmMap& parms, std::string_view key);
-  static std::optional<int> Int(const EntityParmMap& parms, std::string_view key);
-  static std::optional<bool> Bool(const EntityParmMap& parms, std::string_view key);
-  static std::optional<eng::Vec3> Vec3(const EntityParmMap& parms, std::string_view key);
-  // A std::string, std::string_view or C string.
-  static std::optional<std::string> Text(const EntityParmMap& parms, std::string_view key);
+  static constexpr EntityParm<eng::Vec3> position{"position"};
+  static constexpr EntityParm<eng::Vec3> rotation{"rotation"};
+  static constexpr EntityParm<eng::Vec3> localScale{"localScale"};
+  // A layer name.
+  static constexpr EntityParm<std::string> layer{"layer"};
+  static constexpr EntityParm<float> LifeTime{"LifeTime"};
+  static constexpr EntityParm<int> SortLayer{"SortLayer"};
+  // Run by a ParticleEntity.
+  static constexpr EntityParm<EntityLogicCallback> OnShowLogic{"OnShow", true};
+  // Run by a SampleEntity.
+  static constexpr EntityParm<EntityCallback> OnShowEntity{"OnShow", true};
+  static constexpr EntityParm<fw::Entity*> AttachTo{"AttachTo"};
+  static constexpr EntityParm<const StoneTable*> StoneData{"StoneData"};
+  static constexpr EntityParm<bool> IsCollected{"IsCollected"};
+  // Run by a StoneFragEntity.
+  static constexpr EntityParm<StoneFragCallback> OnAfterShowFrag{"OnAfterShow", true};
+  // Run by a WeaponEntity.
+  static constexpr EntityParm<EntityCallback> OnAfterShowEntity{"OnAfterShow", true};
+  static constexpr EntityParm<const WeaponTable*> WeaponData{"WeaponData"};
+  static constexpr EntityParm<int> OwnerId{"OwnerId"};
+  static constexpr EntityParm<DestroyTargetCallback> OnDestroyTarget{"OnDestroyTarget"};
+  static constexpr EntityParm<Vehicle*> AtkTarget{"AtkTarget"};
+  static constexpr EntityParm<float> MoveSpeed{"MoveSpeed"};
+  static constexpr EntityParm<float> DamageRatio{"DamageRatio"};
+  static constexpr EntityParm<BulletHitCallback> OnHitTarget{"OnHitTarget"};
+  static constexpr EntityParm<const LevelTable*> LevelData{"LevelData"};
+  static constexpr EntityParm<SpawnPoint> PlayerData{"PlayerData"};
+  static constexpr EntityParm<PlayerDestroyedCallback> OnPlayerDestroyed{"OnPlayerDestroyed"};
 };
 
 }  // namespace game

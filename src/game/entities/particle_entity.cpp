@@ -22,12 +22,12 @@ void ParticleEntity::OnShow(const std::any& userData) {
 
   const EntityParmMap* parms = EntityParms();
   if (!parms) return;
-  if (auto life = EntityParm::Float(*parms, EntityParmKey::LifeTime)) {
+  if (const float* life = parms->Find(EntityParmKey::LifeTime)) {
     lifeTime_ = *life;
     autoHide_ = *life > 0.0f;
   }
-  if (auto sort = EntityParm::Int(*parms, EntityParmKey::SortLayer)) SetParticlesSortLayer(*sort);
-  if (const auto* onShow = EntityParm::Find<EntityLogicCallback>(*parms, EntityParmKey::OnShow); onShow && *onShow) {
+  if (const int* sort = parms->Find(EntityParmKey::SortLayer)) SetParticlesSortLayer(*sort);
+  if (const auto* onShow = parms->Find(EntityParmKey::OnShowLogic); onShow && *onShow) {
     // A copy: a callback that hides the entity empties the dictionary that holds it.
     const EntityLogicCallback callback = *onShow;
     callback(*this);

@@ -10,7 +10,7 @@ void SampleEntity::OnShow(const std::any& userData) {
   const EntityParmMap* parms = EntityParms();
   if (!parms) return;
   fw::Entity& self = *Entity();
-  if (const auto* onShow = EntityParm::Find<EntityCallback>(*parms, EntityParmKey::OnShow); onShow && *onShow) {
+  if (const auto* onShow = parms->Find(EntityParmKey::OnShowEntity); onShow && *onShow) {
     // A copy: a callback that hides the entity empties the dictionary that holds it.
     const EntityCallback callback = *onShow;
     callback(self);
@@ -18,9 +18,7 @@ void SampleEntity::OnShow(const std::any& userData) {
   fw::EntityManager& manager = *self.Manager();
   // The callback may have hidden the entity already.
   if (!manager.IsValidEntity(&self)) return;
-  if (fw::Entity* const* parent = EntityParm::Find<fw::Entity*>(*parms, EntityParmKey::AttachTo); parent && *parent) {
-    manager.AttachEntity(self, **parent);
-  }
+  if (fw::Entity* parent = parms->Get(EntityParmKey::AttachTo, nullptr)) manager.AttachEntity(self, *parent);
 }
 
 }  // namespace game

@@ -4,8 +4,6 @@
 // weapons and the level reach it through this, so they need no vehicle header.
 #pragma once
 
-#include <functional>
-
 #include "game/entities/entity_base.h"
 
 namespace eng {
@@ -13,9 +11,6 @@ class Node;
 }
 
 namespace game {
-
-// Run when a vehicle is destroyed: (whether it was the player's vehicle, its entity id).
-using PlayerDestroyedCallback = std::function<void(bool isLocalPlayer, int entityId)>;
 
 class Vehicle : public EntityBase {
  public:

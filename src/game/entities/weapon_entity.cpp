@@ -69,21 +69,19 @@ void WeaponEntity::OnShow(const std::any& userData) {
     eng::Log::Error("Weapon '{}' was shown without its parameters.", GetNode().Name());
     return;
   }
-  if (const auto* row = EntityParm::Find<const WeaponTable*>(*parms, EntityParmKey::WeaponData); row && *row) {
-    weaponData_ = *row;
-  } else {
+  weaponData_ = parms->Get(EntityParmKey::WeaponData, nullptr);
+  if (!weaponData_) {
     eng::Log::Error("Weapon '{}' was shown without \"WeaponData\".", GetNode().Name());
   }
-  if (auto owner = EntityParm::Int(*parms, EntityParmKey::OwnerId)) {
+  if (const int* owner = parms->Find(EntityParmKey::OwnerId)) {
     ownerId_ = *owner;
   } else {
     eng::Log::Error("Weapon '{}' was shown without \"OwnerId\".", GetNode().Name());
   }
-  if (const auto* onDestroy = EntityParm::Find<DestroyTargetCallback>(*parms, EntityParmKey::OnDestroyTarget);
-      onDestroy && *onDestroy) {
+  if (const auto* onDestroy = parms->Find(EntityParmKey::OnDestroyTarget); onDestroy && *onDestroy) {
     mDestroyTargetCallback_ = *onDestroy;
   }
-  if (const auto* after = EntityParm::Find<EntityCallback>(*parms, EntityParmKey::OnAfterShow); after && *after) {
+  if (const auto* after = parms->Find(EntityParmKey::OnAfterShowEntity); after && *after) {
     // A copy: a callback that hides the weapon empties the dictionary that holds it.
     const EntityCallback callback = *after;
     callback(*Entity());
@@ -151,12 +149,12 @@ void WeaponEntity::PlayFireFX() {
 int WeaponEntity::LaunchBullet(const WeaponTable& row, const eng::Node& point, Vehicle* atkTarget, float damageRatio) {
   PlaySound(row.ShootSound());
   auto parms = NewEntityParms();
-  (*parms)[std::string(EntityParmKey::position)] = point.Position();
-  (*parms)[std::string(EntityParmKey::rotation)] = point.EulerAngles();
-  (*parms)[std::string(EntityParmKey::AtkTarget)] = atkTarget;
-  (*parms)[std::string(EntityParmKey::MoveSpeed)] = row.FireMoveSpeed();
-  (*parms)[std::string(EntityParmKey::DamageRatio)] = damageRatio;
-  (*parms)[std::string(EntityParmKey::OnHitTarget)] = mHitTargetCallback_;
+  parms->Set(EntityParmKey::position, point.Position());
+  parms->Set(EntityParmKey::rotation, point.EulerAngles());
+  parms->Set(EntityParmKey::AtkTarget, atkTarget);
+  parms->Set(EntityParmKey::MoveSpeed, row.FireMoveSpeed());
+  parms->Set(EntityParmKey::DamageRatio, damageRatio);
+  parms->Set(EntityParmKey::OnHitTarget, mHitTargetCallback_);
   return EntityExtension::ShowEntity<BulletEntity>(*Entity()->Manager(), row.FirePfb(), Const::EntityGroup::Bullet,
                                                    std::move(parms));
 }
@@ -174,8 +172,8 @@ void WeaponEntity::OnBulletHitTarget(Vehicle* hitTarget, float damageRatio, cons
 void WeaponEntity::ShowExplosionFX(const eng::Vec3& hitPoint) {
   if (!weaponData_) return;
   auto parms = NewEntityParms();
-  (*parms)[std::string(EntityParmKey::position)] = hitPoint;
-  (*parms)[std::string(EntityParmKey::LifeTime)] = kExplosionLifeTime;
+  parms->Set(EntityParmKey::position, hitPoint);
+  parms->Set(EntityParmKey::LifeTime, kExplosionLifeTime);
   EntityExtension::ShowEntity<ParticleEntity>(*Entity()->Manager(), weaponData_->ExpFxPfb(), Const::EntityGroup::Effect,
                                               std::move(parms));
 }

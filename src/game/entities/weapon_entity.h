@@ -34,11 +34,6 @@ namespace game {
 class Vehicle;
 class WeaponTable;
 
-// A projectile reached its target: (the target, the attack's damage ratio, the projectile's position).
-using BulletHitCallback = std::function<void(Vehicle* hitTarget, float damageRatio, const eng::Vec3& hitPoint)>;
-// One of the weapon's hits destroyed its target.
-using DestroyTargetCallback = std::function<void()>;
-
 class WeaponEntity : public SampleEntity {
  public:
   // Without a target the weapon turns back to rest by min(1, dt * this) of the way each frame.

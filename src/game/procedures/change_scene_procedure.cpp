@@ -11,6 +11,7 @@
 #include "game/core/gf.h"
 #include "game/data/utility_ext_path.h"
 #include "game/procedures/menu_procedure.h"
+#include "game/procedures/procedure_data.h"
 #include "game/progress/sound_extension.h"
 
 namespace game {
@@ -53,7 +54,7 @@ void ChangeSceneProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   for (const std::string& scene : GF::Scene->GetLoadedSceneAssetNames()) GF::Scene->UnloadScene(scene, this);
   if (GF::Base && !GF::Base->IsNormalGameSpeed()) GF::Base->ResetNormalGameSpeed();
 
-  nextScene = procedureOwner.GetData<std::string>("NextScene");
+  nextScene = procedureOwner.GetData(ProcedureData::NextScene);
   GF::Scene->LoadScene(UtilityExt::Path::GetScenePath(nextScene), 0, this);
 }
 

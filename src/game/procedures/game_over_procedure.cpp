@@ -8,6 +8,7 @@
 #include "game/core/gf.h"
 #include "game/procedures/level_flow.h"
 #include "game/procedures/menu_procedure.h"
+#include "game/procedures/procedure_data.h"
 #include "game/progress/user_data_component.h"
 #include "game/ui/ui_extension.h"
 
@@ -20,7 +21,7 @@ void GameOverProcedure::OnInit(fw::ProcedureOwner& procedureOwner) {
 
 void GameOverProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   ProcedureBase::OnEnter(procedureOwner);
-  isWin = procedureOwner.GetData<bool>("IsWin");
+  isWin = procedureOwner.GetData(ProcedureData::IsWin);
   untilForm_ = kOpenFormDelay;
   gameOverViewId_ = -1;
   if (!GF::UserData) {
@@ -61,7 +62,7 @@ void GameOverProcedure::OpenGameOverForm() {
     return;
   }
   auto parms = NewUIParms();
-  (*parms)["IsWin"] = isWin;
+  parms->Set(UIParmKey::IsWin, isWin);
   gameOverViewId_ = UIExtension::ShowUIForm(*GF::UI, UIViews::GameOverUIForm, parms);
   if (gameOverViewId_ < 0) {
     eng::Log::Error("GameOver: the game-over form could not be opened.");

@@ -10,9 +10,11 @@
 #include "framework/ui_form/ui_manager.h"
 #include "game/core/gf.h"
 #include "game/data/level_table.h"
+#include "game/entities/entity_extension.h"
 #include "game/procedures/game_over_procedure.h"
 #include "game/procedures/level_flow.h"
 #include "game/procedures/menu_procedure.h"
+#include "game/procedures/procedure_data.h"
 #include "game/progress/user_data_component.h"
 #include "game/ui/ui_extension.h"
 #include "game/vehicles/player_entity.h"
@@ -54,9 +56,8 @@ void GameProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   closeUIFormComplete_ =
       events.Subscribe<fw::CloseUIFormCompleteEventArgs>([this](fw::CloseUIFormCompleteEventArgs&) { CheckPause(); });
 
-  const int levelEntityId = procedureOwner.GetData<int>("LevelId");
-  fw::Entity* entity = GF::Entity->GetEntity(levelEntityId);
-  LevelEntity* level = entity ? dynamic_cast<LevelEntity*>(entity->Logic()) : nullptr;
+  const int levelEntityId = procedureOwner.GetData(ProcedureData::LevelId);
+  LevelEntity* level = EntityExtension::LogicAs<LevelEntity>(*GF::Entity, levelEntityId);
   if (!level || !level->LevelData()) {
     eng::Log::Error("Game: the level entity {} is not shown.", levelEntityId);
     LevelFlow::ShowProblem("The level can not start.", [this] { BackHome(); });
@@ -64,9 +65,7 @@ void GameProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   }
   level_.Reset(level);
   level->SetGameOverCallback([this](bool isWin) { OnGameOver(isWin); });
-  if (CameraFollower* follower = CameraFollower::Instance(); follower && level->Player()) {
-    follower->SetFollowTarget(&level->Player()->GetNode());
-  }
+  // The camera already follows the player: the level points it at its local vehicle when that shows.
   gameUIId_ = UIExtension::ShowUIForm(*GF::UI, UIViews::GameUIForm);
   if (gameUIId_ < 0) {
     eng::Log::Error("Game: the HUD could not be opened.");
@@ -95,7 +94,7 @@ void GameProcedure::BackHome() {
 void GameProcedure::OnGameOver(bool isWin) {
   if (!procedure || procedure->CurrentState() != this) return;
   eng::Log::Info("Game Over, isWin:{}", isWin ? "True" : "False");
-  procedure->SetData<bool>("IsWin", isWin);
+  procedure->SetData(ProcedureData::IsWin, isWin);
   ChangeState<GameOverProcedure>(*procedure);
 }
 

@@ -23,6 +23,7 @@
 #include "game/entities/entity_parms.h"
 #include "game/procedures/game_procedure.h"
 #include "game/procedures/level_flow.h"
+#include "game/procedures/procedure_data.h"
 #include "game/progress/user_data_component.h"
 #include "game/ui/ui_extension.h"
 #include "game/world/level_entity.h"
@@ -49,7 +50,7 @@ void MenuProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   fw::EventManager& events = *GF::Event;
   showEntitySuccess_ = events.Subscribe<fw::ShowEntitySuccessEventArgs>([this](fw::ShowEntitySuccessEventArgs& e) {
     if (e.EntityId() != levelEntityId || !e.Entity() || e.Entity()->Id() != levelEntityId) return;
-    lvEntity.Reset(dynamic_cast<LevelEntity*>(e.Entity()->Logic()));
+    lvEntity.Reset(EntityExtension::LogicAs<LevelEntity>(e.Entity()));
     if (GF::BuiltinView) GF::BuiltinView->HideSplash(0.2f);
   });
   showEntityFailure_ = events.Subscribe<fw::ShowEntityFailureEventArgs>([this](fw::ShowEntityFailureEventArgs& e) {
@@ -91,10 +92,10 @@ void MenuProcedure::ShowLevel() {
     return;
   }
   auto parms = NewEntityParms();
-  (*parms)[std::string(EntityParmKey::position)] = eng::Vec3(0.0f);
-  (*parms)[std::string(EntityParmKey::rotation)] = eng::Vec3(0.0f);
-  (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(1.0f);
-  (*parms)[std::string(EntityParmKey::LevelData)] = row;
+  parms->Set(EntityParmKey::position, eng::Vec3(0.0f));
+  parms->Set(EntityParmKey::rotation, eng::Vec3(0.0f));
+  parms->Set(EntityParmKey::localScale, eng::Vec3(1.0f));
+  parms->Set(EntityParmKey::LevelData, row);
   levelEntityId =
       EntityExtension::ShowEntity(*GF::Entity, row->EnvPfbName(), "LevelEntity", Const::EntityGroup::Level, parms);
 }
@@ -123,7 +124,7 @@ void MenuProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float elapseSec
 
 void MenuProcedure::EnterGame() {
   if (!procedure || procedure->CurrentState() != this) return;
-  procedure->SetData<int>("LevelId", levelEntityId);
+  procedure->SetData(ProcedureData::LevelId, levelEntityId);
   ChangeState<GameProcedure>(*procedure);
 }
 

@@ -16,6 +16,7 @@
 #include "game/data/localization_extension.h"
 #include "game/data/utility_ext_path.h"
 #include "game/procedures/change_scene_procedure.h"
+#include "game/procedures/procedure_data.h"
 #include "game/progress/user_data_component.h"
 
 namespace game {
@@ -76,7 +77,7 @@ void PreloadProcedure::OnUpdate(fw::ProcedureOwner& procedureOwner, float elapse
     return;
   }
   GF::UserData->InitUserSetting();
-  procedureOwner.SetData<std::string>("NextScene", "Game");
+  procedureOwner.SetData(ProcedureData::NextScene, "Game");
   ChangeState<ChangeSceneProcedure>(procedureOwner);
 }
 

@@ -36,13 +36,12 @@ void CommonDialog::OnOpen(const std::any& userData) {
   UIFormBase::OnOpen(userData);
   positiveAction_ = {};
   negativeAction_ = {};
-  const UIParmMap empty;
-  const UIParmMap& parms = UIParms() ? *UIParms() : empty;
-  if (const auto* action = UIParm::Get<UIAction>(parms, "PositiveAction")) positiveAction_ = *action;
-  if (const auto* action = UIParm::Get<UIAction>(parms, "NegativeAction")) negativeAction_ = *action;
-  if (closeBt) closeBt->SetInteractable(UIParm::GetBool(parms, "ShowClose").value_or(true));
-  if (title) title->SetText(UIParm::GetText(parms, "Title").value_or(""));
-  if (content) content->SetText(UIParm::GetText(parms, "Content").value_or(""));
+  const UIParmMap& parms = Parms();
+  positiveAction_ = parms.Get(UIParmKey::PositiveAction);
+  negativeAction_ = parms.Get(UIParmKey::NegativeAction);
+  if (closeBt) closeBt->SetInteractable(parms.Get(UIParmKey::ShowClose, true));
+  if (title) title->SetText(parms.Get(UIParmKey::Title).text);
+  if (content) content->SetText(parms.Get(UIParmKey::Content).text);
   if (!buttons.empty() && buttons[0]) buttons[0]->GetNode().SetActive(static_cast<bool>(negativeAction_));
 }
 

@@ -39,7 +39,7 @@ eng::FocusScope FormFocus::ScopeOf(const fw::UIManager& ui) {
     if (!group) continue;
     const std::vector<fw::UIForm*> forms = group->GetAllUIForms();
     for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-      auto* logic = dynamic_cast<UIFormBase*>((*it)->Logic());
+      UIFormBase* logic = UIFormBase::Of(*it);
       if (!logic || !logic->Available() || !HasButtons(logic->GetNode())) continue;
       return logic->FocusScope();
     }

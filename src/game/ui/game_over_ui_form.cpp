@@ -40,8 +40,7 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
   balanceCount_.Kill();
   isClaimed_ = false;
   animDoing_ = false;
-  const UIParmMap empty;
-  isWin_ = UIParm::GetBool(UIParms() ? *UIParms() : empty, "IsWin").value_or(false);
+  isWin_ = Parms().Get(UIParmKey::IsWin, false);
   rewardNum_ = kRewardNum;
   for (size_t i = 0; i < panels.size(); ++i) {
     if (panels[i]) panels[i]->SetActive((i == 1) == isWin_);

@@ -42,11 +42,11 @@ RewardCoinSpawner RewardCoinEffect::EntitySpawner() {
       return;
     }
     auto parms = NewEntityParms();
-    (*parms)[std::string(EntityParmKey::position)] = position;
-    (*parms)[std::string(EntityParmKey::rotation)] = eng::Vec3(0.0f);
-    (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(1.0f);
-    (*parms)[std::string(EntityParmKey::OnShow)] =
-        EntityCallback([onShown = std::move(onShown)](fw::Entity& e) { onShown(e.Id(), e.GetNode()); });
+    parms->Set(EntityParmKey::position, position);
+    parms->Set(EntityParmKey::rotation, eng::Vec3(0.0f));
+    parms->Set(EntityParmKey::localScale, eng::Vec3(1.0f));
+    parms->Set(EntityParmKey::OnShowEntity,
+               [onShown = std::move(onShown)](fw::Entity& e) { onShown(e.Id(), e.GetNode()); });
     EntityExtension::ShowEntity<SampleEntity>(*GF::Entity, kCoinAsset, Const::EntityGroup::Effect, parms);
   };
   spawner.hide = [](int coinId) {

@@ -21,10 +21,8 @@ void TipsDialogForm::RegisterComponent(eng::ComponentRegistry& registry) {
 
 void TipsDialogForm::OnOpen(const std::any& userData) {
   UIFormBase::OnOpen(userData);
-  const UIParmMap empty;
-  const UIParmMap& parms = UIParms() ? *UIParms() : empty;
-  SetTextAt(GetNode(), "DialogBG/Title", UIParm::GetText(parms, "title").value_or(""));
-  SetTextAt(GetNode(), "DialogBG/Content", UIParm::GetText(parms, "content").value_or(""));
+  SetTextAt(GetNode(), "DialogBG/Title", Parms().Get(UIParmKey::title));
+  SetTextAt(GetNode(), "DialogBG/Content", Parms().Get(UIParmKey::content));
 }
 
 }  // namespace game

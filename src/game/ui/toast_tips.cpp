@@ -1,7 +1,6 @@
 #include "game/ui/toast_tips.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/world.h"
@@ -14,21 +13,6 @@
 #include "game/ui/ui_extension.h"
 
 namespace game {
-
-namespace {
-
-// 0 for a text that is not a number, as the toast then closes right after its layout frame.
-float ParseSeconds(const std::string& text) {
-  float value = 0.0f;
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  while (begin < end && *begin == ' ') ++begin;
-  auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end) return 0.0f;
-  return value;
-}
-
-}  // namespace
 
 void ToastTips::RegisterComponent(eng::ComponentRegistry& registry) {
   registry.Register<ToastTips>("ToastTips", [](ToastTips& c, eng::FieldReader& f) { UIFormBase::ReadFields(c, f); });
@@ -61,14 +45,12 @@ void ToastTips::OnOpen(const std::any& userData) {
   }
   if (eng::LayoutElement* element = toastEle_.Get()) element->SetEnabled(false);
 
-  const UIParmMap empty;
-  const UIParmMap& parms = UIParms() ? *UIParms() : empty;
-  const std::optional<std::string> content = UIParm::GetText(parms, "content");
+  const std::string* content = Parms().Find(UIParmKey::content);
   if (!content) {
     if (fw::UIManager* ui = Manager()) ui->CloseUIForm(*GetUIForm());
     return;
   }
-  if (UIParm::Find(parms, "duration")) duration_ = ParseSeconds(UIParm::GetText(parms, "duration").value_or(""));
+  if (const float* duration = Parms().Find(UIParmKey::duration)) duration_ = *duration;
   if (eng::Text* text = toastText_.Get()) text->SetText(*content);
   StartRoutine(LayoutAndHide());
 }

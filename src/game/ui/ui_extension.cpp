@@ -48,11 +48,11 @@ int UIExtension::ShowUIForm(fw::UIManager& ui, int viewId, UIParmsPtr parms) {
   const std::string assetName = UtilityExt::Path::GetUIFormPath(row->UIPrefab());
   if (ui.IsLoadingUIForm(assetName)) return -1;
   if (!parms) parms = NewUIParms();
-  // emplace keeps what the caller put in.
-  parms->emplace(std::string(Const::UIParmKey::EscapeClose), row->EscapeClose());
-  parms->emplace(std::string(Const::UIParmKey::SortOrder), row->SortOrder());
-  parms->emplace(std::string(Const::UIParmKey::OpenAnimType), row->OpenAnimType());
-  parms->emplace(std::string(Const::UIParmKey::CloseAnimType), row->CloseAnimType());
+  // The row's values are defaults: what the caller put in stays.
+  parms->SetDefault(UIParmKey::EscapeClose, row->EscapeClose());
+  parms->SetDefault(UIParmKey::SortOrder, row->SortOrder());
+  parms->SetDefault(UIParmKey::OpenAnimType, row->OpenAnimType());
+  parms->SetDefault(UIParmKey::CloseAnimType, row->CloseAnimType());
   return ui.OpenUIForm(assetName, row->UIGroup(), 0, row->PauseCoveredUI(), std::move(parms));
 }
 
@@ -63,22 +63,22 @@ int UIExtension::ShowDialog(fw::UIManager& ui, UIViews viewId, UIParmsPtr parms)
 void UIExtension::ShowToast(fw::UIManager& ui, std::string_view content, float duration) {
   if (content.empty()) return;
   auto parms = NewUIParms();
-  (*parms)["content"] = std::string(content);
-  (*parms)["duration"] = duration;
+  parms->Set(UIParmKey::content, std::string(content));
+  parms->Set(UIParmKey::duration, duration);
   ShowUIForm(ui, UIViews::ToastTips, std::move(parms));
 }
 
 void UIExtension::ShowTips(fw::UIManager& ui, std::string_view title, std::string_view content) {
   auto parms = NewUIParms();
-  (*parms)["title"] = std::string(title);
-  (*parms)["content"] = std::string(content);
+  parms->Set(UIParmKey::title, std::string(title));
+  parms->Set(UIParmKey::content, std::string(content));
   ShowUIForm(ui, UIViews::TipsDialog, std::move(parms));
 }
 
 void UIExtension::HideUIForm(fw::UIManager& ui, int serialId) {
   fw::UIForm* form = ui.GetUIForm(serialId);
   if (!form) return;
-  if (auto* base = dynamic_cast<UIFormBase*>(form->Logic())) {
+  if (UIFormBase* base = UIFormBase::Of(form)) {
     base->CloseUIAnim();
   } else {
     ui.CloseUIForm(*form);

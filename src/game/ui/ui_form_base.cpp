@@ -137,18 +137,22 @@ void UIFormBase::OnOpen(const std::any& userData) {
   uiParms_ = parms ? *parms : nullptr;
   // Forms are opened through UIExtension::ShowUIForm, which supplies these; a bare opening gets the
   // plain defaults rather than a failure.
-  const UIParmMap empty;
-  const UIParmMap& p = uiParms_ ? *uiParms_ : empty;
+  const UIParmMap& p = Parms();
   if (eng::Canvas* canvas = uiCanvas_.Get()) {
     canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(UIParm::GetInt(p, Const::UIParmKey::SortOrder).value_or(0));
+    canvas->SetSortingOrder(p.Get(UIParmKey::SortOrder, 0));
   }
   SetInteractable(false);
-  OpenUIAnim(UIParm::GetInt(p, Const::UIParmKey::OpenAnimType).value_or(0), [this] { OnUIShowComplete(); });
-  isOnEscape_ = UIParm::GetBool(p, Const::UIParmKey::EscapeClose).value_or(false);
-  if (const auto* onShow = UIParm::Get<UIFormCallback>(p, Const::UIParmKey::OnShow); onShow && *onShow) {
-    (*onShow)(*this);
-  }
+  OpenUIAnim(p.Get(UIParmKey::OpenAnimType, 0), [this] { OnUIShowComplete(); });
+  isOnEscape_ = p.Get(UIParmKey::EscapeClose, false);
+  if (const UIFormCallback* onShow = p.Find(UIParmKey::OnShow); onShow && *onShow) (*onShow)(*this);
+}
+
+UIFormBase* UIFormBase::Of(const fw::UIForm* form) { return form ? dynamic_cast<UIFormBase*>(form->Logic()) : nullptr; }
+
+const UIParmMap& UIFormBase::Parms() const {
+  static const UIParmMap none;
+  return uiParms_ ? *uiParms_ : none;
 }
 
 void UIFormBase::OnUIShowComplete() { SetInteractable(true); }
@@ -165,7 +169,7 @@ void UIFormBase::OnClose(bool isShutdown, const std::any& userData) {
   // Opened again, a form starts from its default widget, not where it was left.
   if (eng::UiFocus* focus = eng::UiFocus::Find(GetWorld())) focus->Forget(&GetNode());
   if (!isShutdown && uiParms_) {
-    if (const auto* onHide = UIParm::Get<UIAction>(*uiParms_, Const::UIParmKey::OnHide); onHide && *onHide) {
+    if (const UIAction* onHide = uiParms_->Find(UIParmKey::OnHide); onHide && *onHide) {
       (*onHide)();
     }
   }
@@ -190,7 +194,7 @@ void UIFormBase::CloseUIAnim(std::function<void()> onAnimComplete) {
     if (fw::UIManager* ui = self->Manager(); ui && ui->IsValidUIForm(form)) ui->CloseUIForm(*form);
     if (onAnimComplete) onAnimComplete();
   };
-  const int style = uiParms_ ? UIParm::GetInt(*uiParms_, Const::UIParmKey::CloseAnimType).value_or(0) : 0;
+  const int style = Parms().Get(UIParmKey::CloseAnimType, 0);
   if (style == 1) {
     DoFadeAnim(1.0f, 0.0f, kCloseFadeSeconds, std::move(close));
   } else {
@@ -232,10 +236,7 @@ void UIFormBase::ClickUIButton(const std::string& btTag) {
 }
 
 void UIFormBase::OnButtonClick(UIFormBase& sender, const std::string& btId) {
-  if (!uiParms_) return;
-  if (const auto* cb = UIParm::Get<UIButtonClickCallback>(*uiParms_, Const::UIParmKey::OnButtonClick); cb && *cb) {
-    (*cb)(sender, btId);
-  }
+  if (const UIButtonClickCallback* cb = Parms().Find(UIParmKey::OnButtonClick); cb && *cb) (*cb)(sender, btId);
 }
 
 }  // namespace game

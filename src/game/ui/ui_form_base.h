@@ -35,8 +35,9 @@ class RectTransform;
 }  // namespace eng
 
 namespace fw {
+class UIForm;
 class UIManager;
-}
+}  // namespace fw
 
 namespace game {
 
@@ -57,6 +58,9 @@ class UIFormBase : public fw::UIFormLogic {
   // The tag of a template button that closes its form.
   static constexpr std::string_view kCloseButtonTag = "CLOSE";
 
+  // The game's logic of a framework form; null for no form or a form of another logic class.
+  static UIFormBase* Of(const fw::UIForm* form);
+
   // The base's template fields ("topBar": the node of the top bar; "defaultFocus", "keysSteer",
   // "focusOnFirstMove"); subclasses call it from their readers.
   static void ReadFields(UIFormBase& form, eng::FieldReader& fields);
@@ -67,6 +71,8 @@ class UIFormBase : public fw::UIFormLogic {
   void SetTopBar(eng::RectTransform* bar);
   // The dictionary of the latest opening; null when its user data was no dictionary.
   const UIParmsPtr& UIParms() const { return uiParms_; }
+  // The same dictionary, or an empty one when the opening had none.
+  const UIParmMap& Parms() const;
   void SetUIParms(UIParmsPtr parms) { uiParms_ = std::move(parms); }
   eng::Canvas* UICanvas() const;
   void SetUICanvas(eng::Canvas* canvas);

@@ -103,8 +103,7 @@ void PlayerEntity::OnInit(const std::any& userData) {
 void PlayerEntity::OnShow(const std::any& userData) {
   EntityBase::OnShow(userData);
   const EntityParmMap* parms = EntityParms();
-  PlayerData* const* data = parms ? EntityParm::Find<PlayerData*>(*parms, EntityParmKey::PlayerData) : nullptr;
-  playerDt_ = data ? *data : nullptr;
+  playerDt_ = parms ? parms->Get(EntityParmKey::PlayerData, nullptr) : nullptr;
   isLocalPlayer_ = playerDt_ && playerDt_->isLocalPlayer;
   SetPlayerColor(isLocalPlayer_);
 
@@ -260,15 +259,15 @@ void PlayerEntity::SetPlayerSkin(int pLv, bool isUpgrade) {
   }
   if (!GF::Entity || !layerCenter_) return;
   auto parms = NewEntityParms();
-  (*parms)[std::string(EntityParmKey::position)] = layerCenter_->Position();
-  (*parms)[std::string(EntityParmKey::rotation)] = eng::Vec3(0.0f);
-  (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(1.0f);
-  (*parms)[std::string(EntityParmKey::OwnerId)] = Id();
-  (*parms)[std::string(EntityParmKey::OnDestroyTarget)] = mOnDestroyTargetCallback_;
-  (*parms)[std::string(EntityParmKey::WeaponData)] = weaponData_;
+  parms->Set(EntityParmKey::position, layerCenter_->Position());
+  parms->Set(EntityParmKey::rotation, eng::Vec3(0.0f));
+  parms->Set(EntityParmKey::localScale, eng::Vec3(1.0f));
+  parms->Set(EntityParmKey::OwnerId, Id());
+  parms->Set(EntityParmKey::OnDestroyTarget, mOnDestroyTargetCallback_);
+  parms->Set(EntityParmKey::WeaponData, weaponData_);
   const eng::Ref<PlayerEntity> self(this);
   const int vehicleId = Id();
-  (*parms)[std::string(EntityParmKey::OnAfterShow)] = EntityCallback([self, vehicleId, isUpgrade](fw::Entity& weapon) {
+  parms->Set(EntityParmKey::OnAfterShowEntity, [self, vehicleId, isUpgrade](fw::Entity& weapon) {
     if (PlayerEntity* vehicle = self.Get()) {
       vehicle->MountWeapon(vehicleId, isUpgrade, weapon);
     } else if (weapon.Manager()) {
@@ -322,7 +321,7 @@ void PlayerEntity::MountWeapon(int vehicleId, bool isUpgrade, fw::Entity& weapon
   }
   manager->AttachEntity(weapon, *Entity(), weaponPoint_);
   weapon.GetNode().SetLocalPositionAndRotation(eng::Vec3(0.0f), eng::IdentityQuat());
-  weaponEntity_.Reset(dynamic_cast<WeaponEntity*>(weapon.Logic()));
+  weaponEntity_.Reset(EntityExtension::LogicAs<WeaponEntity>(&weapon));
   if (isUpgrade && weaponEntity_) weaponEntity_->UpgradeAnim();
 }
 

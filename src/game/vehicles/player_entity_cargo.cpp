@@ -81,8 +81,7 @@ bool PlayerEntity::Carries(int entityId) const {
 }
 
 StoneFragEntity* PlayerEntity::FragOf(int entityId) const {
-  fw::Entity* entity = GF::Entity ? GF::Entity->GetEntity(entityId) : nullptr;
-  return entity ? dynamic_cast<StoneFragEntity*>(entity->Logic()) : nullptr;
+  return GF::Entity ? EntityExtension::LogicAs<StoneFragEntity>(*GF::Entity, entityId) : nullptr;
 }
 
 int PlayerEntity::RewardOf(int entityId) const {
@@ -109,9 +108,9 @@ void PlayerEntity::InitFrags(int energyCount) {
     }
     const eng::Vec3 slot = CalculateFragPos(Hp());
     auto parms = NewEntityParms();
-    (*parms)[std::string(EntityParmKey::StoneData)] = row;
-    (*parms)[std::string(EntityParmKey::IsCollected)] = true;
-    (*parms)[std::string(EntityParmKey::OnShow)] = EntityCallback([self, vehicleId, slot](fw::Entity& frag) {
+    parms->Set(EntityParmKey::StoneData, row);
+    parms->Set(EntityParmKey::IsCollected, true);
+    parms->Set(EntityParmKey::OnShowEntity, [self, vehicleId, slot](fw::Entity& frag) {
       PlayerEntity* vehicle = self.Get();
       fw::EntityManager& manager = *frag.Manager();
       if (vehicle) vehicle->loadingRewards_.erase(frag.Id());

@@ -145,19 +145,17 @@ void PlayerEntity::OnPlayerDestroyed(bool destroyByPlayer) {
     ExplosionDeadFrags();
     if (GF::Entity) {
       auto parms = NewEntityParms();
-      (*parms)[std::string(EntityParmKey::position)] = GetNode().Position() + eng::kUp * 0.2f;
-      (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(1.0f);
-      (*parms)[std::string(EntityParmKey::LifeTime)] = 3.0f;
+      parms->Set(EntityParmKey::position, GetNode().Position() + eng::kUp * 0.2f);
+      parms->Set(EntityParmKey::localScale, eng::Vec3(1.0f));
+      parms->Set(EntityParmKey::LifeTime, 3.0f);
       EntityExtension::ShowEntity<ParticleEntity>(*GF::Entity, "Effect/DeathExplosionFX", Const::EntityGroup::Effect,
                                                   std::move(parms));
     }
   }
   const EntityParmMap* parms = EntityParms();
-  const auto* found =
-      parms ? EntityParm::Find<PlayerDestroyedCallback>(*parms, EntityParmKey::OnPlayerDestroyed) : nullptr;
   // A copy: the level may hide this vehicle from inside it, which empties the
   // dictionary.
-  const PlayerDestroyedCallback callback = found ? *found : PlayerDestroyedCallback();
+  const PlayerDestroyedCallback callback = parms ? parms->Get(EntityParmKey::OnPlayerDestroyed) : nullptr;
   if (callback) callback(isLocalPlayer_, Id());
   if (GF::Entity) EntityExtension::HideEntitySafe(*GF::Entity, this);
 }
@@ -186,12 +184,10 @@ void PlayerEntity::ExplosionDeadFrags() {
   const eng::Vec3 base(position.x + m.x, position.y, position.z + m.z);
   const eng::Vec3 blast = base - 2.0f * node.Up();
   const float power = expPowerDeath;
-  const EntityLogicCallback launch = [blast, power](EntityBase& logic) {
-    if (auto* frag = dynamic_cast<StoneFragEntity*>(&logic)) {
-      const eng::Vec3 away = frag->GetNode().Position() - blast;
-      const float length = glm::length(away);
-      frag->ActiveFrag(length > 1e-6f ? away / length * power : eng::kUp * power);
-    }
+  const StoneFragCallback launch = [blast, power](StoneFragEntity& frag) {
+    const eng::Vec3 away = frag.GetNode().Position() - blast;
+    const float length = glm::length(away);
+    frag.ActiveFrag(length > 1e-6f ? away / length * power : eng::kUp * power);
   };
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
@@ -202,13 +198,12 @@ void PlayerEntity::ExplosionDeadFrags() {
         const eng::Vec3 origin =
             base - right * (s * static_cast<float>(nx) * 0.5f) - forward * (s * static_cast<float>(nz) * 0.5f);
         auto parms = NewEntityParms();
-        (*parms)[std::string(EntityParmKey::position)] = origin + s * static_cast<float>(i) * right +
-                                                         s * static_cast<float>(j) * up +
-                                                         s * static_cast<float>(k) * forward;
-        (*parms)[std::string(EntityParmKey::rotation)] = node.EulerAngles();
-        (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(s);
-        (*parms)[std::string(EntityParmKey::StoneData)] = row;
-        (*parms)[std::string(EntityParmKey::OnAfterShow)] = launch;
+        parms->Set(EntityParmKey::position, origin + s * static_cast<float>(i) * right +
+                                                s * static_cast<float>(j) * up + s * static_cast<float>(k) * forward);
+        parms->Set(EntityParmKey::rotation, node.EulerAngles());
+        parms->Set(EntityParmKey::localScale, eng::Vec3(s));
+        parms->Set(EntityParmKey::StoneData, row);
+        parms->Set(EntityParmKey::OnAfterShowFrag, launch);
         EntityExtension::ShowEntity<StoneFragEntity>(*GF::Entity, row->FragPfb(), Const::EntityGroup::Item,
                                                      std::move(parms));
       }

@@ -53,9 +53,7 @@ void LevelEntity::OnShow(const std::any& userData) {
     eng::Log::Error("LevelEntity: there is no event bus; the level will not see its vehicles load.");
   }
   const EntityParmMap* parms = EntityParms();
-  const LevelTable* const* row =
-      parms ? EntityParm::Find<const LevelTable*>(*parms, EntityParmKey::LevelData) : nullptr;
-  levelData_ = row ? *row : nullptr;
+  levelData_ = parms ? parms->Get(EntityParmKey::LevelData, nullptr) : nullptr;
   if (!levelData_) eng::Log::Error("LevelEntity '{}' was shown without \"LevelData\".", Id());
   LoadMap(levelData_);
 }
@@ -104,22 +102,21 @@ void LevelEntity::SpawnMapObjects() {
 
 int LevelEntity::SpawnPlayers(PlayerData& playerDt) {
   EntityParmsPtr parms = NewEntityParms();
-  (*parms)[std::string(EntityParmKey::position)] = playerDt.GetNode().Position();
-  (*parms)[std::string(EntityParmKey::rotation)] = playerDt.GetNode().EulerAngles();
-  (*parms)[std::string(EntityParmKey::PlayerData)] = &playerDt;
+  parms->Set(EntityParmKey::position, playerDt.GetNode().Position());
+  parms->Set(EntityParmKey::rotation, playerDt.GetNode().EulerAngles());
+  parms->Set(EntityParmKey::PlayerData, &playerDt);
   // A vehicle may outlive this show of the level (or the instance): the callback checks it first.
-  (*parms)[std::string(EntityParmKey::OnPlayerDestroyed)] =
-      PlayerDestroyedCallback([self = eng::Ref<LevelEntity>(this)](bool isLocalPlayer, int playerId) {
-        if (LevelEntity* level = self.Get()) level->OnPlayerDestroyed(isLocalPlayer, playerId);
-      });
+  parms->Set(EntityParmKey::OnPlayerDestroyed, [self = eng::Ref<LevelEntity>(this)](bool isLocalPlayer, int playerId) {
+    if (LevelEntity* level = self.Get()) level->OnPlayerDestroyed(isLocalPlayer, playerId);
+  });
   return EntityExtension::ShowEntity(*Entity()->Manager(), kVehicleAsset, kVehicleLogic, Const::EntityGroup::Player,
                                      std::move(parms));
 }
 
 int LevelEntity::SpawnSpinBlade(SpinBladePoint& point) {
   EntityParmsPtr parms = NewEntityParms();
-  (*parms)[std::string(EntityParmKey::position)] = point.GetNode().Position();
-  (*parms)[std::string(EntityParmKey::rotation)] = point.GetNode().EulerAngles();
+  parms->Set(EntityParmKey::position, point.GetNode().Position());
+  parms->Set(EntityParmKey::rotation, point.GetNode().EulerAngles());
   return EntityExtension::ShowEntity(*Entity()->Manager(), kSpinBladeAsset, kSpinBladeLogic,
                                      Const::EntityGroup::Default, std::move(parms));
 }
@@ -127,9 +124,7 @@ int LevelEntity::SpawnSpinBlade(SpinBladePoint& point) {
 void LevelEntity::SetPlayersSteerable(bool steer) {
   fw::EntityManager& manager = *Entity()->Manager();
   for (int id : playersIdList_) {
-    fw::Entity* entity = manager.GetEntity(id);
-    if (!entity) continue;
-    if (auto* vehicle = dynamic_cast<Vehicle*>(entity->Logic())) vehicle->SetSteerable(steer);
+    if (auto* vehicle = EntityExtension::LogicAs<Vehicle>(manager, id)) vehicle->SetSteerable(steer);
   }
 }
 
@@ -158,9 +153,10 @@ void LevelEntity::OnShowEntitySuccess(fw::ShowEntitySuccessEventArgs& e) {
   // The entity may have been hidden (and its instance reused) before the event came.
   const bool current = entity && entity->Id() == e.EntityId();
   if (current && e.EntityLogicType() == kVehicleLogic) {
-    auto* vehicle = dynamic_cast<Vehicle*>(entity->Logic());
+    auto* vehicle = EntityExtension::LogicAs<Vehicle>(entity);
     if (vehicle && vehicle->IsLocalPlayer()) {
       player_.Reset(vehicle);
+      // The level owns the camera target: it alone sees its local vehicle show, behind the menu as in play.
       if (CameraFollower* follower = CameraFollower::Instance()) follower->SetFollowTarget(&vehicle->GetNode());
     }
   }

@@ -76,10 +76,10 @@ void Stone::SpawnFragments() {
     const float dy = Uniform(a * 0.5f, std::max(a * 0.5f, m));
     const float dz = Uniform(-m, m);
     EntityParmsPtr parms = NewEntityParms();
-    (*parms)[std::string(EntityParmKey::position)] = eng::Vec3(p.x + dx, p.y + dy, p.z + dz);
-    (*parms)[std::string(EntityParmKey::rotation)] = RandomEulerAngles();
-    (*parms)[std::string(EntityParmKey::localScale)] = eng::Vec3(a);
-    (*parms)[std::string(EntityParmKey::StoneData)] = stoneData_;
+    parms->Set(EntityParmKey::position, eng::Vec3(p.x + dx, p.y + dy, p.z + dz));
+    parms->Set(EntityParmKey::rotation, RandomEulerAngles());
+    parms->Set(EntityParmKey::localScale, eng::Vec3(a));
+    parms->Set(EntityParmKey::StoneData, stoneData_);
     EntityExtension::ShowEntity<StoneFragEntity>(*GF::Entity, stoneData_->FragPfb(), Const::EntityGroup::Item,
                                                  std::move(parms));
   }

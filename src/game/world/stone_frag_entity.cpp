@@ -43,18 +43,18 @@ void StoneFragEntity::OnShow(const std::any& userData) {
   const EntityParmMap* parms = EntityParms();
   // The show's callback may have hidden the fragment again.
   if (!parms || !Available()) return;
-  const StoneTable* const* data = EntityParm::Find<const StoneTable*>(*parms, EntityParmKey::StoneData);
-  stoneData = data ? *data : nullptr;
+  stoneData = parms->Get(EntityParmKey::StoneData, nullptr);
   if (!stoneData) eng::Log::Error("Fragment '{}' was shown without \"StoneData\".", Id());
-  if (EntityParm::Bool(*parms, EntityParmKey::IsCollected).value_or(false)) {
+  if (parms->Get(EntityParmKey::IsCollected, false)) {
     OnCollected();
   } else {
     rbody->SetIsKinematic(true);
     if (boxCollider) boxCollider->SetIsTrigger(true);
     SetIsCollected(false);
   }
-  if (const auto* after = EntityParm::Find<EntityLogicCallback>(*parms, EntityParmKey::OnAfterShow); after && *after) {
-    const EntityLogicCallback callback = *after;
+  if (const auto* after = parms->Find(EntityParmKey::OnAfterShowFrag); after && *after) {
+    // A copy: a callback that hides the fragment empties the dictionary that holds it.
+    const StoneFragCallback callback = *after;
     callback(*this);
   }
 }

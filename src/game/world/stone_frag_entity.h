@@ -6,7 +6,7 @@
 // becomes collectable itemCollectableCD seconds of game time later.
 //
 // Show parameters: "StoneData" (const StoneTable*, needed), "IsCollected" (bool), "OnAfterShow"
-// (EntityLogicCallback), and those of SampleEntity.
+// (StoneFragCallback), and those of SampleEntity.
 #pragma once
 
 #include "engine/core/math.h"

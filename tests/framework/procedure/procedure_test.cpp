@@ -8,12 +8,15 @@
 namespace {
 
 std::vector<std::string> gJournal;
+constexpr fw::FsmDataKey<std::string> kNextScene{"NextScene"};
+// The same text read as another type.
+constexpr fw::FsmDataKey<int> kNextSceneNumber{"NextScene"};
 
 struct First : fw::ProcedureBase {
   void OnInit(fw::ProcedureOwner&) override { gJournal.push_back("First.Init"); }
   void OnEnter(fw::ProcedureOwner& owner) override {
     gJournal.push_back("First.Enter");
-    owner.SetData<std::string>("NextScene", "Game");
+    owner.SetData(kNextScene, "Game");
   }
   void OnUpdate(fw::ProcedureOwner& owner, float, float) override;
   void OnLeave(fw::ProcedureOwner&, bool isShutdown) override {
@@ -23,9 +26,7 @@ struct First : fw::ProcedureBase {
 
 struct Second : fw::ProcedureBase {
   void OnInit(fw::ProcedureOwner&) override { gJournal.push_back("Second.Init"); }
-  void OnEnter(fw::ProcedureOwner& owner) override {
-    gJournal.push_back("Second.Enter:" + owner.GetData<std::string>("NextScene"));
-  }
+  void OnEnter(fw::ProcedureOwner& owner) override { gJournal.push_back("Second.Enter:" + owner.GetData(kNextScene)); }
   void OnLeave(fw::ProcedureOwner&, bool isShutdown) override {
     gJournal.push_back(isShutdown ? "Second.Shutdown" : "Second.Leave");
   }
@@ -51,7 +52,7 @@ TEST(Procedures, RunFromEntranceAndHandOverData) {
   EXPECT_NE(dynamic_cast<First*>(procedures.CurrentProcedure()), nullptr);
   fsms.Update(0.05f, 0.05f);
   EXPECT_NE(dynamic_cast<Second*>(procedures.CurrentProcedure()), nullptr);
-  EXPECT_EQ(procedures.Fsm()->GetData<int>("NextScene", -1), -1);  // wrong type reads the fallback
+  EXPECT_EQ(procedures.Fsm()->GetData(kNextSceneNumber, -1), -1);  // wrong type reads the fallback
 
   fsms.Shutdown();
   const std::vector<std::string> expected = {"First.Init",  "Second.Init",       "First.Enter",

@@ -45,7 +45,7 @@ class FightTest : public CombatTest {
 
 TEST_F(FightTest, TheRivalChasesAndShootsThePlayerShootsBackDestroysItCollectsItsOreAndWins) {
   auto parms = game::NewEntityParms();
-  (*parms)[std::string(game::EntityParmKey::LevelData)] = tables.GetDataTable<game::LevelTable>()->GetDataRow(1);
+  parms->Set(game::EntityParmKey::LevelData, tables.GetDataTable<game::LevelTable>()->GetDataRow(1));
   const int levelId = game::EntityExtension::ShowEntity<game::LevelEntity>(
       M(), "TestLevel", game::Const::EntityGroup::Level, std::move(parms));
   ASSERT_TRUE(WaitShown(levelId));

@@ -68,12 +68,14 @@ TEST_F(GameEntityTest, ShowsUseTheAssetFolderTheGroupNameAndTheLogicClassName) {
 }
 
 TEST_F(GameEntityTest, AShowPlacesTheEntityAndItsHideEmptiesTheDictionary) {
+  // A key no logic reads rides along until the hide.
+  static constexpr game::EntityParm<int> kCustom{"Custom"};
   EntityParmsPtr parms = NewEntityParms();
-  (*parms)["position"] = eng::Vec3(1, 2, 3);
-  (*parms)["rotation"] = eng::Vec3(0, 90, 0);
-  (*parms)["localScale"] = eng::Vec3(2, 2, 2);
-  (*parms)["layer"] = std::string("Grind");
-  (*parms)["Custom"] = 5;
+  parms->Set(game::EntityParmKey::position, eng::Vec3(1, 2, 3));
+  parms->Set(game::EntityParmKey::rotation, eng::Vec3(0, 90, 0));
+  parms->Set(game::EntityParmKey::localScale, eng::Vec3(2, 2, 2));
+  parms->Set(game::EntityParmKey::layer, std::string("Grind"));
+  parms->Set(kCustom, 5);
   const int id = Show<game::SampleEntity>("Crate", Const::EntityGroup::Default, parms);
   auto* logic = LogicOf<game::SampleEntity>(id);
   ASSERT_NE(logic, nullptr);
@@ -87,13 +89,13 @@ TEST_F(GameEntityTest, AShowPlacesTheEntityAndItsHideEmptiesTheDictionary) {
   EXPECT_EQ(node.Find("Lid")->Layer(), kGrindLayer);
 
   EntityExtension::HideEntitySafe(M(), id);
-  EXPECT_TRUE(parms->empty());
+  EXPECT_TRUE(parms->Empty());
   EXPECT_EQ(logic->EntityParms(), nullptr);
   env.Frames(1);
 
   // The pooled instance again, with a new id and only a position: the rest stays as the pool left it.
   EntityParmsPtr again = NewEntityParms();
-  (*again)["position"] = eng::Vec3(0, 0, 0);
+  again->Set(game::EntityParmKey::position, eng::Vec3(0, 0, 0));
   const int second = Show<game::SampleEntity>("Crate", Const::EntityGroup::Default, again);
   ASSERT_EQ(LogicOf<game::SampleEntity>(second), logic);
   EXPECT_EQ(logic->Id(), second);
@@ -101,7 +103,7 @@ TEST_F(GameEntityTest, AShowPlacesTheEntityAndItsHideEmptiesTheDictionary) {
   EXPECT_EQ(logic->EntityParms(), again.get());
   EXPECT_EQ(node.Position(), eng::Vec3(0, 0, 0));
   EXPECT_EQ(node.LocalScale(), eng::Vec3(2, 2, 2));
-  EXPECT_FALSE(game::EntityParm::Has(*again, "Custom"));
+  EXPECT_FALSE(again->Has(kCustom));
 }
 
 TEST_F(GameEntityTest, OnShowCallbacksRunOnlyForTheKindTheLogicTakes) {
@@ -123,16 +125,18 @@ TEST_F(GameEntityTest, OnShowCallbacksRunOnlyForTheKindTheLogicTakes) {
     const void* seen = nullptr;
     EntityParmsPtr parms = NewEntityParms();
     if (c.entityKind) {
-      (*parms)["OnShow"] = game::EntityCallback([&seen](fw::Entity& e) { seen = &e; });
+      parms->Set(game::EntityParmKey::OnShowEntity, [&seen](fw::Entity& e) { seen = &e; });
     } else {
-      (*parms)["OnShow"] = game::EntityLogicCallback([&seen](game::EntityBase& l) { seen = &l; });
+      parms->Set(game::EntityParmKey::OnShowLogic, [&seen](game::EntityBase& l) { seen = &l; });
     }
+    eng::LogCapture log;
     const int id = c.particle ? Show<game::ParticleEntity>(c.pfbName, Const::EntityGroup::Effect, parms)
                               : Show<game::SampleEntity>(c.pfbName, Const::EntityGroup::Default, parms);
     fw::Entity* entity = M().GetEntity(id);
     ASSERT_NE(entity, nullptr);
     const void* expected = c.entityKind ? static_cast<const void*>(entity) : static_cast<const void*>(entity->Logic());
     EXPECT_EQ(seen, c.runs ? expected : nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << "the other kind is skipped without a message";
     EntityExtension::HideEntitySafe(M(), id);
     env.Frames(1);
   }
@@ -141,7 +145,7 @@ TEST_F(GameEntityTest, OnShowCallbacksRunOnlyForTheKindTheLogicTakes) {
 TEST_F(GameEntityTest, ASampleEntityAttachesItselfToTheAttachToEntity) {
   const int parent = Show<game::SampleEntity>("Crate", Const::EntityGroup::Default, NewEntityParms());
   EntityParmsPtr parms = NewEntityParms();
-  (*parms)["AttachTo"] = M().GetEntity(parent);
+  parms->Set(game::EntityParmKey::AttachTo, M().GetEntity(parent));
   const int child = Show<game::SampleEntity>("Crate", Const::EntityGroup::Item, parms);
   EXPECT_EQ(M().GetParentEntity(*M().GetEntity(child)), M().GetEntity(parent));
 
@@ -175,7 +179,7 @@ TEST_F(GameEntityTest, HideEntitySafeHidesWhatIsShownOrLoadingAndIgnoresTheRest)
 TEST_F(GameEntityTest, HideGroupHidesTheShownEntitiesOfOneGroup) {
   const int effect = Show<game::SampleEntity>("Crate", Const::EntityGroup::Effect, NewEntityParms());
   EntityParmsPtr attached = NewEntityParms();
-  (*attached)["AttachTo"] = M().GetEntity(effect);
+  attached->Set(game::EntityParmKey::AttachTo, M().GetEntity(effect));
   const int effectChild = Show<game::SampleEntity>("Crate", Const::EntityGroup::Effect, attached);
   const int item = Show<game::SampleEntity>("Crate", Const::EntityGroup::Item, NewEntityParms());
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <any>
 #include <optional>
 
 #include "game/entities/particle_entity.h"
@@ -16,9 +15,9 @@ using game::ParticleEntity;
 
 class ParticleEntityTest : public GameEntityTest {
  protected:
-  int ShowSpark(std::optional<std::any> lifeTime = std::nullopt) {
+  int ShowSpark(std::optional<double> lifeTime = std::nullopt) {
     auto parms = NewEntityParms();
-    if (lifeTime) (*parms)["LifeTime"] = *lifeTime;
+    if (lifeTime) parms->Set(game::EntityParmKey::LifeTime, *lifeTime);
     return Show<ParticleEntity>("Effect/Spark", Const::EntityGroup::Effect, parms);
   }
 };
@@ -26,8 +25,8 @@ class ParticleEntityTest : public GameEntityTest {
 TEST_F(ParticleEntityTest, HidesItselfWhenItsLifeTimeHasPassedInGameTime) {
   struct Case {
     const char* what;
-    std::optional<std::any> lifeTime;
-    float hidesAfter;  // 0: stays
+    std::optional<double> lifeTime;  // the key takes it as its float
+    float hidesAfter;                // 0: stays
   };
   // One pooled instance serves every case, so the default case after the "stays" ones also shows that
   // each show starts from the default again.
@@ -71,8 +70,8 @@ TEST_F(ParticleEntityTest, ItsLifeTimeWaitsWhileTheGameIsPaused) {
 
 TEST_F(ParticleEntityTest, ItPlaysOnTheEffectsLayerWithTheRequestedSortingOrder) {
   auto parms = NewEntityParms();
-  (*parms)["layer"] = std::string("Grind");
-  (*parms)["SortLayer"] = 7;
+  parms->Set(game::EntityParmKey::layer, std::string("Grind"));
+  parms->Set(game::EntityParmKey::SortLayer, 7);
   const int id = Show<ParticleEntity>("Effect/Spark", Const::EntityGroup::Effect, parms);
   eng::Node& node = NodeOf(id);
   const int fx = eng::Layers::NameToLayer("TransparentFX");

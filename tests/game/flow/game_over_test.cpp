@@ -23,6 +23,7 @@
 #include "game/data/level_table.h"
 #include "game/procedures/game_over_procedure.h"
 #include "game/procedures/menu_procedure.h"
+#include "game/procedures/procedure_data.h"
 #include "game/progress/user_data_component.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_P(GameOver, RecordsTheResult) {
   const ResultCase& c = GetParam();
   GF::UserData->SetGAME_LEVEL(c.gameLevel);
   if (c.playedBefore) GF::Setting->SetBool("NEW_LV" + std::to_string(c.gameLevel), false);
-  procedureManager_.Fsm()->SetData<bool>("IsWin", c.isWin);
+  procedureManager_.Fsm()->SetData(game::ProcedureData::IsWin, c.isWin);
   ASSERT_TRUE(procedureManager_.StartProcedure<game::GameOverProcedure>());
 
   EXPECT_EQ(events, c.events);

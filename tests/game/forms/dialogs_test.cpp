@@ -143,11 +143,11 @@ TEST_F(Dialogs, CommonDialogShowsItsParametersAndRunsTheChosenActionThenCloses) 
   for (const Case& c : {Case{false, false, 1}, Case{true, true, 0}, Case{true, true, 1}}) {
     int positives = 0, negatives = 0;
     auto parms = game::NewUIParms();
-    (*parms)["Title"] = std::string("Notice");
-    (*parms)["Content"] = 42;
-    (*parms)["ShowClose"] = c.showClose;
-    (*parms)["PositiveAction"] = game::UIAction([&] { ++positives; });
-    if (c.negative) (*parms)["NegativeAction"] = game::UIAction([&] { ++negatives; });
+    parms->Set(game::UIParmKey::Title, std::string("Notice"));
+    parms->Set(game::UIParmKey::Content, 42);
+    parms->Set(game::UIParmKey::ShowClose, c.showClose);
+    parms->Set(game::UIParmKey::PositiveAction, game::UIAction([&] { ++positives; }));
+    if (c.negative) parms->Set(game::UIParmKey::NegativeAction, game::UIAction([&] { ++negatives; }));
     auto* dialog = Show<game::CommonDialog>(UIViews::CommonDialog, parms);
     ASSERT_NE(dialog, nullptr) << Complaints();
     SCOPED_TRACE(testing::Message() << "negative " << c.negative << ", click " << c.click);

@@ -58,7 +58,7 @@ class FormsLook : public forms_test::FormsFixture, public ::testing::WithParamIn
     if (screen == "win" || screen == "loss") {
       Show<game::GameUIForm>(UIViews::GameUIForm);
       auto parms = game::NewUIParms();
-      (*parms)["IsWin"] = screen == "win";
+      parms->Set(game::UIParmKey::IsWin, screen == "win");
       return Show<game::GameOverUIForm>(UIViews::GameOverUIForm, parms) != nullptr;
     }
     if (!Show<game::GameUIForm>(UIViews::GameUIForm)) return false;
@@ -71,12 +71,12 @@ class FormsLook : public forms_test::FormsFixture, public ::testing::WithParamIn
     }
     if (screen == "common") {
       auto parms = game::NewUIParms();
-      (*parms)["Title"] = game::UIText("Notice");
+      parms->Set(game::UIParmKey::Title, game::UIText("Notice"));
       std::string content = game::UIText("Watch a video to get {0} coins?");
       content.replace(content.find("{0}"), 3, "100");
-      (*parms)["Content"] = content;
-      (*parms)["PositiveAction"] = game::UIAction([] {});
-      (*parms)["NegativeAction"] = game::UIAction([] {});
+      parms->Set(game::UIParmKey::Content, content);
+      parms->Set(game::UIParmKey::PositiveAction, game::UIAction([] {}));
+      parms->Set(game::UIParmKey::NegativeAction, game::UIAction([] {}));
       return Show<game::CommonDialog>(UIViews::CommonDialog, parms) != nullptr;
     }
     return false;

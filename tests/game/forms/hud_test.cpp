@@ -37,10 +37,10 @@ class Hud : public forms_test::FormsFixture {
     const game::LevelTable* row = levels ? levels->GetDataRow(1) : nullptr;
     if (!row || !GF::Entity) return nullptr;
     auto parms = game::NewEntityParms();
-    (*parms)[std::string(game::EntityParmKey::position)] = eng::Vec3(0.0f);
-    (*parms)[std::string(game::EntityParmKey::rotation)] = eng::Vec3(0.0f);
-    (*parms)[std::string(game::EntityParmKey::localScale)] = eng::Vec3(1.0f);
-    (*parms)[std::string(game::EntityParmKey::LevelData)] = row;
+    parms->Set(game::EntityParmKey::position, eng::Vec3(0.0f));
+    parms->Set(game::EntityParmKey::rotation, eng::Vec3(0.0f));
+    parms->Set(game::EntityParmKey::localScale, eng::Vec3(1.0f));
+    parms->Set(game::EntityParmKey::LevelData, row);
     game::EntityExtension::ShowEntity<game::LevelEntity>(*GF::Entity, row->EnvPfbName(),
                                                          game::Const::EntityGroup::Level, parms);
     const bool ready = testing_support::PumpUntil([&] {

@@ -56,7 +56,7 @@ TEST_F(LevelFlowSteps, RetryGoesOnAtOnceWithoutAReward) {
   ASSERT_NE(level, nullptr);
   GF::UserData->SetMONEY(50);
   auto parms = game::NewUIParms();
-  (*parms)["IsWin"] = false;
+  parms->Set(game::UIParmKey::IsWin, false);
   auto* over = Show<game::GameOverUIForm>(UIViews::GameOverUIForm, parms);
   ASSERT_NE(over, nullptr) << Complaints();
   over->ClickUIButton("RETRY");
@@ -69,7 +69,7 @@ TEST_F(LevelFlowSteps, ClaimGoesOnOnceWhenTheClaimHasFinished) {
   StandInLevelProcedure* level = RunStandIn();
   ASSERT_NE(level, nullptr);
   auto parms = game::NewUIParms();
-  (*parms)["IsWin"] = true;
+  parms->Set(game::UIParmKey::IsWin, true);
   auto* over = Show<game::GameOverUIForm>(UIViews::GameOverUIForm, parms);
   ASSERT_NE(over, nullptr) << Complaints();
   over->ClickUIButton("CLAIM");

@@ -49,7 +49,7 @@ class ResultPanels : public FormsFixture, public ::testing::WithParamInterface<R
 TEST_P(ResultPanels, ShowOnlyThePanelOfTheResultAndTheTopBarOnAWin) {
   ASSERT_TRUE(StartGame()) << Complaints();
   auto parms = game::NewUIParms();
-  (*parms)["IsWin"] = GetParam().isWin;
+  parms->Set(game::UIParmKey::IsWin, GetParam().isWin);
   auto* over = Show<game::GameOverUIForm>(game::UIViews::GameOverUIForm, parms);
   ASSERT_NE(over, nullptr) << Complaints();
   ASSERT_EQ(over->panels.size(), 2u);
@@ -66,7 +66,7 @@ TEST_F(MenuAndGameOver, ClaimCreditsAtOnceWhileTheBalanceCountsUpLater) {
   ASSERT_TRUE(StartGame()) << Complaints();
   GF::UserData->SetMONEY(100);
   auto parms = game::NewUIParms();
-  (*parms)["IsWin"] = true;
+  parms->Set(game::UIParmKey::IsWin, true);
   auto* over = Show<game::GameOverUIForm>(game::UIViews::GameOverUIForm, parms);
   ASSERT_NE(over, nullptr) << Complaints();
   Run(0.5f);
@@ -89,7 +89,7 @@ TEST_F(MenuAndGameOver, RewardReadsPlusTenOnEveryOpeningAndIsClaimedOncePerOpeni
   GF::UserData->SetMONEY(0);
   for (int opening = 0; opening < 3; ++opening) {
     auto parms = game::NewUIParms();
-    (*parms)["IsWin"] = opening % 2 == 0;
+    parms->Set(game::UIParmKey::IsWin, opening % 2 == 0);
     auto* over = Show<game::GameOverUIForm>(game::UIViews::GameOverUIForm, parms);
     ASSERT_NE(over, nullptr) << Complaints();
     EXPECT_EQ(over->rewardNumText->GetText(), "+10") << "opening " << opening;

@@ -30,6 +30,7 @@
 #include "framework/sound/play_sound_events.h"
 #include "framework/sound/sound_manager.h"
 #include "game/core/gf.h"
+#include "game/procedures/procedure_data.h"
 #include "game/procedures/procedures.h"
 #include "game/progress/user_data_component.h"
 #include "procedure_assets.h"
@@ -156,7 +157,7 @@ TEST_F(ProcedureSteps, TenPreloadSuccessesInAnyOrderLeadToTheSceneChangeAndForei
     }
     fsms.Update(0.0f, 0.0f);
     EXPECT_TRUE(IsCurrent<game::ChangeSceneProcedure>());
-    EXPECT_EQ(procedures.Fsm()->GetData<std::string>("NextScene"), "Game");
+    EXPECT_EQ(procedures.Fsm()->GetData(game::ProcedureData::NextScene), "Game");
   }
 }
 
@@ -175,7 +176,7 @@ TEST_F(ProcedureSteps, EnteringTheSceneChangeAtAChangedSpeedResetsItBeforeTheLoa
   for (float speed : {0.0f, 0.5f, 2.0f}) {
     NewMachine();
     base->SetGameSpeed(speed);
-    procedures.Fsm()->SetData<std::string>("NextScene", "Game");
+    procedures.Fsm()->SetData(game::ProcedureData::NextScene, "Game");
     ASSERT_TRUE(procedures.StartProcedure<game::ChangeSceneProcedure>());
     EXPECT_FLOAT_EQ(base->GameSpeed(), 1.0f) << speed;
     EXPECT_TRUE(scenes.SceneIsLoading("Assets/MainGame/Scene/Game.scene")) << speed;
@@ -192,7 +193,7 @@ TEST_F(ProcedureSteps, TheSceneChangeClearsLoadedScenesAndGoesToTheMenuWithMusic
   fw::EventSubscription playFailures = events.Subscribe<fw::PlaySoundFailureEventArgs>(
       [&](fw::PlaySoundFailureEventArgs& f) { musicPlays.push_back(f.SoundGroupName() + ":" + f.SoundAssetName()); });
 
-  procedures.Fsm()->SetData<std::string>("NextScene", "Game");
+  procedures.Fsm()->SetData(game::ProcedureData::NextScene, "Game");
   ASSERT_TRUE(procedures.StartProcedure<game::ChangeSceneProcedure>());
   for (int i = 0; i < 5 && !IsCurrent<game::MenuProcedure>(); ++i) Frame();
   ASSERT_TRUE(IsCurrent<game::MenuProcedure>());
@@ -205,7 +206,7 @@ TEST_F(ProcedureSteps, TheSceneChangeClearsLoadedScenesAndGoesToTheMenuWithMusic
 
 TEST_F(ProcedureSteps, AnotherSceneThanTheGameStaysInTheSceneChange) {
   assets.Write("Scene/Other.scene", R"({"name": "Other"})");
-  procedures.Fsm()->SetData<std::string>("NextScene", "Other");
+  procedures.Fsm()->SetData(game::ProcedureData::NextScene, "Other");
   ASSERT_TRUE(procedures.StartProcedure<game::ChangeSceneProcedure>());
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_TRUE(scenes.SceneIsLoaded("Assets/MainGame/Scene/Other.scene"));
@@ -213,7 +214,7 @@ TEST_F(ProcedureSteps, AnotherSceneThanTheGameStaysInTheSceneChange) {
 }
 
 TEST_F(ProcedureSteps, OnlyAFailureOfItsOwnSceneLoadRestartsTheFramework) {
-  procedures.Fsm()->SetData<std::string>("NextScene", "Game");  // no such file
+  procedures.Fsm()->SetData(game::ProcedureData::NextScene, "Game");  // no such file
   ASSERT_TRUE(procedures.StartProcedure<game::ChangeSceneProcedure>());
   int foreign = 0;
   eng::LogCapture log;

@@ -36,6 +36,7 @@
 #include "game/core/encrypt_load_resource_agent_helper.h"
 #include "game/core/gf.h"
 #include "game/data/json_localization_helper.h"
+#include "game/procedures/procedure_data.h"
 #include "game/procedures/procedures.h"
 #include "game/progress/user_data_component.h"
 #include "game/update/update_test_support.h"
@@ -202,7 +203,7 @@ TEST_F(StartUp, RunsFromTheEntranceToTheMenuWithTheGameScene) {
   EXPECT_EQ(preload->LoadedProgress(), 10);
   EXPECT_EQ(GF::Config->GetInt("DEFAULT_COINS"), 50);
   EXPECT_EQ(GF::Localization->GetRawString("Tips"), "Heads up");
-  EXPECT_EQ(Find<fw::ProcedureComponent>()->Manager().Fsm()->GetData<std::string>("NextScene"), "Game");
+  EXPECT_EQ(Find<fw::ProcedureComponent>()->Manager().Fsm()->GetData(game::ProcedureData::NextScene), "Game");
   EXPECT_TRUE(GF::Scene->SceneIsLoaded("Assets/MainGame/Scene/Game.scene"));
   EXPECT_FALSE(GF::Debugger->ActiveWindow());
   EXPECT_FLOAT_EQ(GF::Debugger->WindowScale(), 1.5f);

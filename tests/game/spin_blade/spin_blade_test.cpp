@@ -66,8 +66,8 @@ class SpinBladeTest : public VehicleTest {
 
   game::SpinBladeEntity* ShowBlade(const eng::Vec3& position, float yaw = 0.0f) {
     auto parms = game::NewEntityParms();
-    (*parms)[std::string(game::EntityParmKey::position)] = position;
-    (*parms)[std::string(game::EntityParmKey::rotation)] = eng::Vec3(0.0f, yaw, 0.0f);
+    parms->Set(game::EntityParmKey::position, position);
+    parms->Set(game::EntityParmKey::rotation, eng::Vec3(0.0f, yaw, 0.0f));
     const int id = game::EntityExtension::ShowEntity<game::SpinBladeEntity>(
         M(), "TestBlade", game::Const::EntityGroup::Default, std::move(parms));
     if (!WaitShown(id)) return nullptr;
@@ -78,12 +78,11 @@ class SpinBladeTest : public VehicleTest {
   game::PlayerEntity* ShowPooledVehicle(const char* asset, const char* logic) {
     game::PlayerData& data = SpawnPoint(true, 1);
     auto parms = game::NewEntityParms();
-    (*parms)[std::string(game::EntityParmKey::position)] = eng::Vec3(0.0f);
-    (*parms)[std::string(game::EntityParmKey::PlayerData)] = &data;
-    (*parms)[std::string(game::EntityParmKey::OnPlayerDestroyed)] =
-        game::PlayerDestroyedCallback([this](bool isLocal, int id) {
-          destroyed.push_back({isLocal, id});
-        });
+    parms->Set(game::EntityParmKey::position, eng::Vec3(0.0f));
+    parms->Set(game::EntityParmKey::PlayerData, &data);
+    parms->Set(game::EntityParmKey::OnPlayerDestroyed, game::PlayerDestroyedCallback([this](bool isLocal, int id) {
+                 destroyed.push_back({isLocal, id});
+               }));
     const int id =
         game::EntityExtension::ShowEntity(M(), asset, logic, game::Const::EntityGroup::Player, std::move(parms));
     if (!WaitShown(id)) return nullptr;

@@ -1,6 +1,8 @@
 // Toasts, tips and the flying-coin reward.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_element.h"
@@ -39,19 +41,16 @@ TEST_F(Toasts, AToastShowsItsTextAndClosesAfterItsDurationOfRealTime) {
   EXPECT_FALSE(UIExtension::HasUIForm(ui_, UIViews::ToastTips));
 }
 
-TEST_F(Toasts, DurationIsKeptWhenAbsentAndZeroWhenNotANumber) {
+TEST_F(Toasts, DurationIsTakenWhenGivenAndKeptWhenAbsent) {
   struct Case {
-    std::any duration;  // empty: absent
+    std::optional<float> duration;
     float expected;
   };
-  const Case cases[] = {{std::any(3.0f), 3.0f},
-                        {std::any(), 3.0f},
-                        {std::any(std::string("soon")), 0.0f},
-                        {std::any(std::string("1.5")), 1.5f}};
+  const Case cases[] = {{3.0f, 3.0f}, {std::nullopt, 3.0f}, {1.5f, 1.5f}};
   for (const Case& c : cases) {
     auto parms = game::NewUIParms();
-    (*parms)["content"] = std::string("hi");
-    if (c.duration.has_value()) (*parms)["duration"] = c.duration;
+    parms->Set(game::UIParmKey::content, std::string("hi"));
+    if (c.duration.has_value()) parms->Set(game::UIParmKey::duration, *c.duration);
     const int id = UIExtension::ShowUIForm(ui_, UIViews::ToastTips, parms);
     Frame();
     Frame();
@@ -78,8 +77,8 @@ TEST_F(Toasts, TipsOpenTheTipsViewWithTitleAndContent) {
   fw::UIForm* form = ui_.GetUIForm(UIExtension::GetUIFormAssetName(UIViews::TipsDialog));
   ASSERT_NE(form, nullptr);
   auto* tips = dynamic_cast<PlainForm*>(form->Logic());
-  EXPECT_EQ(std::any_cast<std::string>(tips->UIParms()->at("title")), "Title");
-  EXPECT_EQ(std::any_cast<std::string>(tips->UIParms()->at("content")), "Body");
+  EXPECT_EQ(tips->Parms().Get(game::UIParmKey::title), "Title");
+  EXPECT_EQ(tips->Parms().Get(game::UIParmKey::content), "Body");
 }
 
 // Coins are plain nodes here, shown on the next frame like entities are; with `pooled` every show

@@ -23,8 +23,6 @@ constexpr UIViews kFadeDialog = UIViews::SettingDialog;      // fades both ways,
 constexpr UIViews kInstantDialog = UIViews::StarRateDialog;  // no fades, back key
 constexpr UIViews kStuckDialog = UIViews::CommonDialog;      // no fades, back key ignored
 
-std::string Key(std::string_view k) { return std::string(k); }
-
 TEST_F(Forms, AViewStillLoadingCannotBeShownAgain) {
   const int first = UIExtension::ShowUIForm(ui_, kFadeDialog);
   EXPECT_GT(first, 0);
@@ -48,13 +46,15 @@ TEST_F(Forms, AViewWithoutARowIsAnError) {
 
 TEST_F(Forms, RowDefaultsFillOnlyTheKeysTheCallerLeftOut) {
   auto parms = game::NewUIParms();
-  (*parms)[Key(game::Const::UIParmKey::OpenAnimType)] = 0;
-  (*parms)[Key(game::Const::UIParmKey::SortOrder)] = 7;
+  parms->Set(game::UIParmKey::OpenAnimType, 0);
+  parms->Set(game::UIParmKey::SortOrder, 7);
   PlainForm* form = Show(kFadeDialog, parms);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->UIParms(), parms);
-  EXPECT_EQ(std::any_cast<int>(parms->at("CloseAnimType")), 1);
-  EXPECT_EQ(std::any_cast<bool>(parms->at("EscapeClose")), true);
+  // The row's columns arrive as the keys' types: read as anything else they would be absent.
+  EXPECT_EQ(parms->Get(game::UIParmKey::OpenAnimType, -1), 0);
+  EXPECT_EQ(parms->Get(game::UIParmKey::CloseAnimType, -1), 1);
+  EXPECT_EQ(parms->Get(game::UIParmKey::EscapeClose, false), true);
   EXPECT_EQ(form->UICanvas()->SortingOrder(), 7);
   EXPECT_TRUE(form->UICanvas()->OverrideSorting());
   // No fade: interactable and opaque in the opening frame.
@@ -157,8 +157,8 @@ TEST_F(Forms, TemplateButtonsRouteTheirTagsWithAClickSound) {
       { "name": "Close", "tag": "CLOSE", "components": [ { "type": "Button" } ] } ] })");
   std::vector<std::string> told;
   auto parms = game::NewUIParms();
-  (*parms)[Key(game::Const::UIParmKey::OnButtonClick)] =
-      game::UIButtonClickCallback([&told](game::UIFormBase&, const std::string& id) { told.push_back(id); });
+  parms->Set(game::UIParmKey::OnButtonClick,
+             game::UIButtonClickCallback([&told](game::UIFormBase&, const std::string& id) { told.push_back(id); }));
   PlainForm* hud = Show(kHud, parms);
   ASSERT_NE(hud, nullptr);
   Sounds().clear();
@@ -177,8 +177,8 @@ TEST_F(Forms, OnShowAndOnHideRunAroundEachOpeningButNotAtShutdown) {
   int shown = 0, hidden = 0;
   auto parms = [&] {
     auto p = game::NewUIParms();
-    (*p)[Key(game::Const::UIParmKey::OnShow)] = game::UIFormCallback([&shown](game::UIFormBase&) { ++shown; });
-    (*p)[Key(game::Const::UIParmKey::OnHide)] = game::UIAction([&hidden] { ++hidden; });
+    p->Set(game::UIParmKey::OnShow, game::UIFormCallback([&shown](game::UIFormBase&) { ++shown; }));
+    p->Set(game::UIParmKey::OnHide, game::UIAction([&hidden] { ++hidden; }));
     return p;
   };
   PlainForm* form = Show(kInstantDialog, parms());
@@ -193,8 +193,8 @@ TEST_F(Forms, OnShowAndOnHideRunAroundEachOpeningButNotAtShutdown) {
 
 TEST_F(Forms, AReusedFormGetsThisOpeningsValues) {
   auto first = game::NewUIParms();
-  (*first)[Key(game::Const::UIParmKey::SortOrder)] = 3;
-  (*first)[Key(game::Const::UIParmKey::EscapeClose)] = false;
+  first->Set(game::UIParmKey::SortOrder, 3);
+  first->Set(game::UIParmKey::EscapeClose, false);
   PlainForm* form = Show(kFadeDialog, first);
   Run(0.5f);
   ASSERT_TRUE(form->Interactable());

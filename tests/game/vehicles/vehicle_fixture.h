@@ -202,13 +202,12 @@ class VehicleTest : public ::testing::Test {
   game::PlayerEntity* ShowVehicle(game::PlayerData& data, const eng::Vec3& position = eng::Vec3(0.0f),
                                   const eng::Vec3& rotation = eng::Vec3(0.0f), bool settle = true) {
     auto parms = game::NewEntityParms();
-    (*parms)[std::string(game::EntityParmKey::position)] = position;
-    (*parms)[std::string(game::EntityParmKey::rotation)] = rotation;
-    (*parms)[std::string(game::EntityParmKey::PlayerData)] = &data;
-    (*parms)[std::string(game::EntityParmKey::OnPlayerDestroyed)] =
-        game::PlayerDestroyedCallback([this](bool isLocal, int id) {
-          destroyed.push_back({isLocal, id});
-        });
+    parms->Set(game::EntityParmKey::position, position);
+    parms->Set(game::EntityParmKey::rotation, rotation);
+    parms->Set(game::EntityParmKey::PlayerData, &data);
+    parms->Set(game::EntityParmKey::OnPlayerDestroyed, game::PlayerDestroyedCallback([this](bool isLocal, int id) {
+                 destroyed.push_back({isLocal, id});
+               }));
     const int id = game::EntityExtension::ShowEntity(M(), "Vehicle", "PlayerEntity", game::Const::EntityGroup::Player,
                                                      std::move(parms));
     if (!WaitShown(id)) return nullptr;
@@ -219,10 +218,9 @@ class VehicleTest : public ::testing::Test {
   // A fragment of stone kind `stoneId`: waiting in a stone, or (loose) a free body at rest.
   game::StoneFragEntity* ShowFrag(int stoneId, const eng::Vec3& position, bool loose) {
     auto parms = game::NewEntityParms();
-    (*parms)[std::string(game::EntityParmKey::position)] = position;
-    (*parms)[std::string(game::EntityParmKey::localScale)] = eng::Vec3(0.25f);
-    (*parms)[std::string(game::EntityParmKey::StoneData)] =
-        tables.GetDataTable<game::StoneTable>()->GetDataRow(stoneId);
+    parms->Set(game::EntityParmKey::position, position);
+    parms->Set(game::EntityParmKey::localScale, eng::Vec3(0.25f));
+    parms->Set(game::EntityParmKey::StoneData, tables.GetDataTable<game::StoneTable>()->GetDataRow(stoneId));
     const int id = game::EntityExtension::ShowEntity<game::StoneFragEntity>(
         M(), "Frag_T", game::Const::EntityGroup::Item, std::move(parms));
     if (!WaitShown(id)) return nullptr;
@@ -246,7 +244,7 @@ class VehicleTest : public ::testing::Test {
   game::LevelEntity* ShowLevel() {
     assets.WriteEntity("TestLevel", R"({ "name": "TestLevel" })");
     auto parms = game::NewEntityParms();
-    (*parms)[std::string(game::EntityParmKey::LevelData)] = tables.GetDataTable<game::LevelTable>()->GetDataRow(1);
+    parms->Set(game::EntityParmKey::LevelData, tables.GetDataTable<game::LevelTable>()->GetDataRow(1));
     const int id = game::EntityExtension::ShowEntity<game::LevelEntity>(
         M(), "TestLevel", game::Const::EntityGroup::Level, std::move(parms));
     if (!WaitShown(id)) return nullptr;

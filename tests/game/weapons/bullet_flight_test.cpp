@@ -21,15 +21,15 @@ class BulletFlightTest : public WeaponTest {
   // A projectile at the origin facing +z, flying at `speed` towards `target`; its hits go to `hits`.
   int Launch(PlayerEntity* target, float speed, float ratio = 0.3f) {
     auto parms = game::NewEntityParms();
-    (*parms)[std::string(game::EntityParmKey::position)] = eng::Vec3(0.0f);
-    (*parms)[std::string(game::EntityParmKey::rotation)] = eng::Vec3(0.0f);
-    (*parms)[std::string(game::EntityParmKey::AtkTarget)] = static_cast<game::Vehicle*>(target);
-    (*parms)[std::string(game::EntityParmKey::MoveSpeed)] = speed;
-    (*parms)[std::string(game::EntityParmKey::DamageRatio)] = ratio;
-    (*parms)[std::string(game::EntityParmKey::OnHitTarget)] =
-        game::BulletHitCallback([this](game::Vehicle* t, float r, const eng::Vec3& p) {
-          hits.push_back({t, r, p});
-        });
+    parms->Set(game::EntityParmKey::position, eng::Vec3(0.0f));
+    parms->Set(game::EntityParmKey::rotation, eng::Vec3(0.0f));
+    parms->Set(game::EntityParmKey::AtkTarget, target);
+    parms->Set(game::EntityParmKey::MoveSpeed, speed);
+    parms->Set(game::EntityParmKey::DamageRatio, ratio);
+    parms->Set(game::EntityParmKey::OnHitTarget,
+               game::BulletHitCallback([this](game::Vehicle* t, float r, const eng::Vec3& p) {
+                 hits.push_back({t, r, p});
+               }));
     const int id =
         game::EntityExtension::ShowEntity<BulletEntity>(M(), "Bullet_Fast", game::Const::EntityGroup::Bullet, parms);
     Step();

@@ -111,10 +111,10 @@ class WeaponTest : public testing_support::GameWorldTest {
   game::PlayerEntity* ShowTarget(const eng::Vec3& position) {
     auto* spawn = W().CreateNode("Spawn")->AddComponent<game::PlayerData>();
     auto parms = game::NewEntityParms();
-    (*parms)[std::string(game::EntityParmKey::PlayerData)] = spawn;
-    (*parms)[std::string(game::EntityParmKey::OnPlayerDestroyed)] =
-        game::PlayerDestroyedCallback([this](bool, int) { ++destroyedCount; });
-    (*parms)[std::string(game::EntityParmKey::position)] = position;
+    parms->Set(game::EntityParmKey::PlayerData, spawn);
+    parms->Set(game::EntityParmKey::OnPlayerDestroyed,
+               game::PlayerDestroyedCallback([this](bool, int) { ++destroyedCount; }));
+    parms->Set(game::EntityParmKey::position, position);
     const int id = game::EntityExtension::ShowEntity<game::PlayerEntity>(
         M(), "Target", game::Const::EntityGroup::Player, std::move(parms));
     Step();
@@ -125,10 +125,10 @@ class WeaponTest : public testing_support::GameWorldTest {
   game::WeaponEntity* ShowWeapon(int rowId, int ownerId, game::DestroyTargetCallback onDestroyTarget = {}) {
     const game::WeaponTable* row = Row(rowId);
     auto parms = game::NewEntityParms();
-    (*parms)[std::string(game::EntityParmKey::WeaponData)] = row;
-    (*parms)[std::string(game::EntityParmKey::OwnerId)] = ownerId;
-    (*parms)[std::string(game::EntityParmKey::OnDestroyTarget)] = onDestroyTarget;
-    (*parms)[std::string(game::EntityParmKey::position)] = eng::Vec3(0.0f);
+    parms->Set(game::EntityParmKey::WeaponData, row);
+    parms->Set(game::EntityParmKey::OwnerId, ownerId);
+    parms->Set(game::EntityParmKey::OnDestroyTarget, onDestroyTarget);
+    parms->Set(game::EntityParmKey::position, eng::Vec3(0.0f));
     const int id = game::EntityExtension::ShowEntity(M(), row->WeaponPfb(), row->WeaponLogic(),
                                                      game::Const::EntityGroup::Default, 100, std::move(parms));
     Step();

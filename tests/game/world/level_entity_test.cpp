@@ -31,8 +31,7 @@ class StandInVehicle : public PlayerEntity {
   void OnShow(const std::any& userData) override {
     game::EntityBase::OnShow(userData);
     const game::EntityParmMap* parms = EntityParms();
-    game::PlayerData* const* data =
-        parms ? game::EntityParm::Find<game::PlayerData*>(*parms, EntityParmKey::PlayerData) : nullptr;
+    game::PlayerData* const* data = parms ? parms->Find(EntityParmKey::PlayerData) : nullptr;
     SetIsLocalPlayer(data && *data && (*data)->isLocalPlayer);
     SetDestroyed(false);
     SetSteerable(false);
@@ -91,7 +90,7 @@ class LevelEntityTest : public WorldTest {
     const std::string name = "Level" + std::to_string(rivals) + "Rivals" + std::to_string(blades) + "Blades";
     assets.WriteEntity(name, LevelTemplate(rivals, blades));
     game::EntityParmsPtr parms = game::NewEntityParms();
-    (*parms)[std::string(EntityParmKey::LevelData)] = RowOf<game::LevelTable>(1);
+    parms->Set(EntityParmKey::LevelData, RowOf<game::LevelTable>(1));
     levelId =
         game::EntityExtension::ShowEntity<LevelEntity>(M(), name, game::Const::EntityGroup::Level, std::move(parms));
     Step();
@@ -207,8 +206,8 @@ TEST_F(LevelEntityTest, TheOutOfPlayVolumeDestroysARivalHidesALooseFragmentAndIg
 
   // A fragment falls off the map.
   game::EntityParmsPtr parms = game::NewEntityParms();
-  (*parms)[std::string(EntityParmKey::StoneData)] = RowOf<game::StoneTable>(1);
-  (*parms)[std::string(EntityParmKey::position)] = eng::Vec3(30, 0, 30);
+  parms->Set(EntityParmKey::StoneData, RowOf<game::StoneTable>(1));
+  parms->Set(EntityParmKey::position, eng::Vec3(30, 0, 30));
   const int fragId = game::EntityExtension::ShowEntity<game::StoneFragEntity>(
       M(), "Frag_Gold", game::Const::EntityGroup::Item, std::move(parms));
   Step();

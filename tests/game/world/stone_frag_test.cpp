@@ -18,8 +18,8 @@ using world_test::WorldTest;
 class StoneFragTest : public WorldTest {
  protected:
   StoneFragEntity* ShowFrag(EntityParmsPtr parms = NewEntityParms(), const eng::Vec3& at = eng::Vec3(0, 5, 0)) {
-    (*parms)[std::string(EntityParmKey::StoneData)] = RowOf<game::StoneTable>(1);
-    (*parms)[std::string(EntityParmKey::position)] = at;
+    parms->Set(EntityParmKey::StoneData, RowOf<game::StoneTable>(1));
+    parms->Set(EntityParmKey::position, at);
     const int id = game::EntityExtension::ShowEntity<StoneFragEntity>(M(), "Frag_Gold", game::Const::EntityGroup::Item,
                                                                       std::move(parms));
     Step();
@@ -140,12 +140,12 @@ TEST_F(StoneFragTest, AShowStartsWaitingOrCollectedAndRunsItsAfterShowCallback) 
   for (const Case& c : {Case{"no key", std::nullopt, false}, Case{"false", false, false}, Case{"true", true, true}}) {
     SCOPED_TRACE(c.what);
     EntityParmsPtr parms = NewEntityParms();
-    if (c.isCollected) (*parms)[std::string(EntityParmKey::IsCollected)] = *c.isCollected;
+    if (c.isCollected) parms->Set(EntityParmKey::IsCollected, *c.isCollected);
     StoneFragEntity* seen = nullptr;
     bool collectedWhenSeen = false;
-    (*parms)[std::string(EntityParmKey::OnAfterShow)] = game::EntityLogicCallback([&](game::EntityBase& logic) {
-      seen = dynamic_cast<StoneFragEntity*>(&logic);
-      collectedWhenSeen = seen && seen->IsCollected();
+    parms->Set(EntityParmKey::OnAfterShowFrag, [&](StoneFragEntity& logic) {
+      seen = &logic;
+      collectedWhenSeen = logic.IsCollected();
     });
     StoneFragEntity* frag = ShowFrag(parms);
     ASSERT_NE(frag, nullptr);
