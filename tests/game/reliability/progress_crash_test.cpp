@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -145,6 +146,11 @@ TEST(ProgressAgainstCrashes, EverySaveThatReturnedSurvivesSigkill) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the child stopped by itself (exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
 
+    // Killed before the store made its file: nothing was saved, so nothing can be lost.
+    if (!std::filesystem::exists(path)) {
+      ASSERT_EQ(reported, 0) << "saves returned, but the file is gone";
+      continue;
+    }
     ASSERT_EQ(IntegrityCheck(path), "ok");
     Game game(path);
     const Progress stored = game.Read();
