@@ -98,8 +98,7 @@ TEST(Texture2D, HostileImagesAreRefusedBeforeTheyAreDecoded) {
   {
     eng::LogCapture log;
     EXPECT_EQ(eng::Texture2D::FromImageBytes(jpeg, "tables.jpg"), nullptr);
-    EXPECT_TRUE(
-        log.Contains("Texture 'tables.jpg' is refused: not an image: unknown image type", eng::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Texture 'tables.jpg' is refused: not an image: no PNG signature", eng::LogLevel::Error));
   }
   // The widest image allowed still decodes; one pixel more is refused.
   const int side = eng::Texture2D::kMaxImageSide;
