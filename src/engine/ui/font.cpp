@@ -177,6 +177,7 @@ std::shared_ptr<Font> Font::FromFaceFiles(const std::vector<FaceFile>& faces, co
     if (!listed) candidates = StandInCandidates(standInFolder);
     listed = true;
     std::size_t tried = 0;
+    bool replaced = false;
     for (const std::string& candidate : candidates) {
       if (tried >= kMaxStandInsTried) break;
       if (candidate == file.path || std::find(used.begin(), used.end(), candidate) != used.end()) continue;
@@ -189,9 +190,10 @@ std::shared_ptr<Font> Font::FromFaceFiles(const std::vector<FaceFile>& faces, co
       Log::Warning("Font '{}' stands in for '{}'", candidate, file.path);
       font->AddFace(std::move(face));
       used.push_back(candidate);
+      replaced = true;
       break;
     }
-    if (!face) Log::Error("No font under '{}' stands in for '{}'", standInFolder, file.path);
+    if (!replaced) Log::Error("No font under '{}' stands in for '{}'", standInFolder, file.path);
   }
   return font;
 }
