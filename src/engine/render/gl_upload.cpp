@@ -19,14 +19,15 @@ struct ContextLimits {
   GLuint placeholder = 0;
 };
 
-// The limits belong to the context current on this thread, as GL's state does.
+// The limits belong to the context current on this thread, as GL's state does. Without a context
+// the query answers nothing, and is asked again next time.
 ContextLimits& Limits() {
   thread_local ContextLimits limits;
-  if (limits.generation != GlState::Generation()) {
+  if (limits.generation != GlState::Generation() || limits.maxTexture <= 0) {
     limits = ContextLimits{};
-    limits.generation = GlState::Generation();
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits.maxTexture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits.maxRenderbuffer);
+    limits.generation = GlState::Generation();
   }
   return limits;
 }
