@@ -1,9 +1,12 @@
 #include "engine/platform/app_host.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
@@ -11,6 +14,8 @@
 #include "engine/platform/screenshot.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/window_target.h"
+#include "engine/ui/font.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace eng {
 namespace {
@@ -36,6 +41,18 @@ bool AppHost::Start() {
   }
   if (options_.width < 1 || options_.height < 1) {
     Log::Error("Host not started: window size {}x{}", options_.width, options_.height);
+    return false;
+  }
+  // Every label, button and number of a game is a text: with no face to draw them the game cannot
+  // be played, and says so rather than showing a screen without words.
+  if (UiRenderer& ui = UiRenderer::Of(world_); !ui.DefaultFont()->Ok()) {
+    std::string tried;
+    for (const Font::FaceFile& face : ui.DefaultFaces()) tried += face.path + ", ";
+    const std::string message =
+        fmt::format("{} cannot start: no font could be read ({}nor any font under '{}'), so no text would show",
+                    Application::ProductName(), tried, ui.StandInFolder());
+    Log::Error("Host not started: {}", message);
+    std::fprintf(stderr, "%s\n", message.c_str());
     return false;
   }
   if (options_.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -48,7 +48,8 @@ class AppHost {
   AppHost& operator=(const AppHost&) = delete;
 
   // Opens the window, its GL context (made current), the audio and the rumble motor. False, logged,
-  // when there is no window or context; audio that does not open only leaves the game silent.
+  // when there is no window or context, or when the world's default font has no face (also said on
+  // stderr); audio that does not open only leaves the game silent.
   bool Start();
   bool IsStarted() const { return started_; }
   // Reports Quit if the loop has not, then destroys the world's nodes (the context still current),

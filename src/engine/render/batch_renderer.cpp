@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/render/gl_state.h"
+#include "engine/render/gl_upload.h"
 #include "engine/render/pixel_texture.h"
 #include "engine/render/shader.h"
 
@@ -104,9 +107,19 @@ int BatchRenderer::Draw(const BatchDraw& batch) {
   if (!shader.Use() || !EnsureBuffers()) return 0;
   GlState::BindVertexArray(vao_);
   GlState::BindArrayBuffer(vbo_);
+  GlUpload::ClearErrors();
   Upload(GL_ARRAY_BUFFER, batch.vertices.size_bytes(), batch.vertices.data(), vboBytes_);
   // The element buffer belongs to the vertex array bound above.
   Upload(GL_ELEMENT_ARRAY_BUFFER, batch.indices.size_bytes(), batch.indices.data(), iboBytes_);
+  if (const std::string error = GlUpload::TakeError(); !error.empty()) {
+    // The buffers' size is unknown now: they are made again for the next batch.
+    if (!uploadFailureLogged_) {
+      Log::Error("A batch of {} vertices is not drawn: its upload failed with {}", batch.vertices.size(), error);
+    }
+    uploadFailureLogged_ = true;
+    ReleaseBuffers();
+    return 0;
+  }
 
   shader.Set(ShaderUniform::ViewProjection, batch.viewProjection);
   GlState::ResetUncachedState();

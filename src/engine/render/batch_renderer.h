@@ -50,7 +50,8 @@ class BatchRenderer {
   BatchRenderer& operator=(const BatchRenderer&) = delete;
 
   // Into the target that is bound (a camera's, while it draws its custom drawables). Answers the
-  // draw calls made: 0 without a GL context or when the shader does not build (logged).
+  // draw calls made: 0 without a GL context, when the shader does not build or when GL did not take
+  // the vertices (both logged once).
   int Draw(const BatchDraw& batch);
   // Into the window, over all of its `width` x `height` pixels (an overlay drawn after the cameras).
   int DrawToWindow(const BatchDraw& batch, int width, int height);
@@ -67,6 +68,7 @@ class BatchRenderer {
   std::uint32_t ibo_ = 0;
   std::size_t vboBytes_ = 0;  // the buffers grow to the largest batch seen
   std::size_t iboBytes_ = 0;
+  bool uploadFailureLogged_ = false;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_state.h"
+#include "engine/render/gl_upload.h"
 #include "engine/render/shader.h"
 
 namespace eng {
@@ -113,7 +114,8 @@ void Mesh::Release() {
   vao_ = vbo_ = ibo_ = 0;
 }
 
-void Mesh::Upload() {
+bool Mesh::Upload() {
+  GlUpload::ClearErrors();
   if (generation_ != GlState::Generation()) {
     // Names of a dead context: nothing to delete.
     vao_ = vbo_ = ibo_ = 0;
@@ -159,15 +161,24 @@ void Mesh::Upload() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(),
                GL_STATIC_DRAW);
   dirty_ = false;
+  if (const std::string error = GlUpload::TakeError(); !error.empty()) {
+    // Storage GL did not take draws nothing; it is tried again when the mesh changes.
+    if (!uploadFailureLogged_) {
+      Log::Error("Mesh '{}' ({} vertices) is not uploaded: {}; it is not drawn", name_, vertices_.size(), error);
+    }
+    uploadFailureLogged_ = true;
+    uploadFailed_ = true;
+    return false;
+  }
+  uploadFailed_ = false;
+  return true;
 }
 
 bool Mesh::Bind() {
   if (vertices_.empty() || submeshes_.empty()) return false;
-  if (dirty_ || !vao_ || generation_ != GlState::Generation()) {
-    Upload();
-  } else {
-    GlState::BindVertexArray(vao_);
-  }
+  if (dirty_ || !vao_ || generation_ != GlState::Generation()) return Upload();
+  if (uploadFailed_) return false;
+  GlState::BindVertexArray(vao_);
   return true;
 }
 

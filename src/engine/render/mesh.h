@@ -62,7 +62,8 @@ class Mesh {
  private:
   void RecalculateBounds();
   void Release();
-  void Upload();
+  // False (logged once) when GL did not take the buffers.
+  bool Upload();
 
   std::string name_;
   std::vector<Vertex> vertices_;
@@ -71,6 +72,8 @@ class Mesh {
   Bounds bounds_;
   std::shared_ptr<Mesh> shadowMesh_;
   bool dirty_ = true;
+  bool uploadFailed_ = false;
+  bool uploadFailureLogged_ = false;
   std::uint32_t vao_ = 0;
   std::uint32_t vbo_ = 0;
   std::uint32_t ibo_ = 0;

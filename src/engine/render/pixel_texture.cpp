@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_state.h"
+#include "engine/render/gl_upload.h"
 
 namespace eng {
 
@@ -59,6 +60,14 @@ void PixelTexture::MarkDirty(int rowBegin, int rowEnd) {
   }
 }
 
+void PixelTexture::Refuse(const std::string& why) {
+  refused_ = true;
+  Release();
+  if (refusalLogged_) return;
+  refusalLogged_ = true;
+  Log::Error("Texture '{}' ({} x {}) is not uploaded: {}; it is drawn as a checker", name_, width_, height_, why);
+}
+
 std::uint32_t PixelTexture::Handle() {
   if (source_) return source_->Handle();
   const GLenum internal = format_ == PixelFormat::Alpha8 ? GL_R8 : GL_RGBA8;
@@ -67,9 +76,16 @@ std::uint32_t PixelTexture::Handle() {
   const GLint alignment = format_ == PixelFormat::Alpha8 ? 1 : 4;
   if (generation_ != GlState::Generation()) {
     texture_ = 0;
+    refused_ = false;
     generation_ = GlState::Generation();
   }
+  if (refused_) return GlUpload::Placeholder();
   if (!texture_) {
+    if (const std::string problem = GlUpload::TextureSizeProblem(width_, height_); !problem.empty()) {
+      Refuse(problem);
+      return GlUpload::Placeholder();
+    }
+    GlUpload::ClearErrors();
     glGenTextures(1, &texture_);
     // Unit 0 is the main texture's; the caller binds the right texture there right after.
     GlState::BindTexture(0, GL_TEXTURE_2D, texture_);
@@ -82,10 +98,8 @@ std::uint32_t PixelTexture::Handle() {
                  pixels_.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     dirtyBegin_ = dirtyEnd_ = 0;
-    if (glGetError() != GL_NO_ERROR) Log::Error("PixelTexture: upload of a {} x {} texture failed", width_, height_);
-    return texture_;
-  }
-  if (dirtyBegin_ < dirtyEnd_) {
+  } else if (dirtyBegin_ < dirtyEnd_) {
+    GlUpload::ClearErrors();
     GlState::BindTexture(0, GL_TEXTURE_2D, texture_);
     const size_t rowBytes = static_cast<size_t>(width_) * BytesPerTexel();
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
@@ -93,6 +107,12 @@ std::uint32_t PixelTexture::Handle() {
                     pixels_.data() + rowBytes * dirtyBegin_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     dirtyBegin_ = dirtyEnd_ = 0;
+  } else {
+    return texture_;
+  }
+  if (const std::string error = GlUpload::TakeError(); !error.empty()) {
+    Refuse(error);
+    return GlUpload::Placeholder();
   }
   return texture_;
 }

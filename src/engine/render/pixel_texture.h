@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/texture.h"
@@ -37,6 +38,8 @@ class PixelTexture : public Texture {
  private:
   int BytesPerTexel() const { return format_ == PixelFormat::Alpha8 ? 1 : 4; }
   void Release();
+  // Logs why (once per texture) and draws the checker until the next context.
+  void Refuse(const std::string& why);
 
   PixelFormat format_;
   std::vector<std::uint8_t> pixels_;
@@ -45,6 +48,8 @@ class PixelTexture : public Texture {
   std::uint32_t generation_ = 0;
   int dirtyBegin_ = 0;
   int dirtyEnd_ = 0;
+  bool refused_ = false;
+  bool refusalLogged_ = false;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_state.h"
+#include "engine/render/gl_upload.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -373,7 +374,7 @@ void RenderSystem::DrawCustomDrawables(Camera& camera, const RenderContext& cont
   }
 }
 
-void RenderSystem::UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order) {
+bool RenderSystem::UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order) {
   upload_.clear();
   uploadFirst_.clear();
   const auto& items = list.Items();
@@ -390,15 +391,23 @@ void RenderSystem::UploadInstances(const DrawList& list, const std::vector<std::
   }
   if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
   GlState::BindArrayBuffer(instanceBuffer_);
+  GlUpload::ClearErrors();
   // A fresh store each pass: the driver need not wait for the draws still reading the last one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(InstanceData)), upload_.data(),
                GL_STREAM_DRAW);
+  if (const std::string error = GlUpload::TakeError(); !error.empty()) {
+    if (!instanceFailureLogged_) {
+      Log::Error("{} instances are not drawn: their upload failed with {}", upload_.size(), error);
+    }
+    instanceFailureLogged_ = true;
+    return false;
+  }
+  return true;
 }
 
 void RenderSystem::DrawSorted(const DrawList& list, const std::vector<std::uint32_t>& order,
                               const PassUniforms& uniforms, PassMode mode) {
-  if (order.empty()) return;
-  UploadInstances(list, order);
+  if (order.empty() || !UploadInstances(list, order)) return;
   GlState::ColorWrite(mode == PassMode::Color);
   const auto& items = list.Items();
   std::size_t i = 0;

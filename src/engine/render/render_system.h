@@ -111,7 +111,8 @@ class RenderSystem : public WorldSystem {
   void DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count, const PassUniforms& uniforms,
                  PassMode mode);
   std::uint32_t TextureOrWhite(Texture* t);
-  void UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order);
+  // False (logged once) when GL did not take the instances: the pass draws nothing.
+  bool UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order);
   std::uint64_t NextStamp() { return ++stampCounter_; }
 
   World& world_;
@@ -143,6 +144,7 @@ class RenderSystem : public WorldSystem {
   Vec3 receiversMax_{0.0f};
   std::uint32_t instanceBuffer_ = 0;
   std::uint32_t instanceGeneration_ = 0;
+  bool instanceFailureLogged_ = false;
   std::shared_ptr<RenderTexture> shadowMap_;
   std::uint64_t stampCounter_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "engine/render/render_texture.h"
 
 #include <GLES3/gl3.h>
+#include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_state.h"
+#include "engine/render/gl_upload.h"
 
 namespace eng {
 
@@ -38,7 +40,7 @@ void RenderTexture::Release() {
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
   }
   framebuffer_ = colorTexture_ = depthTexture_ = depthBuffer_ = 0;
-  complete_ = false;
+  complete_ = refused_ = false;
 }
 
 void RenderTexture::Resize(int width, int height) {
@@ -55,10 +57,10 @@ void RenderTexture::Resize(int width, int height) {
 bool RenderTexture::Ensure() {
   if (generation_ != GlState::Generation()) {
     framebuffer_ = colorTexture_ = depthTexture_ = depthBuffer_ = 0;
-    complete_ = false;
+    complete_ = refused_ = false;
     generation_ = GlState::Generation();
   }
-  if (framebuffer_) return complete_;
+  if (framebuffer_ || refused_) return complete_;
 
   // Made in the middle of a pass when a material reads it first: give the pass its target back.
   GLint previousFramebuffer = 0;
@@ -71,7 +73,22 @@ bool RenderTexture::Ensure() {
   return ready;
 }
 
+void RenderTexture::Refuse(const std::string& why) {
+  Release();
+  refused_ = true;
+  if (refusalLogged_) return;
+  refusalLogged_ = true;
+  Log::Error("Render texture '{}' ({} x {}) is not usable: {}; it is drawn as a checker", name_, width_, height_, why);
+}
+
 bool RenderTexture::MakeObjects() {
+  std::string problem = GlUpload::TextureSizeProblem(width_, height_);
+  if (problem.empty() && kind_ == Kind::ColorAndDepth) problem = GlUpload::RenderbufferSizeProblem(width_, height_);
+  if (!problem.empty()) {
+    Refuse(problem);
+    return false;
+  }
+  GlUpload::ClearErrors();
   glGenFramebuffers(1, &framebuffer_);
   GlState::BindFramebuffer(framebuffer_);
   if (HasColor()) {
@@ -109,13 +126,16 @@ bool RenderTexture::MakeObjects() {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
   }
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  complete_ = status == GL_FRAMEBUFFER_COMPLETE;
-  if (!complete_) {
-    Log::Error("Render texture '{}' ({} x {}) is not usable: framebuffer status 0x{:x}", name_, width_, height_,
-               status);
+  if (const std::string error = GlUpload::TakeError(); !error.empty()) {
+    Refuse(error);
     return false;
   }
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Refuse(fmt::format("framebuffer status 0x{:x}", status));
+    return false;
+  }
+  complete_ = true;
   // Fresh GL storage holds anything; the texture starts transparent black.
   GlState::Viewport(0, 0, width_, height_);
   GlState::Scissor(false);
@@ -129,7 +149,8 @@ bool RenderTexture::MakeObjects() {
 }
 
 GLuint RenderTexture::Handle() {
-  if (!Ensure()) return 0;
+  // A depth target stands for no depth at all: a checker would be read as depths.
+  if (!Ensure()) return HasColor() ? GlUpload::Placeholder() : 0;
   return HasColor() ? colorTexture_ : depthTexture_;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -25,7 +26,9 @@ class RenderTexture : public Texture {
   // Changing the size drops the contents.
   void Resize(int width, int height);
 
-  // The colour texture, or the depth texture of a depth target.
+  // The colour texture, or the depth texture of a depth target. A target GL did not make (beyond the
+  // GPU's size limits, an error, an incomplete framebuffer) is logged once, draws nothing into it, and
+  // reads as GlUpload's checker (a depth target as 0).
   std::uint32_t Handle() override;
   // Makes this the GL draw target (with a viewport over all of it); false when GL refused it.
   bool BindAsTarget();
@@ -39,6 +42,8 @@ class RenderTexture : public Texture {
   bool Ensure();
   bool MakeObjects();
   void Release();
+  // Logs why (once per texture); the target stays unmade until a resize or a new context.
+  void Refuse(const std::string& why);
 
   Kind kind_ = Kind::ColorAndDepth;
   std::uint32_t framebuffer_ = 0;
@@ -46,6 +51,8 @@ class RenderTexture : public Texture {
   std::uint32_t depthTexture_ = 0;
   std::uint32_t depthBuffer_ = 0;
   bool complete_ = false;
+  bool refused_ = false;
+  bool refusalLogged_ = false;
   std::uint32_t generation_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <GLES3/gl3.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,18 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_state.h"
+#include "engine/render/gl_upload.h"
 
 // PNG only: the game ships no other format, and Debian's JPEG decoder writes past its Huffman
 // tables for a 17-byte file whose code counts add up to more than 256.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
+// The decoder's own bound, behind the header check below.
+#define STBI_MAX_DIMENSIONS 8192
 #include <stb_image.h>
+
+static_assert(STBI_MAX_DIMENSIONS == eng::Texture2D::kMaxImageSide);
 
 namespace eng {
 
@@ -41,17 +47,36 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::vec
 
 namespace {
 
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+bool IsPng(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= sizeof kPngSignature &&
+         std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
+}
+
+// The size the header chunk (IHDR, first after the signature) declares; false when there is none.
+// Read here because the decoder refuses sizes it finds too large with a reason of its own that its
+// format probe then overwrites with "unknown image type".
+bool PngDeclaredSize(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::uint32_t& height) {
+  constexpr size_t kHeaderEnd = sizeof kPngSignature + 8 + 13;
+  if (bytes.size() < kHeaderEnd || BigEndian32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) {
+    return false;
+  }
+  width = BigEndian32(&bytes[16]);
+  height = BigEndian32(&bytes[20]);
+  return true;
+}
+
 // Empty when every chunk of a PNG ends inside the file. The decoder grows its buffer to a chunk's
 // declared length before reading it, so a short file declaring a 1 GB chunk had that allocated.
 std::string PngChunkProblem(std::span<const std::uint8_t> bytes) {
-  constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
-    return {};  // another format
-  }
-  size_t at = sizeof kSignature;
+  size_t at = sizeof kPngSignature;
   while (bytes.size() - at >= 8) {
-    const std::uint64_t length = (std::uint64_t{bytes[at]} << 24) | (std::uint64_t{bytes[at + 1]} << 16) |
-                                 (std::uint64_t{bytes[at + 2]} << 8) | std::uint64_t{bytes[at + 3]};
+    const std::uint64_t length = BigEndian32(&bytes[at]);
     const bool last = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
     if (length + 12 > bytes.size() - at) {
       return "a chunk declares " + std::to_string(length) + " bytes, more than the file has left";
@@ -66,14 +91,18 @@ std::string PngChunkProblem(std::span<const std::uint8_t> bytes) {
 
 std::string Texture2D::ImageSizeProblem(std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return "no image data";
-  if (std::string problem = PngChunkProblem(bytes); !problem.empty()) return problem;
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
-    return std::string("not an image: ") + stbi_failure_reason();
+  if (!IsPng(bytes)) return "not an image: no PNG signature (images are PNG files)";
+  std::uint32_t w = 0, h = 0;
+  if (!PngDeclaredSize(bytes, w, h)) return "not an image: the PNG has no header chunk";
+  if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide ||
+      std::uint64_t{w} * std::uint64_t{h} > static_cast<std::uint64_t>(kMaxImagePixels)) {
+    return fmt::format("it declares {} x {} pixels; an image may have at most {} per side and {} in all", w, h,
+                       kMaxImageSide, kMaxImagePixels);
   }
-  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
-      std::int64_t{w} * std::int64_t{h} > kMaxImagePixels) {
-    return "it declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than an image may have";
+  if (std::string problem = PngChunkProblem(bytes); !problem.empty()) return problem;
+  int iw = 0, ih = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &iw, &ih, &channels)) {
+    return "not an image: the PNG header does not parse";
   }
   return {};
 }
@@ -161,12 +190,30 @@ void Texture2D::SetFilter(TextureFilter filter) {
   if (filter == TextureFilter::Trilinear) dirty_ = true;
 }
 
+void Texture2D::Refuse(const std::string& why) {
+  refused_ = true;
+  if (texture_) {
+    GlState::ForgetTexture(texture_);
+    glDeleteTextures(1, &texture_);
+    texture_ = 0;
+  }
+  if (refusalLogged_) return;
+  refusalLogged_ = true;
+  Log::Error("Texture '{}' ({} x {}) is not uploaded: {}; it is drawn as a checker", name_, width_, height_, why);
+}
+
 GLuint Texture2D::Handle() {
   if (generation_ != GlState::Generation()) {
     texture_ = 0;
+    refused_ = false;
     generation_ = GlState::Generation();
   }
+  if (refused_) return GlUpload::Placeholder();
   if (!texture_) {
+    if (const std::string problem = GlUpload::TextureSizeProblem(width_, height_); !problem.empty()) {
+      Refuse(problem);
+      return GlUpload::Placeholder();
+    }
     glGenTextures(1, &texture_);
     dirty_ = samplingDirty_ = true;
   }
@@ -174,10 +221,15 @@ GLuint Texture2D::Handle() {
   // Unit 0 is the main texture's; the renderer binds the right texture there right after.
   GlState::BindTexture(0, GL_TEXTURE_2D, texture_);
   if (dirty_) {
+    GlUpload::ClearErrors();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
     dirty_ = false;
+    if (const std::string error = GlUpload::TakeError(); !error.empty()) {
+      Refuse(error);
+      return GlUpload::Placeholder();
+    }
   }
   if (samplingDirty_) {
     const GLint wrap = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

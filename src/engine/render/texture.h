@@ -26,6 +26,7 @@ class Texture {
   void SetName(std::string name) { name_ = std::move(name); }
 
   // For the renderer: the GL texture to sample, made or updated when needed; 0 when there is none.
+  // A texture GL did not take (too large for the GPU, an upload error) answers GlUpload's checker.
   virtual std::uint32_t Handle() = 0;
   // Coverage in one channel (the glyph atlas): drawn as white with that alpha.
   virtual bool CoverageOnly() const { return false; }
@@ -42,11 +43,12 @@ class Texture2D : public Texture {
   static std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<Color32> pixels,
                                                std::string name = {});
   // The largest image decoded: a few bytes of header may declare any size, and decoding allocates it
-  // all before the pixel data is found short. No texture of the game comes near.
+  // all before the pixel data is found short. The game's largest textures are 1024 x 1024 (the
+  // height map, a glyph atlas page): 8 times that per side, 16 times its pixels.
   static constexpr int kMaxImageSide = 8192;
   static constexpr std::int64_t kMaxImagePixels = std::int64_t{4096} * 4096;
-  // Empty when `bytes` are an image whose header declares a size within those limits (and, for a
-  // PNG, whose chunks all end inside the file), else why not.
+  // Empty when `bytes` are a PNG whose header declares a size within those limits and whose chunks
+  // all end inside the file, else why not (the declared size and the limits, or "not an image: ...").
   static std::string ImageSizeProblem(std::span<const std::uint8_t> bytes);
   // A PNG from memory or a file; null (logged) when it does not decode.
   static std::shared_ptr<Texture2D> FromImageBytes(std::span<const std::uint8_t> bytes, std::string name = {});
@@ -74,12 +76,16 @@ class Texture2D : public Texture {
  private:
   Texture2D() = default;
   void Release();
+  // Logs why (once per texture) and draws the checker until the next context.
+  void Refuse(const std::string& why);
 
   std::vector<Color32> pixels_;
   TextureWrap wrap_ = TextureWrap::Repeat;
   TextureFilter filter_ = TextureFilter::Trilinear;
   bool dirty_ = true;
   bool samplingDirty_ = true;
+  bool refused_ = false;
+  bool refusalLogged_ = false;
   std::uint32_t texture_ = 0;
   std::uint32_t generation_ = 0;
 };

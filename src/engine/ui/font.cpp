@@ -4,8 +4,12 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -37,13 +41,107 @@ struct Font::Face {
 Font::Font() : library_(std::make_unique<Library>()) {}
 Font::~Font() = default;
 
-bool Font::AddFace(std::unique_ptr<Face> f) {
-  FT_Library lib = library_->library;
-  if (!lib || f->bytes.empty()) return false;
-  if (FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0) {
-    f->face = nullptr;
+namespace {
+
+// Larger than any face a system ships (a CJK collection is tens of MB); a bigger file is not read.
+constexpr std::uintmax_t kMaxFontFileBytes = std::uintmax_t{64} << 20;
+constexpr FT_UInt kProbePixels = 32;
+
+bool ReadFontFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    why = "no such file";
     return false;
   }
+  if (size > kMaxFontFileBytes) {
+    why = fmt::format("{} bytes, more than the {} a font may have", size, kMaxFontFileBytes);
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "the file does not open";
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// A character the face maps that draws ink: `sample`, else the first mapped one past the controls
+// and the space.
+FT_UInt ProbeGlyph(FT_Face face, char32_t sample) {
+  if (const FT_UInt g = FT_Get_Char_Index(face, sample); g != 0) return g;
+  FT_UInt g = 0;
+  FT_ULong code = FT_Get_First_Char(face, &g);
+  for (int i = 0; i < 256 && g != 0; ++i, code = FT_Get_Next_Char(face, code, &g)) {
+    if (code > 0x20) return g;
+  }
+  return 0;
+}
+
+// Font files under `folder` in the order they are tried as stand-ins: sans-serif bold faces first
+// (the look of the game's own), then by path.
+std::vector<std::string> StandInCandidates(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if ((ext == ".ttf" || ext == ".otf" || ext == ".ttc") && it->is_regular_file(ec)) found.push_back(it->path());
+  }
+  auto rank = [](const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const bool sans = name.find("Sans") != std::string::npos && name.find("Mono") == std::string::npos;
+    const bool bold = name.find("Bold") != std::string::npos;
+    return (sans ? 0 : 2) + (bold ? 0 : 1);
+  };
+  std::sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {
+    const int ra = rank(a), rb = rank(b);
+    return ra != rb ? ra < rb : a < b;
+  });
+  return found;
+}
+
+}  // namespace
+
+std::unique_ptr<Font::Face> Font::OpenFace(std::vector<std::uint8_t> bytes, char32_t sample, std::string& why) {
+  FT_Library lib = library_->library;
+  if (!lib) {
+    why = "FreeType did not start";
+    return nullptr;
+  }
+  if (bytes.empty()) {
+    why = "the file is empty";
+    return nullptr;
+  }
+  auto f = std::make_unique<Face>();
+  f->bytes = std::move(bytes);
+  if (const FT_Error error =
+          FT_New_Memory_Face(lib, f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), 0, &f->face);
+      error != 0) {
+    f->face = nullptr;
+    why = fmt::format("not a font FreeType reads (error {})", error);
+    return nullptr;
+  }
+  // Damaged tables may still open: one glyph is drawn to know that the face draws at all.
+  const FT_UInt glyph = ProbeGlyph(f->face, sample);
+  if (glyph == 0) {
+    why = "it maps no character";
+    return nullptr;
+  }
+  FT_Set_Pixel_Sizes(f->face, 0, kProbePixels);
+  f->pixelSize = static_cast<int>(kProbePixels);
+  if (FT_Load_Glyph(f->face, glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0 ||
+      FT_Render_Glyph(f->face->glyph, FT_RENDER_MODE_NORMAL) != 0 || f->face->glyph->bitmap.width == 0 ||
+      f->face->glyph->bitmap.rows == 0) {
+    why = "its glyphs do not render";
+    return nullptr;
+  }
+  return f;
+}
+
+void Font::AddFace(std::unique_ptr<Face> f) {
   if (faces_.empty()) {
     const float em = static_cast<float>(f->face->units_per_EM > 0 ? f->face->units_per_EM : 1000);
     ascender_ = static_cast<float>(f->face->ascender) / em;
@@ -51,16 +149,51 @@ bool Font::AddFace(std::unique_ptr<Face> f) {
     lineHeight_ = static_cast<float>(f->face->height) / em;
   }
   faces_.push_back(std::move(f));
-  return true;
 }
 
 std::shared_ptr<Font> Font::FromFiles(const std::vector<std::string>& paths) {
+  std::vector<FaceFile> faces;
+  for (const std::string& path : paths) faces.push_back({path});
+  return FromFaceFiles(faces, {});
+}
+
+std::shared_ptr<Font> Font::FromFaceFiles(const std::vector<FaceFile>& faces, const std::string& standInFolder) {
   std::shared_ptr<Font> font(new Font());
-  for (const std::string& path : paths) {
-    std::ifstream in(path, std::ios::binary);
-    auto face = std::make_unique<Face>();
-    if (in) face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!font->AddFace(std::move(face))) Log::Error("Font '{}' cannot be read", path);
+  std::vector<std::string> candidates;
+  bool listed = false;
+  std::vector<std::string> used;
+  for (const FaceFile& file : faces) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    std::unique_ptr<Face> face;
+    if (ReadFontFile(file.path, bytes, why)) face = font->OpenFace(std::move(bytes), file.sample, why);
+    if (face) {
+      font->AddFace(std::move(face));
+      used.push_back(file.path);
+      continue;
+    }
+    Log::Error("Font '{}' cannot be read: {}", file.path, why);
+    if (standInFolder.empty()) continue;
+    if (!listed) candidates = StandInCandidates(standInFolder);
+    listed = true;
+    std::size_t tried = 0;
+    bool replaced = false;
+    for (const std::string& candidate : candidates) {
+      if (tried >= kMaxStandInsTried) break;
+      if (candidate == file.path || std::find(used.begin(), used.end(), candidate) != used.end()) continue;
+      ++tried;
+      std::vector<std::uint8_t> standInBytes;
+      std::string standInWhy;
+      if (!ReadFontFile(candidate, standInBytes, standInWhy)) continue;
+      face = font->OpenFace(std::move(standInBytes), file.sample, standInWhy);
+      if (!face || FT_Get_Char_Index(face->face, file.sample) == 0) continue;
+      Log::Warning("Font '{}' stands in for '{}'", candidate, file.path);
+      font->AddFace(std::move(face));
+      used.push_back(candidate);
+      replaced = true;
+      break;
+    }
+    if (!replaced) Log::Error("No font under '{}' stands in for '{}'", standInFolder, file.path);
   }
   return font;
 }
@@ -69,14 +202,19 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::vector<std::uint8_t>> fa
   std::shared_ptr<Font> font(new Font());
   for (size_t i = 0; i < faces.size(); ++i) {
     const size_t bytes = faces[i].size();
-    auto face = std::make_unique<Face>();
-    face->bytes = std::move(faces[i]);
-    if (!font->AddFace(std::move(face))) Log::Error("Font face {} of {} bytes cannot be read", i, bytes);
+    std::string why;
+    if (auto face = font->OpenFace(std::move(faces[i]), U'A', why)) {
+      font->AddFace(std::move(face));
+    } else {
+      Log::Error("Font face {} of {} bytes cannot be read: {}", i, bytes, why);
+    }
   }
   return font;
 }
 
 std::vector<std::string> Font::DefaultFaces() { return {kLatinFacePath, kCjkFacePath}; }
+
+std::vector<Font::FaceFile> Font::DefaultFaceFiles() { return {{kLatinFacePath, U'A'}, {kCjkFacePath, U'矿'}}; }
 
 const Font::CharInfo& Font::Char(char32_t c) {
   auto it = chars_.find(c);

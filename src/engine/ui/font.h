@@ -5,6 +5,7 @@
 // Each font has its own FreeType library, so fonts share nothing: not across worlds, not across threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,15 +39,32 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // Faces from files, in fallback order; a face that cannot be read is logged and left out.
+  // A face file and a character it is there for, which a face standing in for it must have too.
+  struct FaceFile {
+    std::string path;
+    char32_t sample = U'A';
+  };
+
+  // Faces from files, in fallback order; a face that cannot be read (missing, not a font, or its
+  // glyphs do not render) is logged and left out.
   static std::shared_ptr<Font> FromFiles(const std::vector<std::string>& paths);
+  // The same, but a face that cannot be read is replaced by the first font file under `standInFolder`
+  // (its subfolders too; sans-serif bold faces first, then by path) that reads and has its sample.
+  // With no face at all the font is not Ok(): its texts would be invisible (AppHost refuses to start).
+  static std::shared_ptr<Font> FromFaceFiles(const std::vector<FaceFile>& faces, const std::string& standInFolder);
   // Faces from font file bytes (e.g. read from a resource pack), in fallback order.
   static std::shared_ptr<Font> FromMemory(std::vector<std::vector<std::uint8_t>> faces);
   // The faces of the default font, in fallback order: DejaVu Sans Bold, then WenQuanYi Micro Hei
   // (the face the game's Chinese texts draw with). A world's UiRenderer holds the font made of them.
   static std::vector<std::string> DefaultFaces();
+  // The same with their samples: a Latin letter and a Chinese character.
+  static std::vector<FaceFile> DefaultFaceFiles();
   static constexpr const char* kLatinFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   static constexpr const char* kCjkFacePath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  // Where stand-ins for the default faces are looked for.
+  static constexpr const char* kSystemFontFolder = "/usr/share/fonts";
+  // Stand-in candidates read before giving up on one face: a desktop may have thousands of fonts.
+  static constexpr std::size_t kMaxStandInsTried = 64;
 
   bool Ok() const { return !faces_.empty(); }
   size_t FaceCount() const { return faces_.size(); }
@@ -66,7 +84,9 @@ class Font {
   struct Face;
   struct Library;
   Font();
-  bool AddFace(std::unique_ptr<Face> face);
+  // Opens a face from its bytes; null (with why) when FreeType refuses it or its sample does not render.
+  std::unique_ptr<Face> OpenFace(std::vector<std::uint8_t> bytes, char32_t sample, std::string& why);
+  void AddFace(std::unique_ptr<Face> face);
 
   std::unique_ptr<Library> library_;  // before the faces: they are done before it
   std::vector<std::unique_ptr<Face>> faces_;

@@ -1,5 +1,9 @@
 #include "engine/ui/glyph_atlas.h"
 
+#include <string>
+
+#include "engine/core/log.h"
+
 namespace eng {
 
 bool GlyphAtlas::AllocateIn(Page& page, int w, int h, Slot& slot) {
@@ -21,8 +25,17 @@ bool GlyphAtlas::AllocateIn(Page& page, int w, int h, Slot& slot) {
 bool GlyphAtlas::Allocate(int w, int h, Slot& slot) {
   if (w + 4 > kPageSize || h + 4 > kPageSize) return false;
   if (!pages_.empty() && AllocateIn(pages_.back(), w, h, slot)) return true;
+  if (pages_.size() >= kMaxPages) {
+    if (!fullWarned_) {
+      Log::Warning("Glyph atlas is full ({} pages of {} x {}): glyphs not drawn yet stay blank", kMaxPages, kPageSize,
+                   kPageSize);
+    }
+    fullWarned_ = true;
+    return false;
+  }
   Page page;
   page.texture = std::make_unique<PixelTexture>(kPageSize, kPageSize, PixelFormat::Alpha8);
+  page.texture->SetName("glyph atlas page " + std::to_string(pages_.size() + 1));
   pages_.push_back(std::move(page));
   return AllocateIn(pages_.back(), w, h, slot);
 }

@@ -70,13 +70,17 @@ std::u32string DecodeUtf8(std::string_view s) {
   return out;
 }
 
-std::vector<StyledChar> ParseRichText(std::string_view text, bool rich, float baseSize, const Color& baseColor) {
+std::vector<StyledChar> ParseRichText(std::string_view text, bool rich, float baseSize, const Color& baseColor,
+                                      std::size_t limit, std::size_t* found) {
   std::vector<StyledChar> out;
   std::vector<float> sizes{baseSize};
   std::vector<Color> colors{baseColor};
+  std::size_t count = 0;
   size_t i = 0;
   auto emit = [&](std::string_view part) {
-    for (char32_t c : DecodeUtf8(part)) out.push_back({c, sizes.back(), colors.back()});
+    for (char32_t c : DecodeUtf8(part)) {
+      if (count++ < limit) out.push_back({c, sizes.back(), colors.back()});
+    }
   };
   while (i < text.size()) {
     const size_t open = rich ? text.find('<', i) : std::string_view::npos;
@@ -112,6 +116,7 @@ std::vector<StyledChar> ParseRichText(std::string_view text, bool rich, float ba
       i = open + 1;
     }
   }
+  if (found) *found = count;
   return out;
 }
 

@@ -5,6 +5,8 @@
 // parse, or closes nothing stays in the text as it is written.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,8 @@ struct StyledChar {
 };
 
 std::u32string DecodeUtf8(std::string_view text);
-std::vector<StyledChar> ParseRichText(std::string_view text, bool rich, float baseSize, const Color& baseColor);
+// Keeps the first `limit` characters; `found`, when given, learns how many the whole text has.
+std::vector<StyledChar> ParseRichText(std::string_view text, bool rich, float baseSize, const Color& baseColor,
+                                      std::size_t limit = SIZE_MAX, std::size_t* found = nullptr);
 
 }  // namespace eng

@@ -19,6 +19,7 @@ void Text::Changed() {
 void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  cutWarned_ = false;
   Changed();
 }
 void Text::SetFont(std::shared_ptr<eng::Font> font) {
@@ -75,6 +76,7 @@ const TextLayoutResult& Text::Layout() {
   // Colours are baked into the laid-out glyphs, so a new colour lays out again.
   if (layoutDirty_ || rect != layoutRect_ || layoutColor_ != Color()) {
     layout_ = LayoutText(text_, Settings(), rect);
+    WarnIfCut(layout_, GetNode().Name(), cutWarned_);
     layoutRect_ = rect;
     layoutColor_ = Color();
     layoutDirty_ = false;

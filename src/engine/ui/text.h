@@ -63,6 +63,7 @@ class Text : public Graphic, public LayoutSource {
   UiRect layoutRect_{};
   eng::Color layoutColor_;
   bool layoutDirty_ = true;
+  bool cutWarned_ = false;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/ui/rich_text.h"
 
 namespace eng {
@@ -127,8 +128,14 @@ TextLayoutResult LayoutAt(const std::vector<StyledChar>& styled, const TextSetti
 
 TextLayoutResult LayoutText(const std::string& text, const TextSettings& s, const UiRect& rect) {
   if (!s.font || !s.font->Ok() || s.fontSize <= 0.0f) return {};
-  const std::vector<StyledChar> styled = ParseRichText(text, s.richText, s.fontSize, s.color);
-  if (!s.bestFit) return LayoutAt(styled, s, rect, 1.0f);
+  std::size_t found = 0;
+  const std::vector<StyledChar> styled = ParseRichText(text, s.richText, s.fontSize, s.color, kMaxTextGlyphs, &found);
+  const std::size_t cutFrom = found > kMaxTextGlyphs ? found : 0;
+  if (!s.bestFit) {
+    TextLayoutResult out = LayoutAt(styled, s, rect, 1.0f);
+    out.cutFrom = cutFrom;
+    return out;
+  }
 
   auto fits = [&](const TextLayoutResult& r) {
     return r.width <= rect.width + 1e-3f && r.height <= rect.height + 1e-3f;
@@ -147,7 +154,15 @@ TextLayoutResult LayoutText(const std::string& text, const TextSettings& s, cons
     }
   }
   if (best.fontSize != static_cast<float>(lo)) best = LayoutAt(styled, s, rect, static_cast<float>(lo) / s.fontSize);
+  best.cutFrom = cutFrom;
   return best;
+}
+
+void WarnIfCut(const TextLayoutResult& layout, const std::string& owner, bool& warned) {
+  if (layout.cutFrom == 0 || warned) return;
+  warned = true;
+  Log::Warning("Text of '{}' has {} characters, more than the {} a text lays out; the rest is cut", owner,
+               layout.cutFrom, kMaxTextGlyphs);
 }
 
 }  // namespace eng

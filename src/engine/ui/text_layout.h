@@ -4,6 +4,7 @@
 // text fits the rect, scaling <size> runs with it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "engine/ui/ui_rect.h"
 
 namespace eng {
+
+// The most characters a text lays out, more than any screen can show: the rest of a longer text is
+// cut, so a text set from data of any length costs at most this much to lay out and draw.
+inline constexpr std::size_t kMaxTextGlyphs = 4096;
 
 struct TextSettings {
   std::shared_ptr<Font> font;
@@ -40,8 +45,12 @@ struct TextLayoutResult {
   float width = 0.0f;   // widest line
   float height = 0.0f;  // all lines
   int lineCount = 0;
-  float fontSize = 0.0f;  // the size used (best fit may change it)
+  float fontSize = 0.0f;    // the size used (best fit may change it)
+  std::size_t cutFrom = 0;  // the characters of a text cut to kMaxTextGlyphs, else 0
 };
+
+// Warns once per text (the caller resets `warned` when the text changes) that `layout` was cut.
+void WarnIfCut(const TextLayoutResult& layout, const std::string& owner, bool& warned);
 
 TextLayoutResult LayoutText(const std::string& text, const TextSettings& settings, const UiRect& rect);
 

@@ -14,6 +14,7 @@ const std::shared_ptr<eng::Font>& TextMesh::Font() const {
 void TextMesh::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  cutWarned_ = false;
   dirty_ = true;
 }
 void TextMesh::SetFont(std::shared_ptr<eng::Font> font) {
@@ -69,6 +70,7 @@ void TextMesh::Rebuild() {
   s.richText = richText_;
   // A zero-width rect at the origin: lines start at, centre on or end at x = 0, the top at y = 0.
   layout_ = LayoutText(text_, s, UiRect{});
+  WarnIfCut(layout_, GetNode().Name(), cutWarned_);
   AppendGlyphQuads(mesh_, *font, layout_, 1.0f, effect_);
 }
 

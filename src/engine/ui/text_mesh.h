@@ -77,6 +77,7 @@ class TextMesh : public CustomDrawable {
   UiMesh mesh_;
   TextLayoutResult layout_;
   bool dirty_ = true;
+  bool cutWarned_ = false;
 };
 
 }  // namespace eng

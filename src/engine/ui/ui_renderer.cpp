@@ -22,13 +22,20 @@ UiRenderer& UiRenderer::Of(World& world) {
 
 UiRenderer* UiRenderer::Find(const World& world) { return world.FindSystem<UiRenderer>(); }
 
-UiRenderer::UiRenderer(BatchRenderer& batches) : batches_(batches) {}
+UiRenderer::UiRenderer(BatchRenderer& batches)
+    : batches_(batches), defaultFaces_(Font::DefaultFaceFiles()), standInFolder_(Font::kSystemFontFolder) {}
 
 UiRenderer::~UiRenderer() = default;
 
 const std::shared_ptr<Font>& UiRenderer::DefaultFont() {
-  if (!defaultFont_) defaultFont_ = Font::FromFiles(Font::DefaultFaces());
+  if (!defaultFont_) defaultFont_ = Font::FromFaceFiles(defaultFaces_, standInFolder_);
   return defaultFont_;
+}
+
+void UiRenderer::SetDefaultFaces(std::vector<Font::FaceFile> faces, std::string standInFolder) {
+  defaultFaces_ = std::move(faces);
+  standInFolder_ = std::move(standInFolder);
+  defaultFont_.reset();
 }
 
 void UiRenderer::Begin(const Mat4& viewProjection, bool depthTest) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -16,10 +17,10 @@
 #include "engine/core/world_system.h"
 #include "engine/render/batch_renderer.h"
 #include "engine/ui/builtin_sprites.h"
+#include "engine/ui/font.h"
 
 namespace eng {
 
-class Font;
 class UiMesh;
 class World;
 
@@ -41,15 +42,23 @@ class UiRenderer : public WorldSystem {
   int LastDrawCalls() const { return lastDrawCalls_; }
 
   BuiltinSprites& Sprites() { return sprites_; }
-  // DejaVu Sans Bold with WenQuanYi Micro Hei behind it (Font::DefaultFaces()), read on first use:
-  // what a text without a font of its own draws with.
+  // DejaVu Sans Bold with WenQuanYi Micro Hei behind it (Font::DefaultFaceFiles()), a system font
+  // standing in for one that cannot be read, read on first use: what a text without a font of its
+  // own draws with. Not Ok() when no face at all could be read.
   const std::shared_ptr<Font>& DefaultFont();
+  // Other faces and stand-in folder for the default font (a test of a damaged or missing font); the
+  // font is read again on next use.
+  void SetDefaultFaces(std::vector<Font::FaceFile> faces, std::string standInFolder);
+  const std::vector<Font::FaceFile>& DefaultFaces() const { return defaultFaces_; }
+  const std::string& StandInFolder() const { return standInFolder_; }
 
  private:
   explicit UiRenderer(BatchRenderer& batches);
 
   BatchRenderer& batches_;
   BuiltinSprites sprites_;
+  std::vector<Font::FaceFile> defaultFaces_;
+  std::string standInFolder_;
   std::shared_ptr<Font> defaultFont_;
   std::vector<BatchVertex> vertices_;
   std::vector<std::uint32_t> indices_;

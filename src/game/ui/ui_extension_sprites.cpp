@@ -31,7 +31,10 @@ std::shared_ptr<eng::PixelTexture> DecodeTexture(const std::string& bytes) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                         &w, &h, &channels, 4);
-  if (!data) return nullptr;
+  if (!data) {
+    eng::Log::Warning("Sprite texture does not decode: {}", stbi_failure_reason());
+    return nullptr;
+  }
   const size_t row = static_cast<size_t>(w) * 4;
   std::vector<std::uint8_t> rgba(row * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) {
@@ -93,7 +96,7 @@ void UIExtension::LoadSprite(fw::ResourceManager& resources, const std::string& 
                                                          const void*) {
     // The whole texture, centred on the image like any sprite.
     std::shared_ptr<eng::PixelTexture> texture = DecodeTexture(bytes);
-    if (!texture) eng::Log::Warning("'{}' is no texture: {}", name, stbi_failure_reason());
+    if (!texture) eng::Log::Warning("'{}' is no texture", name);
     if (done) done(texture ? eng::UiSprite::FromTexture(std::move(texture)) : nullptr);
   };
   callbacks.failure = [](const std::string& name, const std::string& message, const void*) {

@@ -14,6 +14,8 @@
 #include "engine/platform/app_host.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_renderer.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -239,6 +241,27 @@ TEST(HostStart, OnlyOneHostRunsAtATime) {
   EXPECT_TRUE(log.Contains("another host is running", eng::LogLevel::Error));
   first.Shutdown();
   EXPECT_TRUE(second.Start());
+}
+
+// Without any face every text would be invisible: the host does not start, and says why on stderr
+// (the launcher then exits with 1).
+TEST(HostStart, NoFontFaceAtAllRefusesToStart) {
+  testing_support::TempFolder noFonts;
+  AppHost host({.width = 16, .height = 16, .headless = true});
+  eng::UiRenderer::Of(host.GetWorld())
+      .SetDefaultFaces({{noFonts.PathOf("gone.ttf"), U'A'}, {noFonts.PathOf("gone.ttc"), U'矿'}}, noFonts.Root());
+  eng::LogCapture log;
+  ::testing::internal::CaptureStderr();
+  const bool started = host.Start();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(host.IsStarted());
+  EXPECT_NE(err.find("Ore Rush cannot start: no font could be read (" + noFonts.PathOf("gone.ttf")), std::string::npos)
+      << err;
+  EXPECT_TRUE(log.Contains("Host not started: Ore Rush cannot start: no font could be read", eng::LogLevel::Error));
+  // Nothing was left half-open: a host with fonts starts after it.
+  AppHost next({.width = 16, .height = 16, .headless = true});
+  EXPECT_TRUE(next.Start());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -98,8 +99,7 @@ TEST(Texture2D, HostileImagesAreRefusedBeforeTheyAreDecoded) {
   {
     eng::LogCapture log;
     EXPECT_EQ(eng::Texture2D::FromImageBytes(jpeg, "tables.jpg"), nullptr);
-    EXPECT_TRUE(
-        log.Contains("Texture 'tables.jpg' is refused: not an image: unknown image type", eng::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Texture 'tables.jpg' is refused: not an image: no PNG signature", eng::LogLevel::Error));
   }
   // The widest image allowed still decodes; one pixel more is refused.
   const int side = eng::Texture2D::kMaxImageSide;
@@ -107,6 +107,46 @@ TEST(Texture2D, HostileImagesAreRefusedBeforeTheyAreDecoded) {
   ASSERT_NE(widest, nullptr);
   EXPECT_EQ(widest->Width(), side);
   EXPECT_NE(eng::Texture2D::ImageSizeProblem(EncodePng(side + 1, 1, std::vector<eng::Color32>(side + 1))), "");
+}
+
+// A PNG signature and a header chunk declaring `w` x `h`, and nothing after: all that a size check
+// may read.
+std::vector<std::uint8_t> PngHeader(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (std::uint32_t v : {w, h}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+  }
+  bytes.insert(bytes.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // 8-bit RGBA, then a CRC nobody reads first
+  return bytes;
+}
+
+// The decoder refuses some of these sizes itself, but its format probe then says "unknown image type":
+// the header is read first so that the message says what the file declares and what the limit is.
+TEST(Texture2D, ImageHeaderSizesAreCheckedBeforeDecoding) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* message;  // what the error says after "Texture '<name>' is refused: "
+  };
+  const Case cases[] = {
+      {"square.png", PngHeader(20000, 20000),
+       "it declares 20000 x 20000 pixels; an image may have at most 8192 per side and 16777216 in all"},
+      {"wide.png", PngHeader(8193, 1), "it declares 8193 x 1 pixels; an image may have at most 8192 per side"},
+      {"tall.png", PngHeader(1, 4000000000u), "it declares 1 x 4000000000 pixels"},
+      {"many.png", PngHeader(4097, 4097),
+       "it declares 4097 x 4097 pixels; an image may have at most 8192 per side and 16777216 in all"},
+      {"empty.png", PngHeader(0, 16), "it declares 0 x 16 pixels"},
+      {"text.png", {'h', 'e', 'l', 'l', 'o', ' ', 'o', 'r', 'e', '!'}, "not an image: no PNG signature"},
+      {"headless.png",
+       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82},
+       "not an image: the PNG has no header chunk"},
+  };
+  for (const Case& c : cases) {
+    eng::LogCapture log;
+    EXPECT_EQ(eng::Texture2D::FromImageBytes(c.bytes, c.name), nullptr) << c.name;
+    EXPECT_TRUE(log.Contains(std::string("Texture '") + c.name + "' is refused: " + c.message, eng::LogLevel::Error))
+        << c.name << ": " << (log.Entries().empty() ? "nothing logged" : log.Entries().back().text);
+  }
 }
 
 TEST(Texture2D, SolidColoursAreSharedWithinTheirAssetsAndPixelEditsStayInside) {
