@@ -158,11 +158,16 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
   if (rng() % 8 == 0 || !fuzz::ReadZipModel(zip, entries)) return LLVMFuzzerMutate(data, size, maxSize);
   MutateEntries(entries, rng);
   std::vector<fuzz::ZipField> fields;
-  const std::string comment = rng() % 8 == 0 ? MutateBytes("", 32) : std::string();
+  std::string comment = rng() % 8 == 0 ? MutateBytes("", 32) : std::string();
   std::string written = fuzz::WriteZipModel(entries, comment, fields);
+  // The reader refuses a pack shorter than its scrambled head before it looks inside; the builder
+  // pads such a pack, here the archive comment does.
+  if (written.size() < Resource::kScrambledLength) {
+    comment.append(Resource::kScrambledLength - written.size(), ' ');
+    fields.clear();
+    written = fuzz::WriteZipModel(entries, comment, fields);
+  }
   if (rng() % 3 == 0) BreakField(written, fields, rng);
-  // The reader refuses a pack shorter than its scrambled head before it looks inside.
-  if (written.size() < Resource::kScrambledLength) written.resize(Resource::kScrambledLength, '\0');
   if (written.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
   const std::string scrambled = Resource::Descramble(written);
   std::copy(scrambled.begin(), scrambled.end(), data);
