@@ -41,7 +41,8 @@ std::string PackVersionList::ToJson() const {
     if (!pack.sha256.empty()) entry["Sha256"] = pack.sha256;
     packArray.push_back(std::move(entry));
   }
-  const nlohmann::json root = {{"InternalResourceVersion", internalResourceVersion}, {"Packs", packArray}};
+  nlohmann::json root = {{"InternalResourceVersion", internalResourceVersion}, {"Packs", packArray}};
+  if (createdAt != 0) root["CreatedAt"] = createdAt;
   return root.dump(2) + "\n";
 }
 
@@ -59,6 +60,13 @@ bool PackVersionList::Parse(const std::string& text, PackVersionList& out, std::
   }
   PackVersionList list;
   if (!ReadInt32(root, "InternalResourceVersion", list.internalResourceVersion, error)) return false;
+  if (const auto created = root.find("CreatedAt"); created != root.end()) {
+    if (!created->is_number_integer() || created->get<int64_t>() < 0) {
+      error = "member 'CreatedAt' is not a time (whole seconds, not negative)";
+      return false;
+    }
+    list.createdAt = created->get<int64_t>();
+  }
   const auto packs = root.find("Packs");
   if (packs == root.end() || !packs->is_array()) {
     error = "member 'Packs' is missing or not an array";

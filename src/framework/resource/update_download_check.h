@@ -1,7 +1,8 @@
 // What an update does with a downloaded file before anything is replaced: the compressed form must
-// have the length and hash code the version list gives, its one entry must be the expected name with
-// the expected uncompressed length (checked before it is inflated) and hash code. Only then is it
-// written, to a temporary file in the target folder that is renamed over the old one.
+// have the length and hash code the version list gives and be a sound zip archive (ZipMemoryArchive),
+// its one entry must be the expected name with the expected uncompressed length (checked before it
+// is inflated) and hash code. Only then is it written, to a temporary file in the target folder that
+// is renamed over the old one.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "framework/resource/update_download_check.h"
 #include "framework/resource/update_file_name.h"
 #include "framework/resource/update_signature.h"
+#include "framework/resource/version_list_succession.h"
 #include "framework/web_request/web_request_manager.h"
 #include "framework/web_request/web_request_uri.h"
 
@@ -169,6 +170,13 @@ void UpdateManager::UpdateVersionList(const VersionInfo& info, std::function<voi
           fail("the downloaded version list is refused: " + error);
         } else if (!PackVersionList::Parse(text, list, error) || !ValidateDownloadedList(list, info, error)) {
           fail(error);
+        } else if (const VersionListSuccession order = Succession(list, error);
+                   order == VersionListSuccession::Refused) {
+          fail("the downloaded version list is refused, the installed one stays: " + error);
+        } else if (order == VersionListSuccession::Same) {
+          eng::Log::Info("The downloaded version list is the installed one, {}; nothing new.",
+                         DescribeVersionList(list));
+          if (success) success();
         } else if (!ReplaceFileSafely(readWritePath_, expected.name, text, error)) {
           fail(error);
         } else if (success) {
@@ -176,6 +184,11 @@ void UpdateManager::UpdateVersionList(const VersionInfo& info, std::function<voi
         }
       },
       options));
+}
+
+VersionListSuccession UpdateManager::Succession(const PackVersionList& downloaded, std::string& why) const {
+  const std::optional<PackVersionList> installed = LocalVersionList();
+  return installed ? FollowsInstalled(downloaded, *installed, why) : VersionListSuccession::Newer;
 }
 
 void UpdateManager::CheckResources(std::function<void(const CheckResourcesResult&)> complete) {

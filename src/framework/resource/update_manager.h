@@ -12,7 +12,8 @@
 // A downloaded version list must carry a valid Ed25519 signature by the update key
 // (SetVersionListPublicKey; fw::VerifyVersionList) and give every pack its SHA-256 digest, which
 // each downloaded pack must match: the CRC-32 hash codes only catch damage, not forgery. Without a
-// key set, no downloaded list is accepted.
+// key set, no downloaded list is accepted. A signed list must also follow the local one
+// (fw::FollowsInstalled): the installed version only rises, so an old signed list can not be replayed.
 //
 // The steps complete asynchronously: downloads through the web request manager, the local checks
 // on the next Update(); every callback runs on the main thread.
@@ -28,6 +29,7 @@
 
 #include "framework/resource/pack_version_list.h"
 #include "framework/resource/version_info.h"
+#include "framework/resource/version_list_succession.h"
 
 namespace fw {
 
@@ -69,7 +71,8 @@ class UpdateManager {
   // Whether the local version list is the one of `latestInternalResourceVersion`.
   CheckVersionListResult CheckVersionList(int32_t latestInternalResourceVersion) const;
   // Downloads "<prefix>/version_list.json.zip", verifies it against `info` and stores it in the
-  // read-write folder.
+  // read-write folder. A list older than the local one, or of its version with other content, is
+  // refused (`failure`); the local one itself counts as success and is not written again.
   void UpdateVersionList(const VersionInfo& info, std::function<void()> success,
                          std::function<void(const std::string& errorMessage)> failure);
 
@@ -92,6 +95,7 @@ class UpdateManager {
   };
   static FileState Inspect(const std::string& path, const PackVersionInfo& pack);
   void Later(std::function<void()> step) { due_.push_back(std::move(step)); }
+  VersionListSuccession Succession(const PackVersionList& downloaded, std::string& why) const;
   void RunCheckResources(const std::function<void(const CheckResourcesResult&)>& complete);
   void OnPackDownloaded(const PackVersionInfo& pack, bool ok, const std::string& bytes, const std::string& error);
 

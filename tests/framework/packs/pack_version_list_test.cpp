@@ -26,6 +26,19 @@ TEST(PackVersionList, JsonRoundTripKeepsEveryField) {
   EXPECT_EQ(read.Find("Scenes"), nullptr);
 }
 
+TEST(PackVersionList, CreationTimeIsReadWhenGivenAndZeroInAnOlderList) {
+  fw::PackVersionList list = Sample();
+  list.createdAt = 1767225600;
+  fw::PackVersionList read;
+  std::string error;
+  ASSERT_TRUE(fw::PackVersionList::Parse(list.ToJson(), read, error)) << error;
+  EXPECT_EQ(read, list);
+
+  ASSERT_TRUE(fw::PackVersionList::Parse(R"({"InternalResourceVersion": 2, "Packs": []})", read, error)) << error;
+  EXPECT_EQ(read.createdAt, 0);
+  EXPECT_EQ(read.ToJson().find("CreatedAt"), std::string::npos) << "an older list is written back as it was";
+}
+
 TEST(PackVersionList, MalformedTextIsRefusedAndLeavesTheListAlone) {
   const char* cases[] = {
       "",
@@ -38,6 +51,10 @@ TEST(PackVersionList, MalformedTextIsRefusedAndLeavesTheListAlone) {
       R"({"InternalResourceVersion": 1, "Packs": {}})",
       R"({"InternalResourceVersion": 4294967296, "Packs": []})",
       R"({"InternalResourceVersion": 1, "Packs": [1]})",
+      R"({"InternalResourceVersion": 1, "CreatedAt": "2026-01-01", "Packs": []})",
+      R"({"InternalResourceVersion": 1, "CreatedAt": -1, "Packs": []})",
+      R"({"InternalResourceVersion": 1, "CreatedAt": 1.5, "Packs": []})",
+      R"({"InternalResourceVersion": 1, "CreatedAt": 18446744073709551615, "Packs": []})",
       R"({"InternalResourceVersion": 1, "Packs": [{"Name": "", "Length": 1, "HashCode": 1, "ZipLength": 1, "ZipHashCode": 1}]})",
       R"({"InternalResourceVersion": 1, "Packs": [{"Name": "A", "Length": 1, "HashCode": 1, "ZipLength": 1}]})",
       R"({"InternalResourceVersion": 1, "Packs": [{"Name": "A", "Length": 1.5, "HashCode": 1, "ZipLength": 1, "ZipHashCode": 1}]})",

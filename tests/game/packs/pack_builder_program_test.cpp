@@ -19,8 +19,8 @@ using testing_support::ReadFile;
 class PackBuilderProgram : public ::testing::Test {
  protected:
   // The builder's exit code.
-  int Build(const std::string& key = std::string(game::Const::RES_KEY)) {
-    const std::string command = std::string("'") + ORE_PACK_BUILDER + "' --key '" + key + "' --version 3 --out '" +
+  int Build(const std::string& key = std::string(game::Const::RES_KEY), const std::string& options = "--version 3") {
+    const std::string command = std::string("'") + ORE_PACK_BUILDER + "' --key '" + key + "' " + options + " --out '" +
                                 Out().string() + "' '" + folder_.PathOf("assets") + "' '" +
                                 folder_.PathOf("generated") + "' 2>/dev/null";
     const int status = std::system(command.c_str());
@@ -80,6 +80,29 @@ TEST_F(PackBuilderProgram, RebuildIsByteIdenticalAndDropsPacksThatLostTheirAsset
   EXPECT_FALSE(fs::exists(Out() / "Android" / "Audio.pack.zip"));
   EXPECT_TRUE(fs::exists(Out() / "Data.pack"));
   EXPECT_EQ(ReadFile(Out() / "version_list.json").find("Audio"), std::string::npos);
+}
+
+// The creation time is signed with the list, so an installed game can tell it from a replayed one;
+// it changes only with the list's content, so a rebuild gives the same signed list.
+TEST_F(PackBuilderProgram, DatesANewListAndKeepsTheDateWhileTheContentStays) {
+  const std::string key(game::Const::RES_KEY);
+  const auto created = [this] {
+    fw::PackVersionList list;
+    std::string error;
+    EXPECT_TRUE(fw::PackVersionList::Parse(ReadFile(Out() / "version_list.json"), list, error)) << error;
+    return list.createdAt;
+  };
+  Write("assets/DataTable/UITable.txt", "rows");
+  ASSERT_EQ(Build(key, "--version 3 --created 1600000000"), 0);
+  EXPECT_EQ(created(), 1600000000);
+  ASSERT_EQ(Build(key, "--version 3 --created 1650000000"), 0);
+  EXPECT_EQ(created(), 1600000000) << "nothing changed, so the list is the one made before";
+  ASSERT_EQ(Build(key, "--version 4 --created 1650000000"), 0);
+  EXPECT_EQ(created(), 1650000000);
+  Write("assets/DataTable/UITable.txt", "other rows");
+  ASSERT_EQ(Build(key, "--version 4"), 0);
+  EXPECT_GT(created(), 1650000000) << "other packs make a new list, dated now";
+  EXPECT_NE(Build(key, "--version 4 --created yesterday"), 0);
 }
 
 TEST_F(PackBuilderProgram, RefusesAKeyThatIsNot13Characters) {

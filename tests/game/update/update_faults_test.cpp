@@ -101,11 +101,11 @@ TEST_F(ResourceCheck, EveryServerFaultFallsBackToTheLocalPacks) {
        "hash code"},
       {"the pack itself served where its zip belongs",
        [](ResourceCheck& t, FaultServer&) {
-         // A pack is a zip archive too (of the assets), so it opens, but not as the one-entry archive.
+         // A pack is a zip archive too (of the assets), but its head is scrambled.
          const Offer offer = t.MakeOffer(2, "version 2");
          t.Serve(WithServedPack(t, offer, offer.pack));
        },
-       "does not hold that one file"},
+       "has no local header where the directory says"},
       {"a listed download that is no zip archive at all",
        [](ResourceCheck& t, FaultServer&) {
          t.Serve(WithServedPack(t, t.MakeOffer(2, "version 2"), std::string(600, 'z')));
@@ -115,9 +115,16 @@ TEST_F(ResourceCheck, EveryServerFaultFallsBackToTheLocalPacks) {
        [](ResourceCheck& t, FaultServer&) {
          const Offer offer = t.MakeOffer(2, "version 2");
          t.Serve(WithServedPack(
-             t, offer, update_test::ZipBytes(t.scratch(), {{"Data.pack", offer.pack}, {"../evil.sh", "rm -rf ~"}})));
+             t, offer, update_test::ZipBytes(t.scratch(), {{"Data.pack", offer.pack}, {"Readme.txt", "hello"}})));
        },
        "does not hold that one file"},
+      {"a listed zip with an entry that leaves its folder",
+       [](ResourceCheck& t, FaultServer&) {
+         const Offer offer = t.MakeOffer(2, "version 2");
+         t.Serve(WithServedPack(
+             t, offer, update_test::ZipBytes(t.scratch(), {{"Data.pack", offer.pack}, {"../evil.sh", "rm -rf ~"}})));
+       },
+       "the entry name '../evil.sh' is no plain relative path"},
       {"a server that accepts and never answers",
        [](ResourceCheck& t, FaultServer& faults) {
          t.serverUrl = faults.BaseUrl();

@@ -1,5 +1,6 @@
-// pack_builder --key KEY [--version N] [--signing-key FILE] --out DIR SOURCE_DIR...
+// pack_builder --key KEY [--version N] [--created UNIX_SECONDS] [--signing-key FILE] --out DIR SOURCE_DIR...
 // Packs the asset folders (earlier folders win for the same path) into DIR; see pack_builder.h.
+// --created dates a new version list (default: now), e.g. from the release's commit.
 // pack_builder --make-signing-key FILE
 // Writes a new signing key to FILE (readable by its owner only) and prints its public key.
 #include <charconv>
@@ -48,6 +49,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pack_builder: '%s' is no resource version\n", argv[i]);
         return 2;
       }
+    } else if (arg == "--created" && hasValue) {
+      const std::string_view value = argv[++i];
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.createdAt);
+      if (ec != std::errc() || end != value.data() + value.size() || options.createdAt <= 0) {
+        std::fprintf(stderr, "pack_builder: '%s' is no time (seconds since 1970)\n", argv[i]);
+        return 2;
+      }
     } else if (arg.starts_with("--")) {
       std::fprintf(stderr, "pack_builder: unknown or incomplete option '%s'\n", argv[i]);
       return 2;
@@ -56,7 +64,9 @@ int main(int argc, char** argv) {
     }
   }
   if (options.key.size() != 13 || options.outputDir.empty() || options.sourceRoots.empty()) {
-    std::fprintf(stderr, "usage: pack_builder --key <13 characters> [--version N] --out DIR SOURCE_DIR...\n");
+    std::fprintf(stderr,
+                 "usage: pack_builder --key <13 characters> [--version N] [--created SECONDS] --out DIR "
+                 "SOURCE_DIR...\n");
     return 2;
   }
   std::string error;

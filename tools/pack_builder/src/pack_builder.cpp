@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,6 +165,22 @@ void RemoveStalePacks(const fs::path& outputDir, const std::map<std::string, Ent
   }
 }
 
+// The creation time of `list`: the one of the list already in `outputDir` when that has the same
+// version and packs (so a rebuild changes nothing), else the asked one or now.
+int64_t CreationTime(const fs::path& outputDir, const fw::PackVersionList& list, int64_t asked) {
+  std::string text;
+  std::string error;
+  fw::PackVersionList previous;
+  if (fs::is_regular_file(outputDir / std::string(fw::kVersionListFileName)) &&
+      ReadWholeFile(outputDir / std::string(fw::kVersionListFileName), text, error) &&
+      fw::PackVersionList::Parse(text, previous, error) &&
+      previous.internalResourceVersion == list.internalResourceVersion && previous.packs == list.packs &&
+      previous.createdAt != 0) {
+    return previous.createdAt;
+  }
+  return asked > 0 ? asked : static_cast<int64_t>(std::time(nullptr));
+}
+
 }  // namespace
 
 bool BuildPacks(const BuildOptions& options, std::string& error) {
@@ -199,6 +216,7 @@ bool BuildPacks(const BuildOptions& options, std::string& error) {
     list.packs.push_back(std::move(info));
   }
   RemoveStalePacks(outputDir, packs);
+  list.createdAt = CreationTime(outputDir, list, options.createdAt);
 
   const std::string listText = list.ToJson();
   const std::string listName(fw::kVersionListFileName);
