@@ -1,27 +1,34 @@
 // The game's cost on its largest level: the real launcher and host, headless, level 10 shown as
 // --play-level shows it, eight vehicles (the level's six plus two more spawn points) driving their
-// patrol loops through the stone fields, about a third of the stones broken into waiting fragments
-// and hundreds of fragments loose on the ground. Each iteration is one frame of 0.02 s, so exactly
-// one fixed step. Counters, per fixed step: step_us (the game's whole step: every FixedUpdate, the
-// physics hook with Bullet, triggers and sensors), bullet_us (Bullet's own internal step within it),
-// allocs_per_step (operator new calls inside the step); per frame: frame_us (everything: update,
-// tweens, camera rig, render) and draw_calls; and peak_rss_mb, the process's peak resident memory.
-// The fragment and vehicle counts say what the figures were measured with.
+// patrol loops through the stone fields, stones broken into a given number of waiting fragments
+// (argument 2: stones are broken, again and again where the level has too few, until that many wait)
+// and 400 fragments popped loose on the ground. Each iteration is one frame of 0.02 s, so exactly one
+// fixed step. Counters, per fixed step: step_us (the game's whole step: every FixedUpdate, the physics
+// hook with Bullet, triggers and sensors), bullet_us (Bullet's own internal step within it),
+// step_over_bullet, allocs_per_step (operator new calls inside the step); per frame: frame_us
+// (everything: update, tweens, camera rig, render), allocs_per_frame (the whole frame, step included),
+// draw_calls (every GL draw: world, shadows, UI canvases and world text) and ui_draw_calls (those the
+// world renderer does not count); heap_per_frag_b and rss_per_frag_b (what showing the waiting fragments
+// added, per fragment) and peak_rss_mb. The counts say what the figures were measured with.
 //
 // Argument 1 turns combat on: every rival chases the player's vehicle and stops 4 m short, so the
 // cones keep finding targets and every vehicle fires at its rate; the player's stack is deep enough
 // to last. projectiles (in flight, per frame) and shots_per_s say how much was fired.
+//
+// After the runs the program prints the curve over the waiting-fragment counts of the patrol runs.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
-#include <new>
+#include <string>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -34,12 +41,14 @@
 #include "engine/render/render_system.h"
 #include "framework/entity/entity_manager.h"
 #include "game/core/gf.h"
+#include "game/data/stone_table.h"
 #include "game/entities/bullet_entity.h"
 #include "game/entities/player_data.h"
 #include "game/vehicles/player_entity.h"
 #include "game/world/level_entity.h"
 #include "game/world/stone.h"
 #include "game/world/stone_frag_entity.h"
+#include "gl_draw_counter.h"
 
 namespace {
 
@@ -47,7 +56,6 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;
 constexpr int kLevel = 10;
 constexpr int kVehicles = 8;
-constexpr float kBrokenShare = 0.35f;
 constexpr int kLoose = 400;
 
 Clock::time_point gStepStart, gBulletStart;
@@ -74,6 +82,26 @@ double PeakRssMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double RssBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
+
+bool IsWaiting(const game::StoneFragEntity& f) {
+  return f.GetNode().ActiveInHierarchy() && !f.IsCollected() && !f.CheckCollectable() && f.activeTime <= 0.0f;
+}
+
+// The patrol runs' figures by waiting-fragment count, one entry per run (repetitions add more).
+struct CurvePoint {
+  double stepUs, bulletUs, frameUs, drawCalls, heapPerFrag, rssPerFrag;
+  int waiting;
+};
+std::map<int, std::vector<CurvePoint>> gCurve;
+
 struct Session {
   eng::AppHost host{[] {
     eng::HostOptions o;
@@ -83,14 +111,18 @@ struct Session {
   std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() / ("orerush_bench_" + std::to_string(getpid()));
   std::unique_ptr<app::GameLauncher> launcher;
-  std::vector<eng::Node*> extraSpawns;
+  double heapPerFrag = 0.0, rssPerFrag = 0.0;
   bool ready = false;
 
   void Frames(int n) {
     host.RunFrames(n, kStep, [this] { launcher->BetweenFrames(); });
   }
 
-  bool Start(benchmark::State& state, bool combat) {
+  void SettleLoading(int maxFrames) {
+    for (int i = 0; i < maxFrames && game::GF::Entity->LoadingEntityCount() > 0; ++i) Frames(1);
+  }
+
+  bool Start(benchmark::State& state, bool combat, int waitingWanted) {
     std::filesystem::create_directories(dataDir);
     if (!host.Start()) return Fail(state, "no GL context");
     app::GameLaunch launch{dataDir.string(), fw::ResourceMode::DevResources,
@@ -106,25 +138,26 @@ struct Session {
     }
     if (!level || !level->IsAllReady()) return Fail(state, "level 10 did not become ready");
 
-    // Rivals only patrol (they never wake into a chase that would bunch them up), and two more
-    // spawn points make eight vehicles.
+    // Rivals only patrol (they never wake into a chase that would bunch them up), and more spawn
+    // points, each beside a rival's, make eight vehicles.
     std::vector<game::PlayerData*> rivals;
     for (game::PlayerData* d : level->GetNode().GetComponentsInChildren<game::PlayerData>()) {
       if (!d->isLocalPlayer) rivals.push_back(d);
     }
     if (rivals.empty()) return Fail(state, "level 10 has no rivals");
-    for (int i = 0; static_cast<int>(rivals.size()) + 1 + i < kVehicles; ++i) {
-      const game::PlayerData& like = *rivals[i % rivals.size()];
+    const int levelRivals = static_cast<int>(rivals.size());
+    for (int i = 0; levelRivals + 1 + i < kVehicles; ++i) {
+      const game::PlayerData& like = *rivals[static_cast<size_t>(i % levelRivals)];
+      const eng::Vec3 offset(2.5f, 0.0f, -2.5f * static_cast<float>(1 + i / levelRivals));
       eng::Node* node = level->GetNode().CreateChild("BenchSpawn" + std::to_string(i));
-      extraSpawns.push_back(node);
-      node->SetPosition(like.GetNode().Position() + eng::Vec3(2.5f, 0.0f, -2.5f));
+      node->SetPosition(like.GetNode().Position() + offset);
       auto* data = node->AddComponent<game::PlayerData>();
       data->weaponLv = like.weaponLv;
       data->playerLv = like.playerLv;
       data->stoneRandomInfo = like.stoneRandomInfo;
       data->npcMoveSpeedScale = like.npcMoveSpeedScale;
       data->stopDistance = like.stopDistance;
-      for (const eng::Vec3& p : like.movePath) data->movePath.push_back(p + eng::Vec3(2.5f, 0.0f, -2.5f));
+      for (const eng::Vec3& p : like.movePath) data->movePath.push_back(p + offset);
       data->PrepareStoneRandomInfo();
       level->SpawnPlayers(*data);
       rivals.push_back(data);
@@ -134,25 +167,40 @@ struct Session {
       d->attackRange = combat ? 1e6f : 0.0f;
       if (combat) d->stopDistance = 4.0f;
     }
-    for (int i = 0; i < 300 && game::GF::Entity->LoadingEntityCount() > 0; ++i) Frames(1);
+    SettleLoading(300);
     if (combat) {
       if (game::PlayerEntity* player = level->Player()) player->InitFrags(400);
-      for (int i = 0; i < 300 && game::GF::Entity->LoadingEntityCount() > 0; ++i) Frames(1);
+      SettleLoading(300);
     }
     level->StartGame();
 
-    // Break a share of the stones into waiting fragments, and pop some of them loose.
+    // Break stones, each again while the level has too few, until the wanted fragments (and the ones
+    // to pop loose) are waiting.
     std::vector<game::Stone*> stones = AllInWorld<game::Stone>(host.GetWorld());
-    const size_t broken = static_cast<size_t>(static_cast<float>(stones.size()) * kBrokenShare);
-    for (size_t i = 0; i < broken; ++i) {
-      game::Stone* s = stones[(i * 7919) % stones.size()];
-      if (!s->Spawned()) s->SpawnFragments();
+    std::vector<game::Stone*> breakable;
+    for (game::Stone* s : stones) {
+      if (s->StoneData() && s->StoneData()->FragCount() > 0) breakable.push_back(s);
     }
-    for (int i = 0; i < 600 && game::GF::Entity->LoadingEntityCount() > 0; ++i) Frames(1);
+    if (breakable.empty()) return Fail(state, "level 10 has no stones to break");
+    malloc_trim(0);
+    const double heapBefore = HeapBytes(), rssBefore = RssBytes();
+    const int target = waitingWanted + kLoose;
+    int shown = 0;
+    for (size_t i = 0; shown < target; ++i) {
+      game::Stone* s = breakable[(i * 7919) % breakable.size()];
+      s->SpawnFragments();
+      shown += s->StoneData()->FragCount();
+      // Let the entity manager keep up, so its queue does not hold every show at once.
+      if (i % 64 == 63) Frames(1);
+    }
+    SettleLoading(20000);
+    if (game::GF::Entity->LoadingEntityCount() > 0) return Fail(state, "the fragments did not finish loading");
+    heapPerFrag = (HeapBytes() - heapBefore) / shown;
+    rssPerFrag = (RssBytes() - rssBefore) / shown;
     int popped = 0;
     for (game::StoneFragEntity* f : AllInWorld<game::StoneFragEntity>(host.GetWorld())) {
       if (popped >= kLoose) break;
-      if (f->IsCollected() || !f->GetNode().ActiveInHierarchy()) continue;
+      if (!IsWaiting(*f)) continue;
       f->ActiveFrag(eng::Vec3(0.0f, 4.0f, 0.0f));
       ++popped;
     }
@@ -189,13 +237,15 @@ struct Session {
 
 void BM_LevelStep(benchmark::State& state) {
   eng::Log::SetMinLevel(eng::LogLevel::Warning);
+  const bool combat = state.range(0) != 0;
+  const int waitingWanted = static_cast<int>(state.range(1));
   Session session;
-  if (!session.Start(state, state.range(0) != 0)) return;
+  if (!session.Start(state, combat, waitingWanted)) return;
   eng::World& world = session.host.GetWorld();
   eng::RenderSystem& render = eng::RenderSystem::Of(world);
 
   double frameSeconds = 0.0;
-  long drawCalls = 0;
+  long drawCalls = 0, worldDrawCalls = 0, frameAllocs = 0;
   double triangles = 0.0, shadowTriangles = 0.0;
   long projectiles = 0;
   std::map<const game::PlayerEntity*, float> lastShots;
@@ -203,11 +253,15 @@ void BM_LevelStep(benchmark::State& state) {
   gStepSeconds = gBulletSeconds = 0.0;
   gStepAllocs = 0;
   for (auto _ : state) {
+    const long draws0 = bench::GlDrawCount();
+    const long allocs0 = bench::AllocationCount();
     const auto t0 = Clock::now();
     session.Frames(1);
     const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
+    frameAllocs += bench::AllocationCount() - allocs0;
+    drawCalls += bench::GlDrawCount() - draws0;
     frameSeconds += frame;
-    drawCalls += render.Stats().drawCalls;
+    worldDrawCalls += render.Stats().drawCalls;
     triangles += static_cast<double>(render.Stats().triangles);
     shadowTriangles += static_cast<double>(render.Stats().shadowTriangles);
     state.SetIterationTime(frame);
@@ -224,10 +278,10 @@ void BM_LevelStep(benchmark::State& state) {
     if (!f->GetNode().ActiveInHierarchy()) continue;
     if (f->IsCollected()) {
       ++carried;
-    } else if (f->CheckCollectable() || f->activeTime > 0.0f) {
-      ++loose;
-    } else {
+    } else if (IsWaiting(*f)) {
       ++waiting;
+    } else {
+      ++loose;
     }
   }
   int vehicles = 0;
@@ -235,13 +289,19 @@ void BM_LevelStep(benchmark::State& state) {
     if (p->GetNode().ActiveInHierarchy()) ++vehicles;
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["step_us"] = gStepSeconds / n * 1e6;
-  state.counters["bullet_us"] = gBulletSeconds / n * 1e6;
+  const double stepUs = gStepSeconds / n * 1e6, bulletUs = gBulletSeconds / n * 1e6;
+  state.counters["step_us"] = stepUs;
+  state.counters["bullet_us"] = bulletUs;
+  state.counters["step_over_bullet"] = bulletUs > 0.0 ? stepUs / bulletUs : 0.0;
   state.counters["allocs_per_step"] = static_cast<double>(gStepAllocs) / n;
+  state.counters["allocs_per_frame"] = static_cast<double>(frameAllocs) / n;
   state.counters["frame_us"] = frameSeconds / n * 1e6;
   state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+  state.counters["ui_draw_calls"] = static_cast<double>(drawCalls - worldDrawCalls) / n;
   state.counters["triangles"] = triangles / n;
   state.counters["shadow_triangles"] = shadowTriangles / n;
+  state.counters["heap_per_frag_b"] = session.heapPerFrag;
+  state.counters["rss_per_frag_b"] = session.rssPerFrag;
   state.counters["peak_rss_mb"] = PeakRssMb();
   state.counters["vehicles"] = vehicles;
   state.counters["frags_waiting"] = waiting;
@@ -249,9 +309,63 @@ void BM_LevelStep(benchmark::State& state) {
   state.counters["frags_carried"] = carried;
   state.counters["projectiles"] = static_cast<double>(projectiles) / n;
   state.counters["shots_per_s"] = static_cast<double>(shots) / (n * kStep);
+  if (!combat) {
+    gCurve[waitingWanted].push_back({stepUs, bulletUs, frameSeconds / n * 1e6, static_cast<double>(drawCalls) / n,
+                                     session.heapPerFrag, session.rssPerFrag, waiting});
+  }
 }
-BENCHMARK(BM_LevelStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_LevelStep)
+    ->ArgNames({"combat", "waiting"})
+    ->Args({0, 3000})
+    ->Args({0, 10000})
+    ->Args({0, 30000})
+    ->Args({1, 3000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+template <typename F>
+double MedianOf(const std::vector<CurvePoint>& points, F field) {
+  std::vector<double> v;
+  for (const CurvePoint& p : points) v.push_back(field(p));
+  return Median(v);
+}
+
+void PrintCurve() {
+  if (gCurve.empty()) return;
+  std::printf("\nWaiting-fragment curve (patrol, medians of %zu run(s) each)\n", gCurve.begin()->second.size());
+  std::printf("%10s %10s %10s %10s %10s %10s %12s %12s\n", "wanted", "waiting", "step_us", "bullet_us", "frame_us",
+              "draws", "heap_b/frag", "rss_b/frag");
+  for (const auto& [wanted, points] : gCurve) {
+    std::printf("%10d %10.0f %10.0f %10.0f %10.0f %10.1f %12.0f %12.0f\n", wanted,
+                MedianOf(points, [](const CurvePoint& p) { return static_cast<double>(p.waiting); }),
+                MedianOf(points, [](const CurvePoint& p) { return p.stepUs; }),
+                MedianOf(points, [](const CurvePoint& p) { return p.bulletUs; }),
+                MedianOf(points, [](const CurvePoint& p) { return p.frameUs; }),
+                MedianOf(points, [](const CurvePoint& p) { return p.drawCalls; }),
+                MedianOf(points, [](const CurvePoint& p) { return p.heapPerFrag; }),
+                MedianOf(points, [](const CurvePoint& p) { return p.rssPerFrag; }));
+  }
+  const auto first = gCurve.begin(), last = std::prev(gCurve.end());
+  if (first != last) {
+    const double a = MedianOf(first->second, [](const CurvePoint& p) { return p.stepUs; });
+    const double b = MedianOf(last->second, [](const CurvePoint& p) { return p.stepUs; });
+    std::printf("step at %d / step at %d: %.2f\n", last->first, first->first, a > 0.0 ? b / a : 0.0);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintCurve();
+  return 0;
+}

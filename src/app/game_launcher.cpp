@@ -1,6 +1,7 @@
 #include "app/game_launcher.h"
 #include "app/run_frames.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -188,6 +189,14 @@ void GameLauncher::BetweenFrames() {
   if (impl_->playLevel) impl_->playLevel->BetweenFrames();
   if (impl_->autopilot) impl_->autopilot->BetweenFrames();
   TellDataFolderProblem();
+  if (launch_.quitAtMenu && game::GF::Fsm) {
+    auto* menu = dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm));
+    if (menu && menu->IsWaitingForTap()) {
+      std::puts("menu interactive");
+      std::fflush(stdout);
+      host_.RequestQuit();
+    }
+  }
   if (!fw::GameEntry::ShutdownRequested()) return;
   switch (fw::GameEntry::TakeShutdownRequest()) {
     case fw::ShutdownType::Restart:

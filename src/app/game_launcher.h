@@ -29,6 +29,8 @@ struct GameLaunch {
   // still runs, on default settings, and the tips view says so once the menu is reached; it says the
   // same when the folder passed the check but the settings store could not be opened for writing.
   std::string dataDirProblem{};
+  // Print "menu interactive" and quit as soon as the menu, its level shown, waits for a tap.
+  bool quitAtMenu = false;
 };
 
 class GameLauncher {

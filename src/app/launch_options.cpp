@@ -135,6 +135,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         r.error = "--levels takes a positive number";
         return r;
       }
+    } else if (a == "--quit-at-menu") {
+      o.quitAtMenu = true;
     } else if (a == "--soak-report") {
       o.autopilot.soakReport = true;
     } else if (a == "--frame-rate") {
@@ -182,6 +184,7 @@ std::string UsageText() {
          "  --soak-report       with --autopilot: print memory, pools, open forms and frame time per level\n"
          "  --frame-rate HZ     with --headless --autopilot: frames a game second (default 60)\n"
          "  --frames N          quit after N frames\n"
+         "  --quit-at-menu      print 'menu interactive' and quit once the menu waits for a tap\n"
          "  --screenshot FILE   with --frames: save the last frame as PNG\n"
          "  --version           print the version\n"
          "  --help              print this help\n";

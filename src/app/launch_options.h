@@ -26,6 +26,7 @@ struct LaunchOptions {
   std::string screenshot;      // with frames: write the last frame to this PNG
   PlayLevelOptions playLevel;  // --play-level N, --drive X,Y
   AutopilotOptions autopilot;  // --autopilot, --levels N
+  bool quitAtMenu = false;     // quit once the menu waits for a tap (start-up benchmarks)
 };
 
 struct ParseResult {

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     launch.autopilot = o.autopilot;
     launch.virtualClock = o.headless && o.autopilot.enabled;
     launch.dataDirProblem = dataDirProblem;
+    launch.quitAtMenu = o.quitAtMenu;
     app::GameLauncher game(host, launch);
     if (game.Start()) {
       code = game.Run();
