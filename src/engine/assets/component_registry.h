@@ -37,7 +37,7 @@ class ComponentRegistry {
       typed = [reader = std::move(reader)](Component& c, FieldReader& f) { reader(static_cast<T&>(c), f); };
     }
     return RegisterFactory(
-        std::move(name), [] { return std::make_unique<T>(); }, std::move(typed));
+        std::move(name), [] { return Component::Make<T>(); }, std::move(typed));
   }
 
   bool Has(std::string_view name) const { return Find(name) != nullptr; }

@@ -2,6 +2,10 @@
 // (see world.h); a component added to an inactive node waits for the node's activation to awake.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/routine_scheduler.h"
@@ -47,6 +51,17 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
 
+  // The trigger hooks a component's type overrides, so that the physics world calls only those and keeps
+  // no overlap that nobody hears. Known where the type is (Make, Node::AddComponent<T>, the component
+  // registry); a component made elsewhere counts as overriding all three.
+  enum TriggerHook : std::uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4, kAllTriggerHooks = 7 };
+  std::uint8_t TriggerHooks() const { return triggerHooks_; }
+  template <typename T>
+  static constexpr std::uint8_t TriggerHooksOf();
+  // A new T that knows its trigger hooks.
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Make(Args&&... args);
+
  private:
   friend class Node;
   friend class World;
@@ -58,7 +73,54 @@ class Component : public Object {
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
   int updateSlot_ = -1;
+  std::uint8_t triggerHooks_ = kAllTriggerHooks;
 };
+
+namespace component_detail {
+using TriggerHookFn = void (Component::*)(Collider&);
+// A hook the type does not name itself (or names in a way that can not be taken, such as privately)
+// counts as overridden unless its pointer is still Component's own.
+template <typename T>
+constexpr bool KeepsEnter() {
+  if constexpr (requires { &T::OnTriggerEnter; }) {
+    return std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHookFn>;
+  } else {
+    return false;
+  }
+}
+template <typename T>
+constexpr bool KeepsStay() {
+  if constexpr (requires { &T::OnTriggerStay; }) {
+    return std::is_same_v<decltype(&T::OnTriggerStay), TriggerHookFn>;
+  } else {
+    return false;
+  }
+}
+template <typename T>
+constexpr bool KeepsExit() {
+  if constexpr (requires { &T::OnTriggerExit; }) {
+    return std::is_same_v<decltype(&T::OnTriggerExit), TriggerHookFn>;
+  } else {
+    return false;
+  }
+}
+}  // namespace component_detail
+
+template <typename T>
+constexpr std::uint8_t Component::TriggerHooksOf() {
+  std::uint8_t hooks = 0;
+  if (!component_detail::KeepsEnter<T>()) hooks |= kTriggerEnter;
+  if (!component_detail::KeepsStay<T>()) hooks |= kTriggerStay;
+  if (!component_detail::KeepsExit<T>()) hooks |= kTriggerExit;
+  return hooks;
+}
+
+template <typename T, typename... Args>
+std::unique_ptr<T> Component::Make(Args&&... args) {
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  made->Component::triggerHooks_ = TriggerHooksOf<T>();
+  return made;
+}
 
 }  // namespace eng
 

@@ -14,6 +14,11 @@ Node::~Node() {
   // Children go first: their components may still talk to a body or canvas on this node.
   while (!children_.empty()) children_.pop_back();
   while (!components_.empty()) components_.pop_back();
+  world_->ForgetChanged(*this);
+}
+
+void Node::Unwatch() {
+  if (watchers_ > 0 && --watchers_ == 0) world_->ForgetChanged(*this);
 }
 
 void Node::SetLayer(int layer) {
@@ -21,7 +26,9 @@ void Node::SetLayer(int layer) {
     Log::Warning("Layer {} of node '{}' is outside 0..31", layer, name_);
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  if (watchers_ > 0) world_->NoteChanged(*this);
 }
 
 void Node::SetLayerRecursively(int layer) {

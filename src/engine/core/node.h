@@ -112,6 +112,12 @@ class Node : public Object {
   // Grows every time the world transform of this node changes (its own or an ancestor's).
   unsigned TransformVersion() const { return transformVersion_; }
 
+  // A system that mirrors nodes (physics) watches them: while a node has a watcher, a change of its world
+  // transform (its own or an ancestor's, once the node was read since the last) or of its layer puts it
+  // once on its world's list of changed nodes (World::TakeChangedNodes).
+  void Watch() { ++watchers_; }
+  void Unwatch();
+
  private:
   friend class World;
   friend class Component;
@@ -142,11 +148,13 @@ class Node : public Object {
   mutable Mat4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
   unsigned transformVersion_ = 0;
+  unsigned watchers_ = 0;
+  int changedSlot_ = -1;  // index in the world's changed list, -1 when not on it
 };
 
 template <typename T, typename... Args>
 T* Node::AddComponent(Args&&... args) {
-  return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  return static_cast<T*>(AttachComponent(Component::Make<T>(std::forward<Args>(args)...)));
 }
 
 template <typename T>

@@ -6,6 +6,7 @@ namespace eng {
 void Node::MarkTransformDirty() {
   ++transformVersion_;
   ++world_->transformEpoch_;
+  if (watchers_ > 0) world_->NoteChanged(*this);
   // A dirty node's subtree is dirty already: a child is cleaned only through its parent.
   if (worldDirty_) return;
   worldDirty_ = true;

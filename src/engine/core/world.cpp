@@ -20,6 +20,25 @@ World::~World() {
   for (size_t i = systems_.size(); i-- > 0;) systems_[i].reset();
 }
 
+void World::TakeChangedNodes(std::vector<Node*>& out) {
+  out.clear();
+  out.swap(changed_);
+  std::erase(out, nullptr);
+  for (Node* n : out) n->changedSlot_ = -1;
+}
+
+void World::NoteChanged(Node& node) {
+  if (node.changedSlot_ >= 0) return;
+  node.changedSlot_ = static_cast<int>(changed_.size());
+  changed_.push_back(&node);
+}
+
+void World::ForgetChanged(Node& node) {
+  if (node.changedSlot_ < 0) return;
+  changed_[static_cast<size_t>(node.changedSlot_)] = nullptr;
+  node.changedSlot_ = -1;
+}
+
 WorldSystem& World::FillSlot(SystemSlot slot, std::unique_ptr<WorldSystem> system) {
   auto& held = systems_[static_cast<size_t>(slot)];
   // Only a system whose constructor reached for its own slot gets here with the slot filled.

@@ -40,6 +40,10 @@ class World {
   // Grows whenever the world transform of any node changes: a cheap "did anything move" for systems
   // that mirror transforms (physics queries).
   unsigned long TransformEpoch() const { return transformEpoch_; }
+  // The watched nodes (Node::Watch) changed since the last take, each once, into `out` (its old content
+  // is dropped; swapping keeps both lists' storage, so a steady frame allocates nothing). One system
+  // takes them: the physics world.
+  void TakeChangedNodes(std::vector<Node*>& out);
   Screen& GetScreen() { return screen_; }
   const Screen& GetScreen() const { return screen_; }
 
@@ -98,11 +102,14 @@ class World {
   std::unique_ptr<Node> Detach(Node* node);
   static void CallOnDestroy(Node& node);
   WorldSystem& FillSlot(SystemSlot slot, std::unique_ptr<WorldSystem> system);
+  void NoteChanged(Node& node);
+  void ForgetChanged(Node& node);
 
   Time time_;
   Input input_;
   Screen screen_;
   unsigned long transformEpoch_ = 0;
+  std::vector<Node*> changed_;  // null where a node left after it was put on
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> live_;

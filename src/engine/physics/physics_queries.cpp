@@ -69,7 +69,7 @@ void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, LayerMask mas
   out.clear();
   radius = std::max(radius, 0.0f);
   Impl& im = *impl_;
-  im.SyncForQuery();
+  im.Sync();
   const btVector3 r(radius, radius, radius);
   im.GatherCandidates(ToBt(centre) - r, ToBt(centre) + r);
   for (btCollisionObject* o : im.candidates) {
@@ -101,7 +101,7 @@ void PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& d
   distance = std::max(distance, 0.0f);
   radius = std::max(radius, 0.0f);
   Impl& im = *impl_;
-  im.SyncForQuery();
+  im.Sync();
 
   const Vec3 end = origin + dir * distance;
   const btVector3 r(radius, radius, radius);

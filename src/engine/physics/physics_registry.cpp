@@ -44,6 +44,7 @@ void PhysicsWorld::Impl::Register(Collider& c) {
   Access::SetProxy(c, p.get());
   ColliderProxy& added = *p;
   colliders.push_back(std::move(p));
+  WatchNode(c.GetNode(), nullptr, &added);
   MarkDirty(added);
 }
 
@@ -56,6 +57,7 @@ void PhysicsWorld::Impl::Unregister(Collider& c) {
   // A body's shape may still point at a part's shape until the body is rebuilt.
   if (part && p->shape) retired.push_back(std::move(p->shape));
   if (colliderWatch[p->slot].dirty) std::erase(dirtyColliders, p);
+  UnwatchNode(c.GetNode(), nullptr, p);
   Access::SetProxy(c, nullptr);
   RemoveAt(colliders, colliderWatch, p->slot);
 }
@@ -76,6 +78,7 @@ void PhysicsWorld::Impl::Register(RigidBody& rb) {
   BodyProxy& b = *p;
   Access::SetProxy(rb, p.get());
   bodies.push_back(std::move(p));
+  WatchNode(rb.GetNode(), &b, nullptr);
   MarkDirty(b);
   ApplyKind(b);
   ApplyMaterial(b);
@@ -100,6 +103,7 @@ void PhysicsWorld::Impl::Unregister(RigidBody& rb) {
   if (p->pendingRotation) std::erase(turning, p);
   if (bodyWatch[p->slot].dirty) std::erase(dirtyPoses, p);
   if (p->compound) retired.push_back(std::move(p->compound));
+  UnwatchNode(rb.GetNode(), p, nullptr);
   Access::SetProxy(rb, nullptr);
   RemoveAt(bodies, bodyWatch, p->slot);
 }
@@ -120,6 +124,22 @@ void PhysicsWorld::Impl::Unregister(TriggerSensor& s) {
   Access::ForgetDetections(s);
   Access::SetProxy(s, nullptr);
   RemoveAt(sensors, p->slot);
+}
+
+void PhysicsWorld::Impl::WatchNode(Node& node, BodyProxy* body, ColliderProxy* collider) {
+  node.Watch();
+  physics_detail::NodeProxies& entry = watched[&node];
+  if (body) entry.body = body;
+  if (collider) entry.colliders.push_back(collider);
+}
+
+void PhysicsWorld::Impl::UnwatchNode(Node& node, BodyProxy* body, ColliderProxy* collider) {
+  node.Unwatch();
+  auto it = watched.find(&node);
+  if (it == watched.end()) return;
+  if (body && it->second.body == body) it->second.body = nullptr;
+  if (collider) std::erase(it->second.colliders, collider);
+  if (!it->second.body && it->second.colliders.empty()) watched.erase(it);
 }
 
 void PhysicsWorld::Impl::MarkSubtreeDirty(Node& node) {

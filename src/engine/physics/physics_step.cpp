@@ -17,16 +17,29 @@ ColliderProxy* PartOf(const ObjectInfo& info, int index) {
   if (info.kind == ObjectInfo::Kind::Collider) return info.collider;
   return info.body ? info.body->PartAt(index) : nullptr;
 }
+
+bool NodeListens(const Node& node) {
+  for (size_t i = 0; i < node.ComponentCount(); ++i) {
+    if (node.ComponentAt(i)->TriggerHooks() != 0) return true;
+  }
+  return false;
+}
+
+// Whether any component that a trigger callback of this collider would reach has a trigger hook.
+bool Listens(const ColliderProxy& p) {
+  const Node& own = p.collider->GetNode();
+  if (NodeListens(own)) return true;
+  const Node* body = p.body ? &p.body->rb->GetNode() : nullptr;
+  return body && body != &own && NodeListens(*body);
+}
 }  // namespace
 
 void PhysicsWorld::Impl::Step() {
   Sync();
   dispatcher.SetStep(step);
   dynamics.stepSimulation(Time::kFixedDeltaTime, 0, Time::kFixedDeltaTime);
-  // From here on, whatever moves (callbacks included) counts for the next step, and the next query
-  // looks at every node again.
+  // From here on, whatever moves (callbacks included) counts for the next step.
   ++step;
-  syncEpoch = kNeverSynced;
   WriteBack();
   CollectOverlaps();
   UpdateSensors();
@@ -77,11 +90,13 @@ void PhysicsWorld::Impl::CollectOverlaps() {
       if (pt.getDistance() > 0.0f) continue;
       ColliderProxy* ca = PartOf(*a, pt.m_index0);
       ColliderProxy* cb = PartOf(*b, pt.m_index1);
-      if (ca && cb) tracker.Found(ca->collider, cb->collider);
+      // A pair nobody hears is not kept: no enter, stays or exit to sort and send.
+      if (ca && cb && (Listens(*ca) || Listens(*cb))) tracker.Found(ca->collider, cb->collider);
       break;
     }
   }
   tracker.Deliver();
+  counts.triggerPairs += tracker.PairCount();
 }
 
 }  // namespace eng

@@ -54,42 +54,38 @@ void PhysicsWorld::Impl::MarkDirty(BodyProxy& b) {
   dirtyPoses.push_back(&b);
 }
 
-void PhysicsWorld::Impl::Sync(bool layers) {
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    const physics_detail::Watch& w = bodyWatch[i];
-    if (w.dirty || (w.follows && w.node->TransformVersion() != w.version)) SyncBodyPose(*bodies[i]);
+void PhysicsWorld::Impl::Sync() {
+  world.TakeChangedNodes(changedNodes);
+  // Bodies first: the colliders' places in their bodies are taken from the bodies' frames.
+  for (Node* n : changedNodes) {
+    auto it = watched.find(n);
+    if (it == watched.end() || !it->second.body) continue;
+    BodyProxy& b = *it->second.body;
+    const physics_detail::Watch& w = bodyWatch[b.slot];
+    ++counts.proxiesRead;
+    if (w.dirty || (w.follows && n->TransformVersion() != w.version)) SyncBodyPose(b);
   }
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    const physics_detail::Watch& w = colliderWatch[i];
-    if (w.dirty || w.node->TransformVersion() != w.version || (layers && w.node->Layer() != w.layer)) {
-      SyncCollider(*colliders[i]);
+  for (size_t i = 0; i < dirtyPoses.size(); ++i) {
+    if (bodyWatch[dirtyPoses[i]->slot].dirty) SyncBodyPose(*dirtyPoses[i]);
+  }
+  dirtyPoses.clear();
+  for (Node* n : changedNodes) {
+    auto it = watched.find(n);
+    if (it == watched.end()) continue;
+    for (ColliderProxy* c : it->second.colliders) {
+      const physics_detail::Watch& w = colliderWatch[c->slot];
+      ++counts.proxiesRead;
+      if (w.dirty || n->TransformVersion() != w.version || n->Layer() != w.layer) SyncCollider(*c);
     }
   }
-  dirtyPoses.clear();
-  dirtyColliders.clear();
-  for (size_t i = 0; i < dirtyBodies.size(); ++i) FinishBody(*dirtyBodies[i]);
-  dirtyBodies.clear();
-  retired.clear();
-  syncEpoch = world.TransformEpoch();
-}
-
-void PhysicsWorld::Impl::SyncDirty() {
-  for (size_t i = 0; i < dirtyPoses.size(); ++i) SyncBodyPose(*dirtyPoses[i]);
-  dirtyPoses.clear();
-  for (size_t i = 0; i < dirtyColliders.size(); ++i) SyncCollider(*dirtyColliders[i]);
-  dirtyColliders.clear();
-  for (size_t i = 0; i < dirtyBodies.size(); ++i) FinishBody(*dirtyBodies[i]);
-  dirtyBodies.clear();
-  retired.clear();
-}
-
-void PhysicsWorld::Impl::SyncForQuery() {
-  // A node moved since the last read (anywhere in the world): read them all again.
-  if (syncEpoch != world.TransformEpoch()) {
-    Sync(false);
-  } else if (!dirtyPoses.empty() || !dirtyColliders.empty() || !dirtyBodies.empty()) {
-    SyncDirty();
+  for (size_t i = 0; i < dirtyColliders.size(); ++i) {
+    if (colliderWatch[dirtyColliders[i]->slot].dirty) SyncCollider(*dirtyColliders[i]);
   }
+  dirtyColliders.clear();
+  changedNodes.clear();
+  for (size_t i = 0; i < dirtyBodies.size(); ++i) FinishBody(*dirtyBodies[i]);
+  dirtyBodies.clear();
+  retired.clear();
 }
 
 void PhysicsWorld::Impl::SyncBodyPose(BodyProxy& b) {

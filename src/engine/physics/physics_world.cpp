@@ -46,6 +46,8 @@ bool PhysicsWorld::LoadCollisionMatrix(std::string_view json) {
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
+const PhysicsWorld::SyncCounts& PhysicsWorld::Counts() const { return impl_->counts; }
+
 btDiscreteDynamicsWorld* PhysicsWorld::NativeWorld() { return &impl_->dynamics; }
 
 void PhysicsWorld::Step() { impl_->Step(); }

@@ -22,9 +22,14 @@
 //
 // Queries hit triggers too; the matrix does not apply to them, and their layer masks test the nodes'
 // layers as they are. A query sees the colliders and bodies enabled, disabled or changed (shape, trigger
-// flag, kind, MoveRotation) and node transforms up to the moment it runs: the nodes are read again
-// only when one of the world's nodes has moved since they were last read (World::TransformEpoch), so
-// queries between moves cost no scan. SyncTransforms() reads them at once.
+// flag, kind, MoveRotation) and node transforms up to the moment it runs. The physics world watches the
+// nodes of its colliders and bodies (Node::Watch): the sync before a step or a query reads only the
+// nodes the world lists as changed since the last one, so thousands of colliders that stay put cost
+// nothing, however often something else moves. SyncTransforms() syncs at once.
+//
+// A trigger pair is kept only while a component on either side's node (or its body's node) has a type
+// that overrides a trigger hook (Component::TriggerHooks); each component is called only for the hooks
+// its type overrides. A field of triggers resting on scenery that nobody listens to costs no callback.
 #pragma once
 
 #include <memory>
@@ -81,6 +86,13 @@ class PhysicsWorld : public WorldSystem {
 
   // Brings every node change into the simulation now.
   void SyncTransforms();
+
+  // What the syncs and the trigger collection have done so far, for tests and benchmarks.
+  struct SyncCounts {
+    unsigned long proxiesRead = 0;   // colliders and bodies whose node the sync looked at
+    unsigned long triggerPairs = 0;  // trigger overlaps kept and delivered, summed over the steps
+  };
+  const SyncCounts& Counts() const;
 
   // The Bullet world underneath, for benchmarks and tools; game code has no use for it.
   btDiscreteDynamicsWorld* NativeWorld();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -22,8 +23,8 @@ namespace eng::physics_detail {
 
 struct BodyProxy;
 
-// What the sync looks at for each collider and body, kept side by side so that a scan of a few
-// thousand nodes that did not move reads one node field each.
+// What the sync keeps of each collider's and body's node, to tell what changed when the node is on the
+// world's changed list.
 struct Watch {
   const Node* node = nullptr;
   unsigned version = 0;  // the node's transform version when last synced
@@ -78,6 +79,12 @@ struct BodyProxy {
   std::optional<Quat> pendingRotation;
 
   ColliderProxy* PartAt(int index) const;
+};
+
+// The proxies of one watched node, found from the world's changed list.
+struct NodeProxies {
+  BodyProxy* body = nullptr;
+  std::vector<ColliderProxy*> colliders;
 };
 
 struct SensorProxy {
@@ -135,14 +142,13 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   physics_detail::TriggerTracker tracker;
 
-  // Proxies changed other than by their node (new, reshaped, re-kinded, turned): a sync that need not
-  // look at every node still takes these.
+  // Proxies changed other than by their node (new, reshaped, re-kinded, turned).
   std::vector<physics_detail::ColliderProxy*> dirtyColliders;
   std::vector<physics_detail::BodyProxy*> dirtyPoses;
-  // When the last sync that looked at every node ran; -1 makes the next query look again.
-  // The world's transform epoch when the nodes were last read; kNeverSynced makes the next query read them.
-  static constexpr unsigned long kNeverSynced = ~0ul;
-  unsigned long syncEpoch = kNeverSynced;
+  // Every node a proxy watches (Node::Watch), and the nodes the world says changed since the last sync.
+  std::unordered_map<const Node*, physics_detail::NodeProxies> watched;
+  std::vector<Node*> changedNodes;
+  PhysicsWorld::SyncCounts counts;
 
   // Broadphase results, kept between calls so that steady steps and queries do not allocate.
   std::vector<btCollisionObject*> candidates;
@@ -155,18 +161,17 @@ struct PhysicsWorld::Impl {
   void Register(TriggerSensor& s);
   void Unregister(TriggerSensor& s);
   void MarkSubtreeDirty(Node& node);
+  void WatchNode(Node& node, physics_detail::BodyProxy* body, physics_detail::ColliderProxy* collider);
+  void UnwatchNode(Node& node, physics_detail::BodyProxy* body, physics_detail::ColliderProxy* collider);
   physics_detail::BodyProxy* ResolveBody(const Node& node) const;
 
   // Node -> Bullet (physics_sync.cpp).
   void MarkDirty(physics_detail::ColliderProxy& c);
   void MarkDirty(physics_detail::BodyProxy& b);
   bool IsDirty(const physics_detail::ColliderProxy& c) const { return colliderWatch[c.slot].dirty; }
-  // Looks at every node for moves (`layers`: and layer changes, which pairs need and queries, reading
-  // layers live, do not), then takes the dirty lists.
-  void Sync(bool layers = true);
-  // A full sync once per fixed step or frame, otherwise only the dirty lists.
-  void SyncForQuery();
-  void SyncDirty();
+  // Brings in the nodes the world says changed (moved, scaled, re-layered) and the dirty lists; a node
+  // that did not change is not looked at.
+  void Sync();
   void SyncBodyPose(physics_detail::BodyProxy& b);
   void SyncCollider(physics_detail::ColliderProxy& c);
   void Attach(physics_detail::ColliderProxy& c);

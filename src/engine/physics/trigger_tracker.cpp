@@ -88,9 +88,12 @@ void TriggerTracker::Send(Kind kind, Collider& a, Collider& b) {
 }
 
 bool TriggerTracker::SendToNode(Node& node, Kind kind, Collider& other) {
+  const std::uint8_t hook = kind == Kind::Enter  ? Component::kTriggerEnter
+                            : kind == Kind::Stay ? Component::kTriggerStay
+                                                 : Component::kTriggerExit;
   for (size_t i = 0; i < node.ComponentCount(); ++i) {
     Component* c = node.ComponentAt(i);
-    if (!c->IsActiveAndEnabled()) continue;
+    if (!(c->TriggerHooks() & hook) || !c->IsActiveAndEnabled()) continue;
     switch (kind) {
       case Kind::Enter:
         c->OnTriggerEnter(other);

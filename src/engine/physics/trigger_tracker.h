@@ -24,6 +24,9 @@ class TriggerTracker {
   // A collider that leaves the simulation: its overlaps end now, their exits come with the next Deliver.
   void Forget(Collider* collider);
 
+  // The overlaps that the last Deliver kept.
+  size_t PairCount() const { return current_.size(); }
+
  private:
   enum class Kind : std::uint8_t { Enter, Stay, Exit };
   struct Pair {

@@ -24,7 +24,7 @@ class EntityLogicRegistry {
   template <typename T>
   bool Register(std::string name) {
     static_assert(std::is_base_of_v<EntityLogic, T>, "an entity logic derives fw::EntityLogic");
-    return Add(std::move(name), typeid(T), [] { return std::make_unique<T>(); });
+    return Add(std::move(name), typeid(T), [] { return eng::Component::Make<T>(); });
   }
 
   bool Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
