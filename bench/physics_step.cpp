@@ -207,6 +207,7 @@ class BareLevel {
     world_.setForceUpdateAllAabbs(false);
     ground_.setCollisionShape(&groundShape_);
     ground_.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    ground_.setUserIndex(0);
     world_.addCollisionObject(&ground_, kGround, kPlayer | kFrag | kStone);
 
     for (const Placement& w : gWaiting) {
@@ -225,6 +226,7 @@ class BareLevel {
       auto body = std::make_unique<btRigidBody>(1.0f, nullptr, &fragShape_, fragInertia);
       body->setWorldTransform(Bt(start, eng::IdentityQuat()));
       body->setSleepingThresholds(0.1f, 0.1f);
+      body->setUserIndex(0);
       world_.addRigidBody(body.get(), kFrag, kPlayer | kGrind | kFrag | kStone | kGround);
       loose_.push_back(std::move(body));
     }
@@ -242,6 +244,7 @@ class BareLevel {
       vehicle.body->setWorldTransform(Bt(Vec3(vehicle.radius, 0.6f, 0), eng::IdentityQuat()));
       vehicle.body->setAngularFactor(btVector3(0, 1, 0));
       vehicle.body->setSleepingThresholds(0.1f, 0.1f);
+      vehicle.body->setUserIndex(0);
       world_.addRigidBody(vehicle.body.get(), kPlayer, kPlayer | kFrag | kStone | kGround);
       vehicle.drum = std::make_unique<btCollisionObject>();
       vehicle.drum->setCollisionShape(&drumShape_);
