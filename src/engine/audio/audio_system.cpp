@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/audio/sound_cache.h"
+#include "engine/audio/sound_decoder.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -50,6 +51,9 @@ bool AudioSystem::Open(const AudioOptions& options) {
 void AudioSystem::Close() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  // Its thread decodes into the open device's format: it stops before the device closes.
+  decoder_.reset();
+  decoded_.clear();
   cache_.reset();
   channels_.clear();
   Mix_CloseAudio();
@@ -131,6 +135,35 @@ bool AudioSystem::LoadSound(const std::string& key, std::string_view bytes) {
     return false;
   }
   return cache_->Put(key, bytes.data(), bytes.size());
+}
+
+bool AudioSystem::DecodeSound(const std::string& key, std::string bytes) {
+  if (!open_) {
+    Log::Error("Sound '{}' not loaded: the audio is off", key);
+    return false;
+  }
+  if (cache_->Contains(key) || IsDecoding(key)) return true;
+  if (!decoder_) decoder_ = std::make_unique<SoundDecoder>();
+  decoder_->Add(key, std::move(bytes));
+  return true;
+}
+
+bool AudioSystem::IsDecoding(const std::string& key) const { return decoder_ && decoder_->Pending(key); }
+
+const std::vector<AudioSystem::DecodedSound>& AudioSystem::CollectDecoded() {
+  decoded_.clear();
+  if (!decoder_) return decoded_;
+  std::vector<SoundDecoder::Done> done;
+  decoder_->TakeDone(done);
+  for (SoundDecoder::Done& d : done) {
+    if (d.chunk) {
+      cache_->Adopt(d.key, d.chunk);
+    } else {
+      Log::Error("Can not decode sound '{}': {}", d.key, d.error);
+    }
+    decoded_.push_back({std::move(d.key), d.chunk != nullptr});
+  }
+  return decoded_;
 }
 
 void AudioSystem::ApplyVolume(const SoundGroup& group, int channel) const {

@@ -15,6 +15,7 @@
 namespace eng {
 
 class SoundCache;
+class SoundDecoder;
 
 // Names one play of a sound; 0 is "nothing played". Ids are never reused.
 using SoundId = int;
@@ -59,6 +60,17 @@ class AudioSystem {
   // Play and Preload take like a path. False (logged) when the audio is off or the bytes are no sound.
   bool LoadSound(const std::string& key, std::string_view bytes);
   bool HasSound(const std::string& key) const;
+  // The same on the audio system's decoding thread, so that a long track does not stall the frame that
+  // read it: the sound is there (HasSound) once a later CollectDecoded() has answered its key. A key
+  // that is there or on its way already is not decoded again. False (logged) when the audio is off.
+  bool DecodeSound(const std::string& key, std::string bytes);
+  bool IsDecoding(const std::string& key) const;
+  struct DecodedSound {
+    std::string key;
+    bool ok = false;  // false: the bytes were no sound (logged)
+  };
+  // The sounds decoded since the last call, in the cache from now on when they decoded.
+  const std::vector<DecodedSound>& CollectDecoded();
 
   SoundId Play(const std::string& path, std::string_view group, const PlayOptions& options = {});
   // One track at a time: stops what the group plays, then loops the file.
@@ -92,6 +104,8 @@ class AudioSystem {
   std::vector<SoundGroup> groups_;
   std::vector<Channel> channels_;
   std::unique_ptr<SoundCache> cache_;
+  std::unique_ptr<SoundDecoder> decoder_;
+  std::vector<DecodedSound> decoded_;
   SoundId nextId_ = 1;
   std::uint64_t playCount_ = 0;
 };

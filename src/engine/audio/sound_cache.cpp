@@ -34,6 +34,15 @@ bool SoundCache::Put(const std::string& key, const void* bytes, std::size_t size
   return true;
 }
 
+void SoundCache::Adopt(const std::string& key, Mix_Chunk* chunk) {
+  if (chunks_.contains(key)) {
+    Mix_FreeChunk(chunk);
+    return;
+  }
+  failed_.erase(key);
+  chunks_.emplace(key, chunk);
+}
+
 void SoundCache::Clear() {
   for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
   chunks_.clear();

@@ -23,6 +23,9 @@ class SoundCache {
   // Decodes a whole file held in memory under `key`, which Get answers from then on; a key that is
   // present already keeps its sound. False (logged) when the bytes are no sound file.
   bool Put(const std::string& key, const void* bytes, std::size_t size);
+  // Keeps a chunk decoded elsewhere under `key`; a key that is present already keeps its sound and the
+  // chunk is freed.
+  void Adopt(const std::string& key, Mix_Chunk* chunk);
   bool Contains(const std::string& path) const { return chunks_.contains(path); }
   // The caller must have halted every channel that plays one of the chunks.
   void Clear();

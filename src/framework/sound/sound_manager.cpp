@@ -1,6 +1,7 @@
 #include "framework/sound/sound_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -13,7 +14,13 @@ SoundManager::SoundManager(EventManager& events, ResourceManager& resources) : e
 SoundManager::~SoundManager() { StopAllLoadedSounds(); }
 
 void SoundManager::SetAudioSystem(eng::AudioSystem* audio) {
-  if (audio_ && audio_ != audio) StopAllLoadedSounds();
+  if (audio_ && audio_ != audio) {
+    StopAllLoadedSounds();
+    // Their decoding was asked of the old device; they start over as fresh plays.
+    for (Request& r : decoding_) r.readSerial = reads_.Read(r.assetName, nullptr);
+    std::move(decoding_.begin(), decoding_.end(), std::back_inserter(loading_));
+    decoding_.clear();
+  }
   audio_ = audio;
   audioOffLogged_ = false;
   for (auto& g : groups_) g->Attach(audio_);
@@ -54,13 +61,19 @@ int SoundManager::PlaySound(std::string soundAssetName, std::string soundGroupNa
     Fail(r, "Sound group '" + r.groupName + "' is not exist.");
     return r.serialId;
   }
+  const int serialId = r.serialId;
+  if (audio_ && audio_->IsDecoding(r.assetName)) {
+    decoding_.push_back(std::move(r));
+    return serialId;
+  }
   if (!(audio_ && audio_->HasSound(r.assetName))) r.readSerial = reads_.Read(r.assetName, nullptr);
   loading_.push_back(std::move(r));
-  return loading_.back().serialId;
+  return serialId;
 }
 
 bool SoundManager::IsLoadingSound(int serialId) const {
-  return std::any_of(loading_.begin(), loading_.end(), [&](const Request& r) { return r.serialId == serialId; });
+  const auto is = [&](const Request& r) { return r.serialId == serialId; };
+  return std::any_of(loading_.begin(), loading_.end(), is) || std::any_of(decoding_.begin(), decoding_.end(), is);
 }
 
 bool SoundManager::IsPlayingSound(int serialId) const {
@@ -69,7 +82,8 @@ bool SoundManager::IsPlayingSound(int serialId) const {
 }
 
 bool SoundManager::StopSound(int serialId) {
-  if (std::erase_if(loading_, [&](const Request& r) { return r.serialId == serialId; }) > 0) return true;
+  const auto is = [&](const Request& r) { return r.serialId == serialId; };
+  if (std::erase_if(loading_, is) > 0 || std::erase_if(decoding_, is) > 0) return true;
   auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.serialId == serialId; });
   if (it == playing_.end()) return false;
   const bool sounding = audio_ && audio_->IsPlaying(it->soundId);
@@ -78,7 +92,10 @@ bool SoundManager::StopSound(int serialId) {
   return sounding;
 }
 
-void SoundManager::StopAllLoadingSounds() { loading_.clear(); }
+void SoundManager::StopAllLoadingSounds() {
+  loading_.clear();
+  decoding_.clear();
+}
 
 void SoundManager::StopAllLoadedSounds() {
   if (audio_) {
@@ -104,11 +121,35 @@ void SoundManager::Update() {
       FailAudioOff(request);
       continue;
     }
-    if (!audio_->LoadSound(request.assetName, result.data)) {
-      Fail(request, "'" + request.assetName + "' is no sound file.");
-      continue;
+    if (audio_->HasSound(request.assetName)) {
+      Start(request);
+    } else if (audio_->DecodeSound(request.assetName, std::move(result.data))) {
+      decoding_.push_back(std::move(request));
+    } else {
+      Fail(request, "'" + request.assetName + "' can not be decoded.");
     }
-    Start(request);
+  }
+  if (audio_ && audio_->IsOpen()) {
+    for (const eng::AudioSystem::DecodedSound& d : audio_->CollectDecoded()) {
+      for (auto it = decoding_.begin(); it != decoding_.end();) {
+        if (it->assetName != d.key) {
+          ++it;
+          continue;
+        }
+        const Request request = std::move(*it);
+        it = decoding_.erase(it);
+        if (d.ok) {
+          Start(request);
+        } else {
+          Fail(request, "'" + request.assetName + "' is no sound file.");
+        }
+      }
+    }
+  } else {
+    // The device closed under them: their decoding went with it.
+    std::vector<Request> orphans;
+    orphans.swap(decoding_);
+    for (const Request& r : orphans) FailAudioOff(r);
   }
   std::vector<Request> ready;
   for (auto it = loading_.begin(); it != loading_.end();) {

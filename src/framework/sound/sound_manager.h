@@ -1,7 +1,9 @@
 // Sounds by asset name, played in named groups. PlaySound answers a serial id at once; the file is
 // read through the resource manager and the sound starts on a later Update(), which fires
-// PlaySoundSuccessEventArgs or PlaySoundFailureEventArgs (delivered on the bus's next update). A file
-// that has been played once stays decoded, so the next play of it skips the read.
+// PlaySoundSuccessEventArgs or PlaySoundFailureEventArgs (delivered on the bus's next update). A file is
+// decoded on its first play, on the audio system's decoding thread, so a long track holds up no frame;
+// the play starts on the first Update after it is decoded. A file that has been played once stays
+// decoded, so the next play of it skips the read and the decoding.
 //
 // A group plays at most its agent count of sounds at once. When it is full, a new sound replaces the
 // playing sound of the lowest priority (the oldest of those) unless that one has a higher priority
@@ -85,7 +87,8 @@ class SoundManager {
   eng::AudioSystem* audio_ = nullptr;
   std::vector<std::unique_ptr<SoundGroup>> groups_;
   std::vector<Request> loading_;
-  std::vector<Playing> playing_;  // in the order they started
+  std::vector<Request> decoding_;  // read, waiting for the audio system's decoding thread
+  std::vector<Playing> playing_;   // in the order they started
   int nextSerial_ = 1;
   bool audioOffLogged_ = false;
 };

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "support/pump_until.h"
 
 namespace {
 
@@ -182,6 +185,62 @@ TEST_F(Audio, GroupWithoutChannelsKeepsItsSwitchesAndPlaysNothing) {
   EXPECT_EQ(audio.PlayingCount("Voice"), 1);
   EXPECT_FALSE(audio.AddGroup("Voice", 2));
   EXPECT_FALSE(audio.AddGroup("Negative", -1));
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Waits for the decoding thread to answer `key`; the answers of other keys are collected on the way.
+bool CollectUntil(AudioSystem& audio, const std::string& key, bool& ok) {
+  return testing_support::PumpUntil([&] {
+    for (const auto& d : audio.CollectDecoded()) {
+      if (d.key == key) {
+        ok = d.ok;
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+TEST_F(Audio, DecodedSoundsArriveThroughCollectAndPlayByTheirKey) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool decodes;
+  } cases[] = {
+      {"a sound file", FileBytes(File("music.wav")), true},
+      {"no sound", FileBytes(File("broken.wav")), false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::LogCapture log;
+    ASSERT_TRUE(audio.DecodeSound(c.name, c.bytes));
+    EXPECT_FALSE(audio.HasSound(c.name));
+    EXPECT_TRUE(audio.IsDecoding(c.name));
+    bool ok = !c.decodes;
+    ASSERT_TRUE(CollectUntil(audio, c.name, ok));
+    EXPECT_EQ(ok, c.decodes);
+    EXPECT_FALSE(audio.IsDecoding(c.name));
+    EXPECT_EQ(audio.HasSound(c.name), c.decodes);
+    EXPECT_EQ(audio.Play(c.name, "Music") > 0, c.decodes);
+    EXPECT_EQ(log.Count(LogLevel::Error) > 0, !c.decodes);
+  }
+  // A key that is there already is not decoded again.
+  EXPECT_TRUE(audio.DecodeSound("a sound file", FileBytes(File("broken.wav"))));
+  EXPECT_FALSE(audio.IsDecoding("a sound file"));
+}
+
+TEST_F(Audio, ClosingWithDecodingsUnderWayIsSafe) {
+  for (int i = 0; i < 4; ++i) audio.DecodeSound("music " + std::to_string(i), FileBytes(File("music.wav")));
+  audio.Close();
+  EXPECT_FALSE(audio.IsDecoding("music 0"));
+  EXPECT_FALSE(audio.DecodeSound("after", FileBytes(File("music.wav"))));
+  ASSERT_TRUE(audio.Open());
+  EXPECT_FALSE(audio.HasSound("music 0"));
 }
 
 TEST(AudioDevice, DeviceThatDoesNotOpenLeavesAudioSilentButKeepsSettings) {

@@ -8,6 +8,7 @@
 #include "framework/resource/resource_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "sound_test_support.h"
+#include "support/pump_until.h"
 
 namespace {
 
@@ -36,6 +37,13 @@ class SoundManagerTest : public ::testing::Test {
     resources.Update();
     sound.Update();
     events.Update();
+  }
+  // Frames until `count` plays have reported: a first play waits for its file to be decoded.
+  bool FramesUntilOutcomes(size_t count) {
+    return testing_support::PumpUntil([&] {
+      Frame();
+      return recorder.outcomes.size() >= count;
+    });
   }
 
   sound_test::TempAssets assets;
@@ -79,7 +87,7 @@ TEST_F(SoundManagerTest, PlayAnswersAtOnceAndStartsOnALaterUpdate) {
   EXPECT_FALSE(sound.IsPlayingSound(id));
   EXPECT_EQ(audio.PlayingCount("Sound"), 0);
 
-  Frame();
+  ASSERT_TRUE(FramesUntilOutcomes(1));
   EXPECT_FALSE(sound.IsLoadingSound(id));
   EXPECT_TRUE(sound.IsPlayingSound(id));
   ASSERT_EQ(recorder.outcomes.size(), 1u);
@@ -105,7 +113,7 @@ TEST_F(SoundManagerTest, EveryFailedPlayReportsOneFailureEvent) {
   for (const auto& c : cases) {
     recorder.outcomes.clear();
     const int id = sound.PlaySound(c.asset, c.group);
-    Frame();
+    ASSERT_TRUE(FramesUntilOutcomes(1)) << c.asset << " in " << c.group;
     Frame();
     ASSERT_EQ(recorder.outcomes.size(), 1u) << c.asset << " in " << c.group;
     EXPECT_FALSE(recorder.outcomes[0].success);
@@ -136,7 +144,7 @@ TEST_F(SoundManagerTest, StoppingPlayingSounds) {
   const int a = sound.PlaySound(kClick, "Sound", 0, {.loop = true});
   const int b = sound.PlaySound(kClick, "Sound", 0, {.loop = true});
   const int m = sound.PlaySound(kClick, "Music", 0, {.loop = true});
-  Frame();
+  ASSERT_TRUE(FramesUntilOutcomes(3));
   ASSERT_TRUE(sound.IsPlayingSound(a));
   EXPECT_TRUE(sound.StopSound(a));
   EXPECT_FALSE(sound.IsPlayingSound(a));
@@ -150,29 +158,66 @@ TEST_F(SoundManagerTest, StoppingPlayingSounds) {
 TEST_F(SoundManagerTest, AFullGroupGivesWayOnlyToEqualOrHigherPriority) {
   // "Music" has one agent.
   const int important = sound.PlaySound(kClick, "Music", 5, {.loop = true});
-  Frame();
+  ASSERT_TRUE(FramesUntilOutcomes(1));
   ASSERT_TRUE(sound.IsPlayingSound(important));
 
   const int minor = sound.PlaySound(kClick, "Music", 0, {.loop = true});
-  Frame();
+  ASSERT_TRUE(FramesUntilOutcomes(2));
   EXPECT_FALSE(sound.IsPlayingSound(minor));
   EXPECT_TRUE(sound.IsPlayingSound(important));
   ASSERT_EQ(recorder.outcomes.size(), 2u);
   EXPECT_FALSE(recorder.outcomes[1].success);
 
   const int equal = sound.PlaySound(kClick, "Music", 5, {.loop = true});
-  Frame();
+  ASSERT_TRUE(FramesUntilOutcomes(3));
   EXPECT_TRUE(sound.IsPlayingSound(equal));
   EXPECT_FALSE(sound.IsPlayingSound(important));
 }
 
 TEST_F(SoundManagerTest, ASoundPlayedOnceNeedsNoSecondRead) {
   sound.PlaySound(kClick, "Sound");
-  Frame();
+  ASSERT_TRUE(FramesUntilOutcomes(1));
   std::filesystem::remove(assets.PathOf("Audio/ui_click.wav"));
   const int again = sound.PlaySound(kClick, "Sound");
   Frame();
   EXPECT_TRUE(sound.IsPlayingSound(again));
+}
+
+TEST_F(SoundManagerTest, PlaysOfAFileBeingDecodedWaitForThatOneDecoding) {
+  const int first = sound.PlaySound(kClick, "Sound");
+  // Until the first read completes nothing decodes; from then on the file is on its way.
+  ASSERT_TRUE(testing_support::PumpUntil([&] {
+    Frame();
+    return audio.IsDecoding(kClick) || audio.HasSound(kClick);
+  }));
+  const int second = sound.PlaySound(kClick, "Sound");
+  EXPECT_TRUE(sound.IsLoadingSound(second));
+  // Stopped while it waits for the decoding: it never starts and says nothing.
+  const int stopped = sound.PlaySound(kClick, "Sound");
+  EXPECT_TRUE(sound.StopSound(stopped));
+  ASSERT_TRUE(FramesUntilOutcomes(2));
+  Frame();
+  ASSERT_EQ(recorder.outcomes.size(), 2u);
+  for (const auto& o : recorder.outcomes) EXPECT_TRUE(o.success);
+  EXPECT_TRUE(sound.IsPlayingSound(first));
+  EXPECT_TRUE(sound.IsPlayingSound(second));
+  EXPECT_FALSE(sound.IsPlayingSound(stopped));
+}
+
+TEST_F(SoundManagerTest, PlaysWaitingForADecodingFailWhenTheDeviceCloses) {
+  assets.WriteWav("Audio/long.wav", 60.0f);
+  const std::string longSound = "Assets/MainGame/Audio/long.wav";
+  const int id = sound.PlaySound(longSound, "Music");
+  ASSERT_TRUE(testing_support::PumpUntil([&] {
+    resources.Update();
+    sound.Update();
+    return audio.IsDecoding(longSound);
+  }));
+  audio.Close();
+  ASSERT_TRUE(FramesUntilOutcomes(1));
+  EXPECT_FALSE(recorder.outcomes[0].success);
+  EXPECT_EQ(recorder.outcomes[0].serialId, id);
+  EXPECT_FALSE(sound.IsLoadingSound(id));
 }
 
 TEST(SoundManagerWithoutDevice, KeepsGroupSwitchesAndFailsPlaysQuietly) {
