@@ -265,6 +265,9 @@ void BM_LevelStep(benchmark::State& state) {
     triangles += static_cast<double>(render.Stats().triangles);
     shadowTriangles += static_cast<double>(render.Stats().shadowTriangles);
     state.SetIterationTime(frame);
+    // Walking the whole tree is no part of the frame; with thousands of fragments it would double the
+    // run, so only combat counts its shots.
+    if (!combat) continue;
     projectiles += static_cast<long>(AllInWorld<game::BulletEntity>(world).size());
     for (const game::PlayerEntity* p : AllInWorld<game::PlayerEntity>(world)) {
       auto [it, first] = lastShots.try_emplace(p, p->LastFireTime());
