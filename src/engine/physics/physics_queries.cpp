@@ -69,12 +69,13 @@ void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, LayerMask mas
   out.clear();
   radius = std::max(radius, 0.0f);
   Impl& im = *impl_;
+  // The sync takes re-layered nodes too, so each proxy's layer is its node's now.
   im.Sync();
   const btVector3 r(radius, radius, radius);
   im.GatherCandidates(ToBt(centre) - r, ToBt(centre) + r);
   for (btCollisionObject* o : im.candidates) {
     ForEachCollider(o, [&](ColliderProxy& p) {
-      if (!Layers::Contains(mask, p.collider->GetNode().Layer())) return;
+      if (!Layers::Contains(mask, p.layer)) return;
       if (physics_detail::SphereTouches(p.geometry, p.WorldTransform(), centre, radius, nullptr)) {
         out.push_back(p.collider);
       }
@@ -113,7 +114,7 @@ void PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& d
   const btTransform to(btQuaternion::getIdentity(), ToBt(end));
   for (btCollisionObject* o : im.candidates) {
     ForEachCollider(o, [&](ColliderProxy& p) {
-      if (!Layers::Contains(mask, p.collider->GetNode().Layer())) return;
+      if (!Layers::Contains(mask, p.layer)) return;
       const btTransform pose = p.WorldTransform();
       SphereCastHit hit;
       hit.collider = p.collider;
