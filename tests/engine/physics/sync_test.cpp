@@ -34,15 +34,16 @@ TEST_F(SyncTest, TheNextQuerySeesEveryKindOfMove) {
     bool growing;  // the collider still covers where it was
   };
   const Case cases[] = {
-      {"static collider moved", Body::None, false, [](eng::Node& n) { n.SetPosition(Vec3(5, 0, 0)); }, Vec3(5, 0, 0), false},
+      {"static collider moved", Body::None, false, [](eng::Node& n) { n.SetPosition(Vec3(5, 0, 0)); }, Vec3(5, 0, 0),
+       false},
       {"kinematic body moved", Body::Kinematic, false, [](eng::Node& n) { n.SetPosition(Vec3(5, 0, 0)); },
        Vec3(5, 0, 0), false},
       {"simulated body teleported", Body::Simulated, false, [](eng::Node& n) { n.SetPosition(Vec3(5, 0, 0)); },
        Vec3(5, 0, 0), false},
       {"parent of a collider moved", Body::None, true, [](eng::Node& n) { n.SetPosition(Vec3(5, 0, 0)); },
        Vec3(7, 0, 0), false},
-      {"parent of a collider turned", Body::None, true,
-       [](eng::Node& n) { n.SetRotation(eng::Euler(Vec3(0, 0, 90))); }, Vec3(0, 2, 0), false},
+      {"parent of a collider turned", Body::None, true, [](eng::Node& n) { n.SetRotation(eng::Euler(Vec3(0, 0, 90))); },
+       Vec3(0, 2, 0), false},
       {"collider scaled", Body::None, false, [](eng::Node& n) { n.SetLocalScale(Vec3(24)); }, Vec3(5, 0, 0), true},
   };
   for (const Case& c : cases) {
