@@ -1,6 +1,6 @@
 // Presses and drags of a player on level 1, through SDL mouse events pushed into the real host's event
-// loop, headless: every press outside a button starts the on-screen stick and steers the vehicle, and
-// no press on a button does. The gestures are seeded and varied the way a person's hand is: a press
+// loop, headless, drawn and with drawing off: every press outside a button starts the on-screen stick
+// and steers the vehicle, and no press on a button does. The gestures are seeded and varied the way a person's hand is: a press
 // that lands in the frame its predecessor's release does, a first motion in the press's own frame,
 // short and long holds.
 #include <SDL.h>
@@ -46,10 +46,12 @@ struct Outcome {
   bool vehicleMoved = false;  // the vehicle's drive direction left zero
 };
 
-class TouchPresses : public ::testing::Test {
+// Drawn and undrawn (--no-draw): the UI's hit tests do not wait for a draw.
+class TouchPresses : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     options_.headless = true;
+    options_.draw = GetParam();
     options_.width = 270;
     options_.height = 480;
     options_.targetFrameRate = 0;
@@ -196,7 +198,7 @@ class TouchPresses : public ::testing::Test {
   std::optional<app::GameLauncher> launcher_;
 };
 
-TEST_F(TouchPresses, EveryPressOffTheButtonsSteersAndNoneOnThemDoes) {
+TEST_P(TouchPresses, EveryPressOffTheButtonsSteersAndNoneOnThemDoes) {
   ASSERT_TRUE(UntilPlaying()) << "level 1 never started";
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(host_->Window(), &w, &h);
@@ -255,7 +257,7 @@ TEST_F(TouchPresses, EveryPressOffTheButtonsSteersAndNoneOnThemDoes) {
 
 // The HUD's upgrade button, affordable or not: a press on it, dragged off at once or held still, is
 // the button's and never the stick's.
-TEST_F(TouchPresses, APressOnTheUpgradeButtonNeverStartsTheStick) {
+TEST_P(TouchPresses, APressOnTheUpgradeButtonNeverStartsTheStick) {
   ASSERT_TRUE(UntilPlaying()) << "level 1 never started";
   eng::Button* upgrade = HudButton("UpgradeButton");
   ASSERT_NE(upgrade, nullptr);
@@ -288,5 +290,8 @@ TEST_F(TouchPresses, APressOnTheUpgradeButtonNeverStartsTheStick) {
   for (const std::string& s : stolen) list += "\n  " + s;
   EXPECT_TRUE(stolen.empty()) << stolen.size() << " of 20 presses on the upgrade button started the stick:" << list;
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, TouchPresses, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Drawn" : "Undrawn"; });
 
 }  // namespace
