@@ -1,6 +1,8 @@
 #include "game/ui/language_switch.h"
 
 #include "engine/core/log.h"
+#include "framework/event/event_manager.h"
+#include "framework/localization/localization_manager.h"
 #include "framework/localization/load_dictionary_events.h"
 #include "framework/ui_form/ui_form.h"
 #include "framework/ui_form/ui_manager.h"

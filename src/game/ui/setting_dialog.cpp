@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "framework/components/debugger_component.h"
+#include "framework/localization/localization_manager.h"
 #include "game/ads/ad_component.h"
 #include "game/core/const.h"
 #include "game/core/gf.h"

@@ -85,7 +85,7 @@ TEST(SystemLanguage, TheLocalizationServiceReadsTheVariablesOfALocaleThatIsNotIn
   all.Unset();
   messages.Unset();
   fw::EventManager events;
-  fw::ResourceManager resources;
+  fw::ResourceManager resources("");
   // Debian installs no Chinese locale by default: the C++ locale can not be made, the name still counts.
   for (const auto& [name, expected] : {std::pair{"zh_TW.UTF-8", fw::Language::ChineseTraditional},
                                        std::pair{"zh_SG.UTF-8", fw::Language::ChineseSimplified},

@@ -122,16 +122,21 @@ TEST_F(Hints, EachShortHintShowsWhenItMattersAndGoesStoredWhenItsActionIsDone) {
       {FirstHint::Upgrade, "an affordable upgrade, then bought", [](game::PlayerEntity& p) { p.SetStoneWorth(1000); },
        [](game::PlayerEntity& p) { p.SetPlayerLV(p.PlayerLV() + 1); }},
   };
+  ASSERT_NE(Open(), nullptr) << Complaints();
+  ASSERT_TRUE(DriveAWhile());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_NE(Open(), nullptr) << Complaints();
-    ASSERT_TRUE(DriveAWhile());
     // Only this case's hint is still to come.
     for (FirstHint h : kAllHints) {
-      if (h != c.hint) FirstHints::SetDone(*GF::Setting, h);
+      if (h != c.hint) {
+        FirstHints::SetDone(*GF::Setting, h);
+      } else {
+        GF::Setting->RemoveSetting(FirstHints::Key(h));
+      }
     }
     player->SetPlayerLV(1);
     player->InitFrags(0);
+    player->SetStoneWorth(0);
     Run(0.1f);
     game::HudHints& hints = *hud->Hints();
     EXPECT_FALSE(hints.Current().has_value()) << "nothing matters yet";
@@ -152,8 +157,6 @@ TEST_F(Hints, EachShortHintShowsWhenItMattersAndGoesStoredWhenItsActionIsDone) {
     c.matter(*player);
     Run(0.1f);
     EXPECT_FALSE(hints.Current().has_value()) << "once per player";
-    GF::UI->CloseAllLoadedUIForms();
-    Frame();
   }
 }
 
@@ -231,8 +234,8 @@ TEST_F(Hints, ARivalOutOfViewGetsAnArrowAndTheCountSaysHowManyAreLeft) {
   Run(0.1f);
   EXPECT_EQ(markers.rivalsLeftText->GetText(), "Rivals left: 1");
   EXPECT_TRUE(markers.rivalsLeftText->GetNode().ActiveInHierarchy());
-  for (const auto& slot : markers.rivalArrows) {
-    if (slot.Get() != markers.rivalArrows[0].Get()) EXPECT_FALSE(slot->ActiveSelf()) << "one arrow per rival";
+  for (size_t i = 1; i < markers.rivalArrows.size(); ++i) {
+    EXPECT_FALSE(markers.rivalArrows[i]->ActiveSelf()) << "one arrow per rival";
   }
 
   // Far off to the player's right: its arrow stands at the right edge, pointing right.

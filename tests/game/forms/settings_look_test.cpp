@@ -8,6 +8,7 @@
 
 #include "engine/core/node.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -98,8 +99,8 @@ TEST_F(SettingsLook, ThePanelIsOpaqueOverWhateverLiesBelow) {
   const Pixels px = testing_support::ReadWindow(kWidth, kHeight);
   // Between the rows, where the panel draws nothing of its own: only its colour, nothing from below.
   const ScreenRect r = ScreenRectOf(*panel);
-  const ScreenRect rate = ScreenRectOf(*dialog->GetNode().Find("Panel/RateButton"));
-  const int x = (r.x0 + rate.x0) / 2;
+  const ScreenRect row = ScreenRectOf(*dialog->GetNode().Find("Panel/Row0"));
+  const int x = (r.x0 + row.x0) / 2;
   int differing = 0, looked = 0;
   for (int y = r.y0 + (r.y1 - r.y0) / 5; y < r.y1 - (r.y1 - r.y0) / 5; y += 4) {
     const std::uint8_t* p = px.At(x, y);
@@ -112,6 +113,7 @@ TEST_F(SettingsLook, ThePanelIsOpaqueOverWhateverLiesBelow) {
   }
   EXPECT_GT(looked, 20);
   EXPECT_EQ(differing, 0) << "of " << looked << " pixels down the panel's margin at x " << x;
+  testing_support::SaveShot(px, "settings_over_menu");
 }
 
 TEST_F(SettingsLook, TheLanguageRowSwitchesTheOpenFormsAtOnceAndStoresTheChoice) {
