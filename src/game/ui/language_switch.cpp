@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "framework/event/event_manager.h"
-#include "framework/localization/localization_manager.h"
 #include "framework/localization/load_dictionary_events.h"
+#include "framework/localization/localization_manager.h"
 #include "framework/ui_form/ui_form.h"
 #include "framework/ui_form/ui_manager.h"
 #include "game/core/gf.h"

@@ -54,6 +54,29 @@ eng::Vec2 OffscreenMarkers::EdgePoint(const eng::Vec2& viewport, const eng::Vec2
   return eng::Vec2(0.5f) + d * t / screen;
 }
 
+eng::Vec2 OffscreenMarkers::Spread(eng::Vec2 at, const eng::Vec2& screen) {
+  // Along the edge the arrow stands on: up and down on the sides, across at the top and bottom.
+  const bool side = std::abs(std::abs(at.x - 0.5f) - (0.5f - sideMargin)) < 1e-4f;
+  const float step = kArrowSpacing * screen.x;
+  for (int tries = 0; tries < static_cast<int>(placed_.size()) + 1; ++tries) {
+    bool clear = true;
+    for (const eng::Vec2& other : placed_) {
+      if (glm::distance(at * screen, other * screen) < step) {
+        clear = false;
+        break;
+      }
+    }
+    if (clear) break;
+    if (side) {
+      at.y -= step / screen.y;
+    } else {
+      at.x -= step / screen.x;
+    }
+  }
+  placed_.push_back(at);
+  return at;
+}
+
 void OffscreenMarkers::Point(eng::Node& slot, const eng::Vec3& position) {
   eng::Vec2 viewport;
   bool behind = false;
@@ -64,7 +87,7 @@ void OffscreenMarkers::Point(eng::Node& slot, const eng::Vec3& position) {
   }
   const eng::Vec2 screen(static_cast<float>(world.GetScreen().Width()), static_cast<float>(world.GetScreen().Height()));
   float angle = 0.0f;
-  const eng::Vec2 at = EdgePoint(viewport, screen, angle);
+  const eng::Vec2 at = Spread(EdgePoint(viewport, screen, angle), screen);
   slot.SetActive(true);
   PlaceAtViewport(*eng::RectTransform::Of(slot), at);
   // The tip's glyph points up: turn it from up to the angle.
@@ -78,6 +101,7 @@ void OffscreenMarkers::Refresh() {
   const PlayerEntity* me = level ? level->Player() : nullptr;
   const bool playing = me && !me->Destroyed() && !level->IsGameOver();
   const std::vector<PlayerEntity*> rivals = playing ? RivalsInPlay() : std::vector<PlayerEntity*>{};
+  placed_.clear();
   for (size_t i = 0; i < rivalArrows.size(); ++i) {
     eng::Node* slot = rivalArrows[i].Get();
     if (!slot) continue;

@@ -36,6 +36,8 @@ class OffscreenMarkers : public eng::Component {
 
   // The carriage counts as full from this many full layers of ore on: time to sell.
   static constexpr int kFullCarriageLayers = 2;
+  // Least distance between two arrows' centres, as a share of the screen's width.
+  static constexpr float kArrowSpacing = 0.1f;
   static bool CarriageFull(const PlayerEntity& vehicle);
 
   // Places the arrows and writes the count for this frame.
@@ -49,10 +51,13 @@ class OffscreenMarkers : public eng::Component {
   static std::string RivalsLeftLine(int count);
 
  private:
+  // Moves an arrow along its edge off the arrows placed before it in this frame.
+  eng::Vec2 Spread(eng::Vec2 at, const eng::Vec2& screen);
   // Shows the slot at the edge when the point is out of view; hides it otherwise.
   void Point(eng::Node& slot, const eng::Vec3& position);
 
   int shownCount_ = -1;
+  std::vector<eng::Vec2> placed_;
 };
 
 }  // namespace game
