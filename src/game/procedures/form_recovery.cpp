@@ -26,8 +26,8 @@ std::string LocalText(std::string_view key) {
 void FormRecovery::Failed(std::function<void()> retry) {
   ++failures_;
   const bool offerRetry = retry && failures_ == 1;
-  eng::Log::Error("{} ({}. failure; {})", problemKey_, failures_,
-                  offerRetry ? "Retry offered" : "starting over on the packaged data offered");
+  eng::Log::Warning("{} ({}. failure; {})", problemKey_, failures_,
+                    offerRetry ? "Retry offered" : "starting over on the packaged data offered");
   if (!GF::BuiltinView) {
     // Nobody can be asked: the start over is the one way on.
     eng::Log::Error("There is no tips view to ask the player; starting over.");
