@@ -104,7 +104,7 @@ void GameOverUIForm::ClaimReward(int multi, std::function<void()> onClaimComplet
   const int amount = GF::UserData ? GF::UserData->GetMultiReward(rewardNum_, multi) : rewardNum_ * multi;
   const int before = GF::UserData ? GF::UserData->MONEY() : 0;
   isClaimed_ = true;
-  if (GF::UserData) GF::UserData->SetMONEY(before + amount);
+  if (GF::UserData) GF::UserData->AddMONEY(amount);
   const int after = GF::UserData ? GF::UserData->MONEY() : before + amount;
   const float duration = std::clamp(static_cast<float>(rewardNum_) * 0.01f, 0.5f, 1.0f);
 

@@ -201,7 +201,7 @@ void PlayerEntity::SellFrags(int eachSellNum, eng::Node* sellStonePoint) {
       const int reward = RewardOf(id);
       EntityExtension::HideEntitySafe(manager, id);
       RemoveStoneByIndex(idx, reward);
-      if (GF::UserData) GF::UserData->SetMONEY(GF::UserData->MONEY() + reward);
+      if (GF::UserData) GF::UserData->AddMONEY(reward);
       continue;
     }
     eng::Node& node = frag->GetNode();
@@ -216,7 +216,7 @@ void PlayerEntity::SellFrags(int eachSellNum, eng::Node* sellStonePoint) {
           if (GF::Entity) {
             EntityExtension::ShowPopText(*GF::Entity, from, from + eng::kUp * d, fmt::format("${0}", reward), d * 0.4f);
           }
-          if (GF::UserData) GF::UserData->SetMONEY(GF::UserData->MONEY() + reward);
+          if (GF::UserData) GF::UserData->AddMONEY(reward);
           if (GF::Entity) EntityExtension::HideEntitySafe(*GF::Entity, id);
         });
     RemoveStoneByIndex(idx, reward);
