@@ -41,16 +41,15 @@ void RunningPopText::Add(fw::EntityManager& eCom, const eng::Vec3& position, int
   parms->Set(EntityParmKey::position, position);
   parms->Set(EntityParmKey::rotation, eng::Vec3(0.0f));
   parms->Set(EntityParmKey::localScale, eng::Vec3(0.0f));
-  parms->Set(EntityParmKey::OnShowEntity,
-             [weak = std::weak_ptr<State>(state_), look = look_](fw::Entity& entity) {
-               const std::shared_ptr<State> state = weak.lock();
-               // A newer text took over while this one loaded.
-               if (!state || state->entityId != entity.Id()) {
-                 EntityExtension::HideEntitySafe(*entity.Manager(), entity.Id());
-                 return;
-               }
-               Play(entity, *state, look);
-             });
+  parms->Set(EntityParmKey::OnShowEntity, [weak = std::weak_ptr<State>(state_), look = look_](fw::Entity& entity) {
+    const std::shared_ptr<State> state = weak.lock();
+    // A newer text took over while this one loaded.
+    if (!state || state->entityId != entity.Id()) {
+      EntityExtension::HideEntitySafe(*entity.Manager(), entity.Id());
+      return;
+    }
+    Play(entity, *state, look);
+  });
   state_->entityId =
       EntityExtension::ShowEntity<SampleEntity>(eCom, look_.pfbName, Const::EntityGroup::Effect, std::move(parms));
 }
