@@ -50,8 +50,8 @@ constexpr float kLossTextRise = 1.4f;
 constexpr float kLossTextSeconds = 0.6f;
 // The burst leaves in a ring around the vehicle: each fragment its own bearing, climbing at an angle
 // drawn from this range (degrees), at expPowerDeath times a speed factor drawn from the next.
-constexpr float kBurstClimbMin = 35.0f, kBurstClimbMax = 70.0f;
-constexpr float kBurstSpeedMin = 0.75f, kBurstSpeedMax = 1.2f;
+constexpr float kBurstClimbMin = 45.0f, kBurstClimbMax = 75.0f;
+constexpr float kBurstSpeedMin = 0.6f, kBurstSpeedMax = 1.0f;
 
 float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(Random()); }
 
