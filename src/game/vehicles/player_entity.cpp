@@ -166,6 +166,7 @@ void PlayerEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 
 void PlayerEntity::OnHide(bool isShutdown, const std::any& userData) {
   userDataSubscription_.Reset();
+  hitFlash_.Reset();
   EntityBase::OnHide(isShutdown, userData);
 }
 

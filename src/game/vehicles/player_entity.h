@@ -24,6 +24,8 @@
 #include "engine/core/ref.h"
 #include "engine/physics/physics_hit.h"
 #include "framework/event/event_subscription.h"
+#include "game/entities/hit_flash.h"
+#include "game/entities/running_pop_text.h"
 #include "game/entities/vehicle.h"
 
 namespace eng {
@@ -179,6 +181,8 @@ class PlayerEntity : public Vehicle {
   // destroyByPlayer: an attack (explosion, sound, burst of ore) rather than the level's boundary.
   void OnPlayerDestroyed(bool destroyByPlayer) override;
   void ExplosionDeadFrags();
+  // What a hit looks like: the body flashes and "-N" (the fragments knocked off) rises above it.
+  void ShowHit(int lost);
   // A spin blade's cut (its entity id, the blade's height): it costs the vehicle nothing.
   void CutEnergyPool([[maybe_unused]] int attackerId, [[maybe_unused]] float height) override {}
 
@@ -255,11 +259,14 @@ class PlayerEntity : public Vehicle {
   // Rewards of starting fragments, by entity id, until their show completes.
   std::unordered_map<int, int> loadingRewards_;
   float lastCollectTime_ = 0.0f;
+  // The "+$N" that counts a sale's landings over the sell point.
+  RunningPopText salePop_;
 
   // Combat state.
   std::vector<eng::Ref<PlayerEntity>> enemyInSeekList_;
   eng::Ref<PlayerEntity> atkTarget_;
   float lastFireTime_ = 0.0f;
+  HitFlash hitFlash_;
 };
 
 }  // namespace game
