@@ -4,6 +4,7 @@
 option(ORE_PCH "Precompile the heavy third-party headers" ON)
 
 set(ORE_PCH_HEADERS
+    "${CMAKE_CURRENT_LIST_DIR}/pch_prelude.h"
     <algorithm> <array> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory> <optional>
     <set> <sstream> <string> <string_view> <unordered_map> <utility> <vector>
     <nlohmann/json.hpp>
