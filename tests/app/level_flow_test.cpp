@@ -349,6 +349,9 @@ TEST_F(LevelFlow, TheAutopilotPlaysTwoLevelsFromAFreshDataFolder) {
   {
     app::GameLaunch launch = Launch();
     launch.autopilot = {true, 2};
+    // As a long headless run is: half the frames a game second, the physics on its own fixed step. The
+    // whole-game test plays the first level at the full 60.
+    launch.autopilot.frameRate = 30;
     launch.virtualClock = true;  // as a headless autopilot run is
     app::GameLauncher launcher(host, launch);
     ASSERT_TRUE(launcher.Start());
