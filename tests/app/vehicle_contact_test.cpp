@@ -1,13 +1,16 @@
 // Nothing passes through anything, on level 1 with the real vehicle template: driven into the wall
 // behind the start, the buggy's drum stops at the wall's face; driven into the rival, the two drawn
-// buggies touch but do not sink into each other. The stick is held through the keyboard axes the
-// joystick reads (the input --drive uses).
+// buggies touch but do not sink into each other; parked on the sell pad, the pad's sign and bin stand
+// beside it, never through it. The stick is held through the keyboard axes the joystick reads (the
+// input --drive uses). Set ORE_TEST_SHOTS to a folder to keep a frame of each.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
+
+#include <SDL.h>
 
 #include "app/game_launcher.h"
 #include "build_settings.h"
@@ -21,6 +24,7 @@
 #include "game/core/gf.h"
 #include "game/vehicles/player_entity.h"
 #include "game/world/level_entity.h"
+#include "support/pixel_readback.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -73,8 +77,9 @@ class VehicleContact : public ::testing::Test {
  protected:
   void SetUp() override {
     options_.headless = true;
-    options_.width = 90;
-    options_.height = 160;
+    // Big enough for a shot a person can read.
+    options_.width = 270;
+    options_.height = 480;
     options_.targetFrameRate = 0;
     host_ = std::make_unique<eng::AppHost>(options_);
     ASSERT_TRUE(host_->Start());
@@ -119,6 +124,11 @@ class VehicleContact : public ::testing::Test {
   void Drive(const eng::Vec2& stick, float seconds) {
     for (float t = 0.0f; t < seconds; t += kFrame) Frame(stick);
   }
+  void Shot(const std::string& name) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(host_->Window(), &w, &h);
+    testing_support::SaveShot(testing_support::ReadWindow(w, h), name);
+  }
 
   testing_support::TempFolder data_;
   eng::HostOptions options_;
@@ -138,6 +148,7 @@ TEST_F(VehicleContact, TheDrumStopsAtAWall) {
   EXPECT_GT(drumFront, kSouthWallFace - kSlop)
       << "the drum reaches " << kSouthWallFace - drumFront << " m into the wall";
   for (const eng::Vec2& corner : Outline(me->GetNode())) EXPECT_GT(corner.y, kSouthWallFace - kSlop);
+  Shot("vehicle_against_wall");
 }
 
 TEST_F(VehicleContact, TwoVehiclesTouchButDoNotSinkIntoEachOther) {
@@ -156,6 +167,40 @@ TEST_F(VehicleContact, TwoVehiclesTouchButDoNotSinkIntoEachOther) {
   }
   EXPECT_GE(pushed, 2.0f) << "the vehicles never met";
   EXPECT_LT(deepest, kSlop) << "the drawn vehicles sank " << deepest << " m into each other";
+  Shot("vehicles_in_contact");
+}
+
+TEST_F(VehicleContact, TheSellPadsSignStandsBesideAVehicleOnThePad) {
+  game::LevelEntity* level = game::LevelEntity::Instance();
+  ASSERT_NE(level, nullptr);
+  eng::Node* pad = level->GetNode().Find("SellPoint");
+  ASSERT_NE(pad, nullptr);
+  const eng::Vec2 centre = Flat(pad->Position());
+  // Drive until the drum is over the pad's middle, then rest there while the ore sells.
+  for (float t = 0.0f; t < 10.0f; t += kFrame) {
+    const eng::CapsuleCollider* drum = Drum(*Me());
+    ASSERT_NE(drum, nullptr);
+    const eng::Vec2 to = centre - Flat(drum->GetNode().Position());
+    if (glm::length(to) < 0.3f) break;
+    Frame(glm::normalize(to));
+  }
+  Drive(eng::Vec2(0.0f), 1.0f);
+  ASSERT_LT(glm::distance(Flat(Drum(*Me())->GetNode().Position()), centre), 0.6f) << "the drum never got onto the pad";
+
+  // The pad's disc is 1.62 m across its rim; the post and the bin stand outside it, so they never
+  // rise through a vehicle that is selling.
+  constexpr float kRim = 1.62f;
+  const std::array<eng::Vec2, 4> vehicle = Outline(Me()->GetNode());
+  for (const char* part : {"Post", "Bin"}) {
+    eng::Node* node = pad->Find(part);
+    ASSERT_NE(node, nullptr) << part;
+    const eng::Vec2 at = Flat(node->Position());
+    EXPECT_GT(glm::distance(at, centre), kRim) << part << " stands on the pad";
+    const std::array<eng::Vec2, 4> dot = {at + eng::Vec2(0.05f, 0.05f), at + eng::Vec2(0.05f, -0.05f),
+                                          at + eng::Vec2(-0.05f, -0.05f), at + eng::Vec2(-0.05f, 0.05f)};
+    EXPECT_LE(Overlap(vehicle, dot), 0.0f) << part << " stands through the vehicle";
+  }
+  Shot("vehicle_on_sell_pad");
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ struct BotSkill {
   // After its first sale it goes for the rival with at least this much cargo.
   int fightLoad = 20;
   // It stops this far from the rival and lets the gun work; a rival that wakes and comes within
-  // defendDistance is fought at once.
+  // defendDistance is fought at once (0: it is not, the player keeps to the plan).
   float fightDistance = 3.0f;
-  float defendDistance = 6.0f;
+  float defendDistance = 0.0f;
 
+  // A first session: the plan and nothing else, whatever the rival does meanwhile.
   static BotSkill Newcomer() { return {}; }
 };
 
