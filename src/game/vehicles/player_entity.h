@@ -131,6 +131,13 @@ class PlayerEntity : public Vehicle {
   virtual void UpdateController();
   void JoystickController();
   void AIController();
+  // Whether an asleep rival wakes in this step: the player has come within the trigger distance, or
+  // it has been hit (its cargo, which only damage takes, is smaller than in the step before).
+  bool AIProvoked(const PlayerData& data, const eng::Vec3& position);
+  // One step along the patrol path: the point reached advances the index and sets no velocity.
+  void AIPatrol(const PlayerData& data, const eng::Vec3& position);
+  // A rival shoots only once awake, and a sleepy one only npcFireDelay seconds after waking.
+  bool AIMayFire() const;
   // The player's vehicle when it is within the spawn point's attack range, else null.
   PlayerEntity* AIGetAttackTarget();
   void MoveStep(const eng::Vec3& dir);
@@ -245,6 +252,8 @@ class PlayerEntity : public Vehicle {
   // Driving state.
   bool aiActive_ = false;
   int aiPathIdx_ = 0;
+  float aiWokeAt_ = 0.0f;  // game time of waking
+  int aiHpSeen_ = -1;      // cargo in the step before; -1 until the first AI step of a show
   eng::Vec3 moveDir_{0.0f};
   float curMoveSpeed_ = 0.0f;
   float moveSpeedScale_ = 1.0f;
