@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/player_io.h"
 #include "build_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"

@@ -11,6 +11,7 @@
 #include "app/autopilot.h"
 #include "app/game_launcher.h"
 #include "app/launch_options.h"
+#include "app/player_io.h"
 #include "build_settings.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_host.h"

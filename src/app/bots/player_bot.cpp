@@ -1,4 +1,5 @@
 #include "app/bots/player_bot.h"
+#include "app/player_io.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/app_host.h"
-#include "engine/render/camera.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "framework/data_table/data_table_manager.h"
 #include "framework/entity/entity.h"
 #include "framework/entity/entity_manager.h"
@@ -19,6 +18,7 @@
 #include "game/core/fsm_extension.h"
 #include "game/core/gf.h"
 #include "game/data/upgrade_table.h"
+#include "game/entities/entity_extension.h"
 #include "game/procedures/game_procedure.h"
 #include "game/vehicles/player_entity.h"
 #include "game/vehicles/sell_point.h"
@@ -41,13 +41,6 @@ constexpr float kFaceWithinDegrees = 30.0f;
 constexpr float kStuckAfter = 1.5f;
 constexpr float kSidestep = 1.0f;
 constexpr float kShortestReaction = 0.15f;
-
-eng::Vec3 Flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
-
-game::PlayerEntity* Vehicle(int entityId) {
-  fw::Entity* entity = game::GF::Entity ? game::GF::Entity->GetEntity(entityId) : nullptr;
-  return entity ? dynamic_cast<game::PlayerEntity*>(entity->Logic()) : nullptr;
-}
 
 template <typename Points>
 const eng::Vec3* Nearest(const eng::Vec3& here, const Points& points, float& distance) {
@@ -89,13 +82,9 @@ bool PlayerBot::UpgradeButton(eng::Vec2& screen) const {
   fw::UIFormLogic* hud = procedure ? procedure->GameUI() : nullptr;
   if (!hud || !game::GF::UICamera) return false;
   for (eng::Button* button : hud->GetNode().GetComponentsInChildren<eng::Button>()) {
-    if (!button->GetNode().CompareTag("Upgrade") || !button->IsInteractable()) continue;
-    const auto* rect = button->GetNode().GetComponent<eng::RectTransform>();
-    if (!rect) return false;
-    const auto corners = rect->WorldCorners();
-    const eng::Vec3 point = game::GF::UICamera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
-    screen = {point.x, point.y};
-    return true;
+    if (button->GetNode().CompareTag("Upgrade") && button->IsInteractable()) {
+      return ScreenPointOf(button->GetNode(), screen);
+    }
   }
   return false;
 }
@@ -141,7 +130,7 @@ PlayerBot::Decision PlayerBot::Look(game::LevelEntity& level, game::PlayerEntity
   game::PlayerEntity* rival = nullptr;
   float rivalDistance = std::numeric_limits<float>::max();
   for (int id : level.PlayersIdList()) {
-    game::PlayerEntity* other = Vehicle(id);
+    game::PlayerEntity* other = VehicleOf(id);
     if (!other || other == &me || other->Destroyed()) continue;
     const float d = glm::distance(here, Flat(other->GetNode().Position()));
     if (d < rivalDistance) {
@@ -157,7 +146,7 @@ PlayerBot::Decision PlayerBot::Look(game::LevelEntity& level, game::PlayerEntity
   std::vector<eng::Vec3> loose;
   if (game::GF::Entity) {
     for (fw::Entity* entity : game::GF::Entity->GetAllLoadedEntities()) {
-      auto* frag = dynamic_cast<game::StoneFragEntity*>(entity->Logic());
+      auto* frag = game::EntityExtension::LogicAs<game::StoneFragEntity>(entity);
       if (!frag || frag->IsCollected() || !frag->rbody) continue;
       const eng::Vec3 p = Flat(frag->GetNode().Position());
       // Ore still held in a broken stone is ground loose; loose pieces nearby are picked up.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/player_io.h"
 #include "engine/platform/app_host.h"
 #include "game/core/gf.h"
 
@@ -43,28 +44,7 @@ bool PointerHand::FreeSpot(eng::Vec2& screen) const {
 }
 
 void PointerHand::Push(unsigned type, const eng::Vec2& screen) {
-  int ww = 0, wh = 0, dw = 0, dh = 0;
-  SDL_GetWindowSize(host_.Window(), &ww, &wh);
-  SDL_GL_GetDrawableSize(host_.Window(), &dw, &dh);
-  if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return;
-  const int x = static_cast<int>(screen.x * static_cast<float>(ww) / static_cast<float>(dw));
-  const int y = static_cast<int>((static_cast<float>(dh) - screen.y) * static_cast<float>(wh) / static_cast<float>(dh));
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.state = SDL_BUTTON_LMASK;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = static_cast<int>(screen.x - at_.x);
-    e.motion.yrel = -static_cast<int>(screen.y - at_.y);
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
+  PushMouseEvent(host_, type, screen, at_);
   at_ = screen;
 }
 
