@@ -98,17 +98,41 @@ function(ore_check_layers)
   endif()
 endfunction()
 
-# ore_test_suite(<name> <dir> DEPS <libs...>): one GoogleTest program per folder of tests/.
-function(ore_test_suite name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+# ore_test_suite(<name> DIRS <folders...> DEPS <libs...> [COST <n>]): one GoogleTest program of every
+# test under the folders. Tests keep their own GoogleTest names in ctest, whichever program holds them,
+# so `ctest -R Suite` finds them. COST orders a fresh run: the costly programs' tests start first, so
+# that the long ones do not all come at the end with one core left to run them.
+function(ore_test_suite name)
+  cmake_parse_arguments(ARG "" "COST" "DIRS;DEPS" ${ARGN})
+  set(sources "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ore_test_support GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  ore_test_flags(${name})
+  set(properties "")
+  if(ARG_COST)
+    set(properties PROPERTIES COST ${ARG_COST})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    ${properties})
 endfunction()
+
+# The tests' own files: the precompiled headers with GoogleTest, and in an optimised build -Og, which
+# compiles in half the time of -O2; the code under test keeps the build's own optimisation.
+function(ore_test_flags target)
+  ore_precompile(${target} HEADERS <gtest/gtest.h>)
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/OrePrecompiled.cmake)

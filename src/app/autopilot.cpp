@@ -1,4 +1,5 @@
 #include "app/autopilot.h"
+#include "app/player_io.h"
 
 #include <SDL.h>
 
@@ -16,11 +17,8 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/platform/app_host.h"
-#include "engine/render/camera.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "framework/base/base_component.h"
-#include "framework/entity/entity.h"
 #include "framework/entity/entity_manager.h"
 #include "framework/fsm/fsm_manager.h"
 #include "framework/ui_form/ui_form.h"
@@ -53,13 +51,6 @@ constexpr float kTapInterval = 0.5f;
 constexpr float kAllInAfter = 120.0f;
 constexpr float kStuckAfter = 1.5f;
 constexpr float kSidestep = 1.2f;
-
-game::PlayerEntity* Vehicle(int entityId) {
-  fw::Entity* entity = game::GF::Entity ? game::GF::Entity->GetEntity(entityId) : nullptr;
-  return entity ? dynamic_cast<game::PlayerEntity*>(entity->Logic()) : nullptr;
-}
-
-eng::Vec3 Flat(const eng::Vec3& v) { return {v.x, 0.0f, v.z}; }
 
 long ResidentKb() {
   std::ifstream in("/proc/self/status");
@@ -98,32 +89,6 @@ long ResidentKbOf(std::string_view procStatus) {
   const auto [end, ec] = std::from_chars(procStatus.data() + at, procStatus.data() + procStatus.size(), kb);
   if (ec != std::errc() || end == procStatus.data() + at) return -1;
   return kb;
-}
-
-void PushMouseButton(eng::AppHost& host, const eng::Vec2& screen, bool down) {
-  int ww = 0, wh = 0, dw = 0, dh = 0;
-  SDL_GetWindowSize(host.Window(), &ww, &wh);
-  SDL_GL_GetDrawableSize(host.Window(), &dw, &dh);
-  if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return;
-  const float sx = static_cast<float>(dw) / static_cast<float>(ww);
-  const float sy = static_cast<float>(dh) / static_cast<float>(wh);
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = static_cast<int>(screen.x / sx);
-  e.button.y = static_cast<int>((static_cast<float>(dh) - screen.y) / sy);
-  SDL_PushEvent(&e);
-}
-
-bool ScreenPointOf(const eng::Node& node, eng::Vec2& screen) {
-  const auto* rect = node.GetComponent<eng::RectTransform>();
-  if (!rect || !game::GF::UICamera) return false;
-  const auto corners = rect->WorldCorners();
-  const eng::Vec3 point = game::GF::UICamera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
-  screen = {point.x, point.y};
-  return true;
 }
 
 Autopilot::Autopilot(eng::AppHost& host, AutopilotOptions options, std::FILE* out)
@@ -263,7 +228,7 @@ void Autopilot::Steer(float dt) {
     game::PlayerEntity* nearestRival = nullptr;
     float rivalDistance = std::numeric_limits<float>::max();
     for (int id : level->PlayersIdList()) {
-      game::PlayerEntity* other = Vehicle(id);
+      game::PlayerEntity* other = VehicleOf(id);
       if (!other || other == me || other->Destroyed()) continue;
       const float d = glm::distance(here, Flat(other->GetNode().Position()));
       if (d < rivalDistance) {

@@ -27,12 +27,6 @@ class Node;
 
 namespace app {
 
-// A left mouse button going down or up at `screen` (the engine's screen point: drawable pixels from the
-// bottom left), queued for the host's next frame like the player's own clicks.
-void PushMouseButton(eng::AppHost& host, const eng::Vec2& screen, bool down);
-// The screen point of a UI node's centre, seen by the UI camera; false without a rect or a UI camera.
-bool ScreenPointOf(const eng::Node& node, eng::Vec2& screen);
-
 // The VmRSS figure of a /proc/<pid>/status text in kB, or -1 when it has none.
 long ResidentKbOf(std::string_view procStatus);
 

@@ -125,6 +125,8 @@ bool GameLauncher::Start() {
   if (launch_.mode == fw::ResourceMode::DevResources)
     context.fallbackAssetRoots = {build_settings::kGeneratedAssetsDir};
   context.resourceMode = launch_.mode;
+  context.packagedAssetsRoot =
+      launch_.mode == fw::ResourceMode::DevResources ? std::string(build_settings::kPacksDir) : launch_.assetsRoot;
   fw::GameEntry::SetContext(context);
   if (launch_.mode == fw::ResourceMode::DevResources) {
     eng::Log::Info("Resources: read straight from '{}' (dev resources).", launch_.assetsRoot);
@@ -185,6 +187,18 @@ void GameLauncher::TellDataFolderProblem() {
                                   "", nullptr, nullptr);
 }
 
+void GameLauncher::FollowContext() {
+  const fw::FrameworkContext& context = fw::GameEntry::Context();
+  if (context.resourceMode == launch_.mode && context.assetsRoot == launch_.assetsRoot) return;
+  // The game asked to start over on other data (its packaged data, after a form that would not open):
+  // the start scene is read from there too.
+  eng::Log::Info("Resources from now on: '{}' ({}).", context.assetsRoot,
+                 context.resourceMode == fw::ResourceMode::DevResources ? "dev resources" : "packs");
+  launch_.mode = context.resourceMode;
+  launch_.assetsRoot = context.assetsRoot;
+  impl_->packs = fw::PackReader(launch_.assetsRoot);
+}
+
 void GameLauncher::BetweenFrames() {
   if (impl_->playLevel) impl_->playLevel->BetweenFrames();
   if (impl_->autopilot) impl_->autopilot->BetweenFrames();
@@ -203,6 +217,7 @@ void GameLauncher::BetweenFrames() {
       ++restarts_;
       eng::Log::Info("Restarting the game framework.");
       TearDown();
+      FollowContext();
       if (!BuildStartScene()) host_.RequestQuit();
       break;
     case fw::ShutdownType::Quit:

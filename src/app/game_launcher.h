@@ -56,6 +56,9 @@ class GameLauncher {
   bool ReadStartupFile(const std::string& relative, std::string& text);
   bool BuildStartScene();
   void TearDown();
+  // Takes the resource mode and assets root of the framework's context, which the game may have
+  // changed for its restart.
+  void FollowContext();
   // The data folder's problem (or an unreadable settings store) in the tips view, once, when the menu
   // is first reached.
   void TellDataFolderProblem();

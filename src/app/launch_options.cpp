@@ -67,6 +67,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--no-draw") {
+      o.noDraw = true;
     } else if (a == "--dev-resources") {
       o.devResources = true;
     } else if (a == "--updatable") {
@@ -165,12 +167,16 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     r.error = "--frame-rate goes with --headless --autopilot, without --frames";
   }
   if (o.autopilot.enabled && o.playLevel.drive) r.error = "--autopilot steers by itself; leave out --drive";
+  // A window that shows nothing would only look hung.
+  if (o.noDraw && !o.headless) r.error = "--no-draw goes with --headless";
+  if (o.noDraw && !o.screenshot.empty()) r.error = "--no-draw draws no frame to save; leave out --screenshot";
   return r;
 }
 
 std::string UsageText() {
   return "Usage: orerush [options]\n"
          "  --headless          run without a window (offscreen rendering)\n"
+         "  --no-draw           with --headless: play without drawing frames (same game, much faster)\n"
          "  --dev-resources     read assets straight from the assets folder\n"
          "  --updatable         ask the update server for newer resource packs first\n"
          "  --data-dir DIR      keep the player's data in DIR\n"

@@ -15,6 +15,7 @@ struct LaunchOptions {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool noDraw = false;  // with headless: step the game without drawing a frame
   bool devResources = false;
   bool updatable = false;  // ask the update server for newer packs first
   bool engineDemo = false;

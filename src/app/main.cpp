@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   hostOptions.width = o.windowWidth;
   hostOptions.height = o.windowHeight;
   hostOptions.headless = o.headless;
+  hostOptions.draw = !o.noDraw;
   // The autopilot's headless run keeps no pace: its frames are of 1/frame-rate s whatever they take.
   if (o.headless && o.autopilot.enabled) hostOptions.targetFrameRate = 0;
   eng::AppHost host(hostOptions);

@@ -18,6 +18,7 @@
 
 #include "app/autopilot.h"
 #include "app/game_launcher.h"
+#include "app/player_io.h"
 #include "build_settings.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/field_reader.h"

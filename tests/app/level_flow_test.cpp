@@ -1,17 +1,21 @@
 // The level flow in the real game: what a tap on the menu starts and what it does not, the level a
 // stored game level past the table shows, the analytics of a lost level and its retry, the tips a
-// phase shows when a level or a form is missing, and the autopilot playing levels from a fresh
-// data folder.
+// phase shows when a level or a form is missing (Retry, then a start over on the packaged data), and
+// the autopilot playing levels from a fresh data folder.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/player_io.h"
+#include "build_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "flow_game.h"
 #include "framework/base/base_component.h"
+#include "framework/base/game_entry.h"
 #include "framework/data_table/data_table_manager.h"
 #include "framework/setting/setting_manager.h"
 #include "framework/ui_form/ui_form.h"
@@ -100,6 +104,54 @@ class LevelFlow : public FlowGame {
                   },
                   60),
               0);
+  }
+  // The form's template cut short in the dev assets: the tips view offers Retry; when the retry fails
+  // too, Restart starts the game over on the packs the build made (the dev assets may be what is
+  // damaged), where the menu shows. `toResult`: the result form, after a won level, which is stored
+  // before the form opens.
+  void FailTwiceThenStartOver(const std::string& form, bool toResult) {
+    std::ofstream(UIPrefab(form), std::ios::trunc) << R"({"name": "cut short", "children": [)";
+    eng::AppHost host(options_);
+    ASSERT_TRUE(host.Start());
+    {
+      app::GameLauncher launcher(host, Launch());
+      ASSERT_TRUE(launcher.Start());
+      ToMenuAtLevel(host, launcher, 1);
+      if (toResult) {
+        StartByTap(host, launcher);
+        EndLevel(host, launcher, true);
+      }
+      auto yes = [] { return game::GF::BuiltinView->tipsDialog->Find("DialogBG/Buttons/YesButton"); };
+      auto label = [&] { return yes()->GetComponentInChildren<eng::Text>(true)->GetText(); };
+      auto tapYes = [&] {
+        eng::Vec2 at;
+        ASSERT_TRUE(app::ScreenPointOf(*yes(), at));
+        Tap(host, launcher, at);
+      };
+      ASSERT_GT(RunUntil(
+                    host, launcher, [] { return TipsShown(); }, 300),
+                0);
+      EXPECT_EQ(label(), "Retry");
+      tapYes();
+      ASSERT_GT(RunUntil(
+                    host, launcher, [] { return TipsShown(); }, 300),
+                0)
+          << "the retry fails as well";
+      EXPECT_EQ(label(), "Restart");
+      EXPECT_EQ(launcher.Restarts(), 0);
+      tapYes();
+      EXPECT_EQ(launcher.Restarts(), 1);
+      ASSERT_GT(RunUntil(
+                    host, launcher,
+                    [] { return Current<game::MenuProcedure>() && Current<game::MenuProcedure>()->MenuUIForm(); }, 900),
+                0)
+          << "the menu shows";
+      EXPECT_FALSE(TipsShown());
+      EXPECT_EQ(fw::GameEntry::Context().resourceMode, fw::ResourceMode::Package);
+      EXPECT_EQ(fw::GameEntry::Context().assetsRoot, build_settings::kPacksDir);
+      EXPECT_EQ(game::GF::UserData->GAME_LEVEL(), toResult ? 2 : 1);
+    }
+    host.Shutdown();
   }
 };
 
@@ -283,29 +335,12 @@ TEST_F(LevelFlow, AMenuFormThatDoesNotOpenIsToldAndTheTapStartsNothing) {
   host.Shutdown();
 }
 
-TEST_F(LevelFlow, AResultFormThatDoesNotOpenIsToldAndItsButtonGoesOn) {
-  std::filesystem::remove(UIPrefab("GameOverUIForm"));
-  eng::AppHost host(options_);
-  ASSERT_TRUE(host.Start());
-  {
-    app::GameLauncher launcher(host, Launch());
-    ASSERT_TRUE(launcher.Start());
-    ToMenuAtLevel(host, launcher, 1);
-    StartByTap(host, launcher);
-    EndLevel(host, launcher, true);
-    ASSERT_GT(RunUntil(
-                  host, launcher, [] { return TipsShown(); }, 300),
-              0)
-        << "the result is told";
-    const std::vector<eng::Button*> buttons = game::GF::BuiltinView->tipsDialog->GetComponentsInChildren<eng::Button>();
-    ASSERT_FALSE(buttons.empty());
-    eng::Vec2 at;
-    ASSERT_TRUE(app::ScreenPointOf(buttons.back()->GetNode(), at));
-    Tap(host, launcher, at);
-    EXPECT_NE(Current<game::MenuProcedure>(), nullptr) << "its button goes on to the next level";
-    EXPECT_EQ(game::GF::UserData->GAME_LEVEL(), 2);
-  }
-  host.Shutdown();
+TEST_F(LevelFlow, AMenuFormThatFailsAgainOnRetryStartsOverOnThePackagedDataWhereTheMenuShows) {
+  FailTwiceThenStartOver("MenuUIForm", false);
+}
+
+TEST_F(LevelFlow, AResultFormThatFailsAgainOnRetryStartsOverOnThePackagedDataKeepingTheWin) {
+  FailTwiceThenStartOver("GameOverUIForm", true);
 }
 
 TEST_F(LevelFlow, TheAutopilotPlaysTwoLevelsFromAFreshDataFolder) {
@@ -315,6 +350,9 @@ TEST_F(LevelFlow, TheAutopilotPlaysTwoLevelsFromAFreshDataFolder) {
   {
     app::GameLaunch launch = Launch();
     launch.autopilot = {true, 2};
+    // As a long headless run is: half the frames a game second, the physics on its own fixed step. The
+    // whole-game test plays the first level at the full 60.
+    launch.autopilot.frameRate = 30;
     launch.virtualClock = true;  // as a headless autopilot run is
     app::GameLauncher launcher(host, launch);
     ASSERT_TRUE(launcher.Start());

@@ -1,5 +1,6 @@
 // The game's screens as a player meets them, on the real host with the build's packs: the menu over its
-// level, the HUD while the vehicle grinds, the settings dialog over the HUD, and the win and loss panels,
+// level, the drive hint of a first level, the HUD while the vehicle grinds, the settings dialog over the
+// HUD with its language row, and the win and loss panels,
 // at a small and a tall phone size, in English and in simplified Chinese (stored as the player's
 // language, as a restart would find it). Set ORE_TEST_SHOTS to a folder to keep the pictures as
 // screens_<screen>_<language>_<w>x<h>.png. The default run takes the small English phone (the forms'
@@ -15,6 +16,7 @@
 
 #include "app/autopilot.h"
 #include "app/game_launcher.h"
+#include "app/player_io.h"
 #include "build_settings.h"
 #include "engine/core/node.h"
 #include "engine/platform/app_host.h"
@@ -223,8 +225,17 @@ TEST_P(ScreensLook, EveryScreenDrawsInThePlayersLanguage) {
   ASSERT_NE(start, nullptr);
   EXPECT_GT(LightPixelsIn(*menu, *start), 30) << "the start hint is drawn";
 
-  drive_ = eng::Vec2(0.0f, 1.0f);
   ASSERT_NO_FATAL_FAILURE(Play(openMap));
+  // A first level on a fresh player: the finger drags under "Drag to drive" until the first drive.
+  const auto hint = Shot("drivehint");
+  ASSERT_NE(hint, nullptr);
+  fw::UIForm* hintForm = TopForm();
+  ASSERT_NE(hintForm, nullptr);
+  eng::Node* driveHint = hintForm->GetNode().Find("Hints/Drive/Label");
+  ASSERT_NE(driveHint, nullptr);
+  EXPECT_TRUE(driveHint->ActiveInHierarchy());
+  EXPECT_GT(LightPixelsIn(*hint, *driveHint), 30) << "the drive hint is drawn";
+  drive_ = eng::Vec2(0.0f, 1.0f);
   Step(180);  // into the first field, grinding
   const auto hud = Shot("hud");
   ASSERT_NE(hud, nullptr);
@@ -246,6 +257,10 @@ TEST_P(ScreensLook, EveryScreenDrawsInThePlayersLanguage) {
   auto* titleText = title->GetComponent<eng::Text>();
   ASSERT_NE(titleText, nullptr);
   EXPECT_EQ(titleText->GetText(), language == fw::Language::English ? "Settings" : "设置");
+  // The language row, the language in play lit.
+  eng::Node* chosen = TopForm()->GetNode().Find(std::string("Panel/LanguageRow/") + c.language);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_GT(LightPixelsIn(*settings, *chosen), 30) << "the language's button";
   const int settingsId = TopForm()->SerialId();
   game::GF::UI->CloseUIForm(settingsId);
   Step(30);
@@ -258,6 +273,8 @@ TEST_P(ScreensLook, EveryScreenDrawsInThePlayersLanguage) {
   ASSERT_NE(winForm, nullptr);
   ASSERT_TRUE(winForm->IsWin());
   ExpectResultTitle(*won, *winShot, "WinPanel", language == fw::Language::English ? "Victory!" : "胜利！");
+  ASSERT_NE(winForm->retryText, nullptr);
+  EXPECT_EQ(winForm->retryText->GetText(), language == fw::Language::English ? "Next level" : "下一关");
   ASSERT_NO_FATAL_FAILURE(TapButton(*won, "CLAIM"));
 
   const eng::Vec2 nextMap = ToMenu();

@@ -16,6 +16,7 @@
 
 #include "app/autopilot.h"
 #include "app/game_launcher.h"
+#include "app/player_io.h"
 #include "build_settings.h"
 #include "engine/core/node.h"
 #include "engine/platform/app_host.h"

@@ -218,7 +218,8 @@ void World::Step(float realDeltaSeconds) {
   RunHooks(Phase::Tween);
   ForEachLive([](Component& c) { c.LateUpdate(); });
   RunHooks(Phase::PostLateUpdate);
-  RunHooks(Phase::Render);
+  RunHooks(Phase::Layout);
+  if (drawing_) RunHooks(Phase::Render);
   routines_.RunEndOfFrame();
   ProcessDestroys();
   std::erase_if(hooks_, [](const std::unique_ptr<HookEntry>& h) { return h->token == 0; });

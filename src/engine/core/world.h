@@ -1,7 +1,7 @@
 // World: the nodes of a running game and its frame. One Step() is one frame, in this order:
 //   input hooks; fixed steps (FixedUpdate, fixed-step hooks: physics and triggers) as many as game
 //   time owes; Update; routines; tween hooks; LateUpdate; post-late-update hooks (camera rig);
-//   render hooks; end-of-frame routines; deferred destroys.
+//   layout hooks; render hooks (unless drawing is off); end-of-frame routines; deferred destroys.
 // Step() takes the frame's real length, so a test drives it with a virtual clock.
 // The world owns its systems in typed slots (world_system.h); the systems' accessors reach them.
 #pragma once
@@ -23,7 +23,9 @@
 
 namespace eng {
 
-enum class Phase { Input, FixedStep, Tween, PostLateUpdate, Render };
+// Layout runs just before Render, drawing or not: what a draw would settle first (the UI's layout)
+// is settled there when no draw follows.
+enum class Phase { Input, FixedStep, Tween, PostLateUpdate, Layout, Render };
 
 class World {
  public:
@@ -72,6 +74,12 @@ class World {
   void Step(float realDeltaSeconds);
   void RunFrames(int frames, float realDeltaSeconds);
 
+  // With drawing off a frame runs everything but its render hooks: no picture is made, and what a
+  // draw would have settled that game code reads back (the UI's layout, where screen-space canvases
+  // sit) is settled by the UI's layout hook instead. For bots that play faster than anyone watches.
+  bool Drawing() const { return drawing_; }
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
+
   // The system in slot T::kSlot; null until it is made.
   template <typename T>
   T* FindSystem() const {
@@ -110,6 +118,7 @@ class World {
   Screen screen_;
   unsigned long transformEpoch_ = 0;
   std::vector<Node*> changed_;  // null where a node left after it was put on
+  bool drawing_ = true;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> live_;

@@ -181,6 +181,12 @@ bool AppHost::Frame(float deltaSeconds) {
     return false;
   }
   UpdateScreen();
+  world_.SetDrawing(options_.draw);
+  if (!options_.draw) {
+    world_.Step(focusPaused_ ? 0.0f : deltaSeconds);
+    FailScreenshots();
+    return true;
+  }
   ClearWindow();
   world_.Step(focusPaused_ ? 0.0f : deltaSeconds);
   // The screenshot is the game's frame alone, taken before the bars go round it.
@@ -305,6 +311,16 @@ void AppHost::TakeScreenshots() {
     const bool ok = SaveBackBufferPng(shot.path, screen.Width(), screen.Height());
     if (ok) Log::Info("Screenshot written to '{}'", shot.path);
     if (shot.done) shot.done(ok);
+  }
+}
+
+void AppHost::FailScreenshots() {
+  if (screenshots_.empty()) return;
+  std::vector<Screenshot> pending;
+  pending.swap(screenshots_);
+  for (auto& shot : pending) {
+    Log::Error("Screenshot '{}' not written: the host does not draw", shot.path);
+    if (shot.done) shot.done(false);
   }
 }
 

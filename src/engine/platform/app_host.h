@@ -4,7 +4,8 @@
 // and waits until the frame before is drawn (FramePacer: at most one frame in flight). The game keeps
 // the shape of the window it started in: a resized window shows it scaled, with bars where the shapes
 // differ (the screen is the game's rect, not the window). While the window is out of focus the world
-// is stepped with no time (FocusLost / FocusGained tell the listeners). Gamepads are opened as they
+// is stepped with no time (FocusLost / FocusGained tell the listeners). With drawing off
+// (HostOptions::draw) a frame is only the events and the world's step. Gamepads are opened as they
 // are plugged in and closed as they go. Run() uses the real clock; RunFrames() a virtual one with an
 // exact delta, for tests and headless runs. A quit request (window close, SIGINT/SIGTERM,
 // Application::Quit()) ends the loop at the next frame boundary; Quit is reported to the listeners
@@ -94,6 +95,7 @@ class AppHost {
   void UpdateScreen();
   void ClearWindow();
   void TakeScreenshots();
+  void FailScreenshots();
   void Report(AppEvent event);
   void ReportQuitOnce();
   void SetFocusPaused(bool paused);

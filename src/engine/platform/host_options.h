@@ -17,6 +17,9 @@ struct HostOptions {
   // No window on screen: SDL's offscreen video driver renders the same frames.
   bool headless = false;
   bool vsync = true;
+  // Off: frames step the world with its drawing off (World::SetDrawing) and nothing is cleared,
+  // swapped or paced; screenshots fail. The window and its GL context stay, for what loads into them.
+  bool draw = true;
   // Frames are paced to this when there is no vsync (headless, or a driver without it); 0 runs free.
   int targetFrameRate = 60;
   std::string title{};  // empty: the product name

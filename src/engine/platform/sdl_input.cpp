@@ -30,32 +30,35 @@ void SdlInputTranslator::Handle(const SDL_Event& e, Input& input, const ViewSize
     case SDL_MOUSEMOTION:
       // Touches also arrive as mouse events; the finger itself is what counts.
       if (e.motion.which == SDL_TOUCH_MOUSEID || source_ == Source::Touch) return;
-      input.PointerMoved(MouseToScreen(e.motion.x, e.motion.y, view));
+      Moved(input, MouseToScreen(e.motion.x, e.motion.y, view));
       return;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || source_ != Source::None) return;
+      // A second press of the mouse without its release between (the release went elsewhere) is a
+      // new press all the same: the input lets the old one go first.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || source_ == Source::Touch) return;
       source_ = Source::Mouse;
-      input.PointerPressed(MouseToScreen(e.button.x, e.button.y, view));
+      Pressed(input, MouseToScreen(e.button.x, e.button.y, view));
       return;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || source_ != Source::Mouse) return;
       source_ = Source::None;
-      input.PointerReleased(MouseToScreen(e.button.x, e.button.y, view));
+      Released(input, MouseToScreen(e.button.x, e.button.y, view));
       return;
     case SDL_FINGERDOWN:
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || source_ != Source::None) return;
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || source_ == Source::Mouse) return;
+      if (source_ == Source::Touch && e.tfinger.fingerId != finger_) return;
       source_ = Source::Touch;
       finger_ = e.tfinger.fingerId;
-      input.PointerPressed(TouchToScreen(e.tfinger.x, e.tfinger.y, view));
+      Pressed(input, TouchToScreen(e.tfinger.x, e.tfinger.y, view));
       return;
     case SDL_FINGERMOTION:
       if (source_ != Source::Touch || e.tfinger.fingerId != finger_) return;
-      input.PointerMoved(TouchToScreen(e.tfinger.x, e.tfinger.y, view));
+      Moved(input, TouchToScreen(e.tfinger.x, e.tfinger.y, view));
       return;
     case SDL_FINGERUP:
       if (source_ != Source::Touch || e.tfinger.fingerId != finger_) return;
       source_ = Source::None;
-      input.PointerReleased(TouchToScreen(e.tfinger.x, e.tfinger.y, view));
+      Released(input, TouchToScreen(e.tfinger.x, e.tfinger.y, view));
       return;
     case SDL_KEYDOWN: {
       const SDL_Scancode code = e.key.keysym.scancode;
@@ -133,7 +136,7 @@ void SdlInputTranslator::Release(Input& input) {
   held_.clear();
   pads_.clear();
   UpdateAxes(input);
-  if (source_ != Source::None) input.PointerReleased(input.PointerPosition());
+  if (source_ != Source::None) input.PointerReleased(lastPointer_);
   source_ = Source::None;
 }
 

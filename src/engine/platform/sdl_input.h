@@ -44,10 +44,24 @@ class SdlInputTranslator {
  private:
   enum class Source { None, Mouse, Touch };
   void UpdateAxes(Input& input) const;
+  // The pointer's changes, remembering where it was seen last.
+  void Moved(Input& input, const Vec2& at) {
+    lastPointer_ = at;
+    input.PointerMoved(at);
+  }
+  void Pressed(Input& input, const Vec2& at) {
+    lastPointer_ = at;
+    input.PointerPressed(at);
+  }
+  void Released(Input& input, const Vec2& at) {
+    lastPointer_ = at;
+    input.PointerReleased(at);
+  }
   void HandlePadButton(const SDL_ControllerButtonEvent& e, Input& input);
 
   Source source_ = Source::None;
   SDL_FingerID finger_ = 0;
+  Vec2 lastPointer_{0.0f};
   std::set<SDL_Scancode> held_;
   // What each connected gamepad is steering with: its left stick and its d-pad.
   struct Pad {

@@ -219,6 +219,7 @@ void ReadToggle(Toggle& c, FieldReader& f) {
   ReadSelectable(c, f);
   c.SetIsOnWithoutNotify(f.Bool("isOn", c.IsOn()));
   f.ComponentRef<Graphic>("graphic", [&c](Graphic* g) { c.SetCheckGraphic(g); });
+  f.ComponentRef<RectTransform>("knob", [&c](RectTransform* rt) { c.SetKnob(rt); });
 }
 
 void ReadSlider(Slider& c, FieldReader& f) {

@@ -28,7 +28,8 @@ class PrimitiveMeshes {
   std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
   std::shared_ptr<Mesh> Plane(float width = 1.0f, float depth = 1.0f, int cells = 1);
   std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);
-  // Null (logged) for an unknown name.
+  // The unit-sized defaults by the names scene files use: "box", "rounded_box", "sphere", "capsule",
+  // "cylinder", "cone", "plane", "quad"; null (logged) for another name.
   std::shared_ptr<Mesh> ByName(std::string_view name);
 
   std::size_t Count() const { return meshes_.size(); }

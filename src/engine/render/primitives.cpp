@@ -311,17 +311,4 @@ std::shared_ptr<Mesh> Primitives::Quad(float width, float height) {
   return MakeQuad(w, h, name);
 }
 
-std::shared_ptr<Mesh> Primitives::ByName(std::string_view name) {
-  if (name == "box") return Box();
-  if (name == "rounded_box") return RoundedBox();
-  if (name == "sphere") return Sphere();
-  if (name == "capsule") return Capsule();
-  if (name == "cylinder") return Cylinder();
-  if (name == "cone") return Cone();
-  if (name == "plane") return Plane();
-  if (name == "quad") return Quad();
-  Log::Error("No primitive mesh is named '{}'", name);
-  return nullptr;
-}
-
 }  // namespace eng

@@ -9,12 +9,10 @@
 //   Cone(radius, height, segs)       base at y = -height/2, apex at +height/2
 //   Plane(width, depth, cells)       in x-z, facing +y
 //   Quad(width, height)              in x-y, facing -z (towards a camera that looks along +z)
-// ByName() gives the unit-sized defaults by the names the scene files use: "box", "rounded_box",
-// "sphere", "capsule", "cylinder", "cone", "plane", "quad".
+// Scene files name the unit-sized defaults through a world's shared meshes (PrimitiveMeshes::ByName).
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
@@ -31,8 +29,6 @@ class Primitives {
   static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
   static std::shared_ptr<Mesh> Plane(float width = 1.0f, float depth = 1.0f, int cells = 1);
   static std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);
-  // Null (logged) for an unknown name.
-  static std::shared_ptr<Mesh> ByName(std::string_view name);
 };
 
 }  // namespace eng

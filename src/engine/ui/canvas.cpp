@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/component_walk.h"
@@ -129,6 +131,33 @@ void Canvas::UpdateLayout() {
   }
   LayoutSystem::Run(*rt);
   ApplyTree(GetNode());
+}
+
+void Canvas::PlaceUndrawn() {
+  if (!IsRootCanvas() || mode_ != CanvasRenderMode::ScreenSpaceCamera) return;
+  auto draws = [this](const Camera& c) {
+    const PixelRect r = c.GetPixelRect();
+    return c.IsActiveAndEnabled() && Layers::Contains(c.CullingMask(), GetNode().Layer()) && r.width > 0 &&
+           r.height > 0;
+  };
+  const Camera* camera = nullptr;
+  if (worldCameraLife_) {
+    camera = draws(*worldCamera_) ? worldCamera_ : nullptr;
+  } else if (const RenderSystem* render = RenderSystem::Find(GetWorld())) {
+    // Cameras draw by depth, ties in the order they were enabled: the last one places the canvas.
+    for (const Camera* c : render->Cameras()) {
+      if (draws(*c) && (!camera || c->Depth() >= camera->Depth())) camera = c;
+    }
+  }
+  if (!camera) return;
+  RenderContext context;
+  context.camera = camera;
+  context.view = camera->WorldToCameraMatrix();
+  context.projection = camera->ProjectionMatrix();
+  context.viewProjection = context.projection * context.view;
+  context.cameraPosition = camera->GetNode().Position();
+  context.cameraForward = glm::normalize(camera->GetNode().Forward());
+  PlaceInFront(context);
 }
 
 void Canvas::PlaceInFront(const RenderContext& context) {

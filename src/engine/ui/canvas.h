@@ -64,6 +64,10 @@ class Canvas : public CustomDrawable {
 
   // Sizes the root rect, runs layout groups and writes every rect's node position.
   void UpdateLayout();
+  // For a world that does not draw: puts a screen-space-camera root canvas where drawing it would,
+  // in front of its world camera (or the last camera to draw its layer), so world positions of its
+  // rects read the same as in a drawn frame.
+  void PlaceUndrawn();
 
   // Screen pixels (lower-left origin) to the root canvas's own space (origin at its centre) and back;
   // false for world-space canvases.

@@ -45,6 +45,20 @@ void EventSystem::OnEnable() {
   hookToken_ = GetWorld().AddHook(Phase::Input, [weak] {
     if (auto s = weak.lock(); s && s->owner) s->owner->Process();
   });
+  layoutHookToken_ = GetWorld().AddHook(Phase::Layout, [weak] {
+    if (auto s = weak.lock(); s && s->owner) s->owner->LayOutUndrawn();
+  });
+}
+
+void EventSystem::LayOutUndrawn() {
+  // A drawn frame lays its canvases out as it draws them; game code reads the rects and their world
+  // positions between frames all the same.
+  if (GetWorld().Drawing()) return;
+  for (Canvas* c : Canvas::DrawingCanvases(GetWorld())) {
+    if (!c->IsRootCanvas()) continue;
+    c->UpdateLayout();
+    c->PlaceUndrawn();
+  }
 }
 
 void EventSystem::OnDisable() {
@@ -61,7 +75,8 @@ void EventSystem::OnDisable() {
 // Destroys are deferred to the end of the frame, outside the hooks, so the hook can go now.
 void EventSystem::OnDestroy() {
   if (hookToken_ != 0) GetWorld().RemoveHook(hookToken_);
-  hookToken_ = 0;
+  if (layoutHookToken_ != 0) GetWorld().RemoveHook(layoutHookToken_);
+  hookToken_ = layoutHookToken_ = 0;
   hookState_.reset();
 }
 

@@ -3,7 +3,8 @@
 // sends enter/exit, press, drag, release and click to the handler above the top-most hit, and then
 // lets the on-screen joysticks take a press that no UI element took. A canvas group that does not
 // block raycasts lets the pointer through; one that is not interactable leaves its widgets deaf
-// (they still block what is under them). World-space canvases are display-only.
+// (they still block what is under them). World-space canvases are display-only. In a world that
+// does not draw it also lays out and places the screen-space canvases, where their draw would have.
 #pragma once
 
 #include <memory>
@@ -51,8 +52,12 @@ class EventSystem : public Component {
   static PointerHandler* HandlerFor(const Graphic* graphic, Component** component);
   static PointerHandler* Live(const Ref<Component>& ref);
 
+  // With the world not drawing, the layout hook lays out and places the canvases a draw would.
+  void LayOutUndrawn();
+
   std::shared_ptr<HookState> hookState_;
   int hookToken_ = 0;
+  int layoutHookToken_ = 0;
 
   Ref<Component> hovered_;
   Ref<Component> pressed_;

@@ -46,6 +46,7 @@ void Joystick::Start() {
 }
 
 void Joystick::OnEnable() {
+  adoptHeldPress_ = true;
   GetWorld().EnsureSystem<EnabledJoysticks>([] { return std::make_unique<EnabledJoysticks>(); }).list.push_back(this);
 }
 
@@ -159,7 +160,11 @@ void Joystick::Release() {
 
 void Joystick::ProcessPointer(const Input& input, bool pressOverUi) {
   const Vec2 pos = input.PointerPosition();
-  if (!pressed_ && input.PointerDown() && !pressOverUi) {
+  // A press already held when the stick comes on (the level started under the finger) is taken as
+  // if it began now, from where the finger is.
+  const bool newPress = input.PointerDown() || (adoptHeldPress_ && input.PointerHeld());
+  adoptHeldPress_ = false;
+  if (!pressed_ && newPress && !pressOverUi) {
     Vec2 local;
     const RectTransform* area = GetNode().GetComponent<RectTransform>();
     if (area && ScreenToLocalPoint(GetNode(), pos, local) && area->Rect().Contains(local)) {

@@ -4,7 +4,8 @@
 // radius, each in -1..1, zero inside the small dead zone; on release the handle returns, the axes go
 // to zero and a floating background hides and goes back home. With no press the input's key axes
 // (arrows / WASD, a gamepad's stick) drive the same axes. The event system feeds it every frame,
-// after the UI's own pointer handling, so a press on a button never moves the stick.
+// after the UI's own pointer handling, so a press on a button never moves the stick. A press that
+// is held when the stick is enabled, and that no UI element took, steers it from where it is.
 #pragma once
 
 #include <vector>
@@ -68,6 +69,7 @@ class Joystick : public Component {
 
   Vec2 axes_{0.0f};
   bool pressed_ = false;
+  bool adoptHeldPress_ = false;  // the next frame may take a press that went down before the stick was on
   float radius_ = 0.0f;
   float deadZone_ = 0.1f;
   bool floating_ = true;

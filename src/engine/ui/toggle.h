@@ -1,4 +1,6 @@
 // Toggle: an on/off selectable. A click flips it; its graphic (a checkmark) shows while it is on.
+// A switch has a knob instead: a rect that stays drawn in both states and sits at the right end of
+// the track while on, at the left end while off, as far in from the end as the template placed it.
 // Listeners hear every change of state, from a click or from SetIsOn.
 #pragma once
 
@@ -9,6 +11,8 @@
 
 namespace eng {
 
+class RectTransform;
+
 class Toggle : public Selectable {
  public:
   bool IsOn() const { return isOn_; }
@@ -17,6 +21,8 @@ class Toggle : public Selectable {
   // Shown while on (its fade alpha); the target graphic is the one that takes the state tint.
   Graphic* CheckGraphic() const { return graphic_.Get(); }
   void SetCheckGraphic(Graphic* g);
+  RectTransform* Knob() const { return knob_.Get(); }
+  void SetKnob(RectTransform* knob);
   UiEvent<bool>& OnValueChanged() { return onValueChanged_; }
 
   void OnPointerClick(const PointerEvent&) override;
@@ -24,9 +30,12 @@ class Toggle : public Selectable {
 
  private:
   void ShowGraphic();
+  void PlaceKnob();
 
   bool isOn_ = true;
   Ref<Graphic> graphic_;
+  Ref<RectTransform> knob_;
+  float knobInset_ = 0.0f;
   UiEvent<bool> onValueChanged_;
 };
 

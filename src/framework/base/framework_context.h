@@ -22,6 +22,9 @@ struct FrameworkContext {
   std::string assetsRoot;  // assets/ of the source tree (dev resources) or the packs' folder (packed modes)
   std::vector<std::string> fallbackAssetRoots;  // data the build makes (the synthesised sounds)
   ResourceMode resourceMode = ResourceMode::DevResources;
+  // The game's own packs, as the build made them (empty: none known). A start-up that can not go on
+  // with its data starts over on these, in package mode: no downloaded update, no dev assets.
+  std::string packagedAssetsRoot;
 
   // Updatable mode: the update server's base address (empty: the game's built-in one), the time
   // limit of each version list or pack download, and the limit of the whole update check, after

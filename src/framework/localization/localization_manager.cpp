@@ -6,17 +6,20 @@
 #include "engine/core/log.h"
 #include "framework/data_table/text_lines.h"
 #include "framework/localization/load_dictionary_events.h"
+#include "framework/localization/system_language.h"
 
 namespace fw {
 namespace {
 
 Language UserLocaleLanguage() {
-  // std::locale("") throws when the environment names a locale the system does not have.
+  // std::locale("") throws when the environment names a locale the system does not have; the
+  // variables still name the language then.
+  Language locale = Language::Unspecified;
   try {
-    return LanguageFromLocaleName(std::locale("").name());
+    locale = LanguageFromLocaleName(std::locale("").name());
   } catch (const std::exception&) {
-    return Language::Unspecified;
   }
+  return SystemLanguageFromEnvironment(locale);
 }
 
 // How many dropped texts a warning names; the rest are counted.

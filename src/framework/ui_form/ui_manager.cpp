@@ -216,6 +216,9 @@ void UIManager::CompleteTask(OpenTask task) {
     std::string error;
     form = BuildInstance(task, *group, error);
     if (!form) {
+      // A template that reads but does not build (a tree too deep) is read again at the next opening,
+      // which may find it repaired.
+      prefabs_.erase(task.assetName);
       FailTask(task, error);
       return;
     }

@@ -118,15 +118,17 @@ void BuiltinViewComponent::ShowTips(const std::string& title, const std::string&
     return;
   }
   dialog->SetActive(true);
+  const int shown = ++tipsShown_;
   if (!yesCb && !noCb) yesCb = [this] { HideTips(); };
-  auto setUp = [this](eng::Button* button, const std::string& label, std::function<void()> callback) {
+  auto setUp = [this, shown](eng::Button* button, const std::string& label, std::function<void()> callback) {
     button->GetNode().SetActive(static_cast<bool>(callback));
     if (auto* text = button->GetNode().GetComponentInChildren<eng::Text>(true)) text->SetText(label);
     button->OnClick().RemoveAllListeners();
     if (!callback) return;
-    button->OnClick().AddListener([this, callback] {
+    button->OnClick().AddListener([this, callback, shown] {
       callback();
-      HideTips();
+      // A callback that showed new tips (a retry that failed at once) keeps them up.
+      if (tipsShown_ == shown) HideTips();
     });
   };
   setUp(buttons[0], noBtnTitle, std::move(noCb));

@@ -51,6 +51,8 @@ class BuiltinViewComponent : public fw::FrameworkComponent {
  private:
   void SetSplashAlpha(float alpha);
 
+  // ShowTips calls so far: a click hides the dialog only while its own tips are the ones shown.
+  int tipsShown_ = 0;
   float splashFade_ = 0.0f;  // seconds of the running fade-out; 0 when none runs
   float splashFadeLeft_ = 0.0f;
 };

@@ -49,8 +49,8 @@ void EntityExtension::HideEntitySafe(fw::EntityManager& eCom, const fw::EntityLo
   eCom.HideEntity(*logic->Entity());
 }
 
-int EntityExtension::ShowPopText(fw::EntityManager& eCom, const eng::Vec3& startPos, const eng::Vec3& endPos,
-                                 std::string content, float duration) {
+int EntityExtension::ShowPopText(fw::EntityManager& eCom, std::string_view pfbName, const eng::Vec3& startPos,
+                                 const eng::Vec3& endPos, std::string content, float duration) {
   auto parms = NewEntityParms();
   parms->Set(EntityParmKey::position, startPos);
   parms->Set(EntityParmKey::rotation, eng::Vec3(0.0f));
@@ -58,7 +58,7 @@ int EntityExtension::ShowPopText(fw::EntityManager& eCom, const eng::Vec3& start
   parms->Set(EntityParmKey::OnShowEntity, [endPos, content = std::move(content), duration](fw::Entity& entity) {
     PopAnimation::PlayText(entity, content, endPos, duration);
   });
-  return ShowEntity<SampleEntity>(eCom, "Effect/MoneyText", Const::EntityGroup::Effect, std::move(parms));
+  return ShowEntity<SampleEntity>(eCom, pfbName, Const::EntityGroup::Effect, std::move(parms));
 }
 
 int EntityExtension::ShowPopEmoji(fw::EntityManager& eCom, std::string_view emojiName, const eng::Vec3& startPos,

@@ -61,7 +61,13 @@ struct EntityExtension {
   // A "Effect/MoneyText" entity whose text grows from nothing while it rises from `startPos` to `endPos`
   // over `duration`, then fades out in 0.25 s and hides; on unscaled time, so it plays while paused.
   static int ShowPopText(fw::EntityManager& eCom, const eng::Vec3& startPos, const eng::Vec3& endPos,
-                         std::string content, float duration);
+                         std::string content, float duration) {
+    return ShowPopText(eCom, kMoneyTextPfb, startPos, endPos, std::move(content), duration);
+  }
+  // The same from another text asset (a colour of its own).
+  static int ShowPopText(fw::EntityManager& eCom, std::string_view pfbName, const eng::Vec3& startPos,
+                         const eng::Vec3& endPos, std::string content, float duration);
+  static constexpr std::string_view kMoneyTextPfb = "Effect/MoneyText";
   // The particle effect "Effect/<emojiName>", growing and rising the same way (OutCubic), hidden 0.2 s
   // after it arrives or by its own lifetime, whichever comes first.
   static int ShowPopEmoji(fw::EntityManager& eCom, std::string_view emojiName, const eng::Vec3& startPos,

@@ -23,6 +23,12 @@ class PlayerData : public eng::Component {
   float triggerDistance = 10.0f;    // a rival wakes when the player comes this close
   float stopDistance = 5.0f;        // a chasing rival stops this far from the player and only turns
   std::vector<eng::Vec3> movePath;  // a rival's patrol points, world coordinates
+  // A sleepy rival: it walks its patrol path while asleep instead of standing still, and once
+  // provoked it holds its fire for npcFireDelay seconds and then fires npcFireIntervalScale times
+  // as seldom as its upgrade row says.
+  bool npcPatrolAsleep = false;
+  float npcFireDelay = 0.0f;
+  float npcFireIntervalScale = 1.0f;
 
   int WeightSum() const { return weightSum_; }
 

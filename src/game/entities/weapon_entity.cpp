@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/rig/aim_solver.h"
@@ -176,6 +177,17 @@ void WeaponEntity::ShowExplosionFX(const eng::Vec3& hitPoint) {
   parms->Set(EntityParmKey::LifeTime, kExplosionLifeTime);
   EntityExtension::ShowEntity<ParticleEntity>(*Entity()->Manager(), weaponData_->ExpFxPfb(), Const::EntityGroup::Effect,
                                               std::move(parms));
+}
+
+void WeaponEntity::OnHide(bool isShutdown, const std::any& userData) {
+  const bool blinking = eng::TweenManager::Of(GetWorld()).IsTweening(this);
+  SampleEntity::OnHide(isShutdown, userData);
+  if (!blinking) return;
+  for (eng::Renderer* renderer : GetNode().GetComponentsInChildren<eng::Renderer>(true)) {
+    for (const std::shared_ptr<eng::Material>& material : renderer->Materials()) {
+      if (material->HasColor(_EmissionColor)) material->SetColor(_EmissionColor, eng::Color::Black());
+    }
+  }
 }
 
 void WeaponEntity::CancelAim() { SetAtkTarget(nullptr); }

@@ -45,6 +45,8 @@ class WeaponEntity : public SampleEntity {
 
   void OnInit(const std::any& userData) override;
   void OnShow(const std::any& userData) override;
+  // A hide stops a blink under way (the base stops the entity's tweens): the glow goes back to rest.
+  void OnHide(bool isShutdown, const std::any& userData) override;
   void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
   // Aims at `atkTarget` and shoots once; a target that is the weapon's own vehicle is ignored entirely.

@@ -24,6 +24,7 @@ void GameOverProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   isWin = procedureOwner.GetData(ProcedureData::IsWin);
   untilForm_ = kOpenFormDelay;
   gameOverViewId_ = -1;
+  formRecovery_.Opened();
   if (!GF::UserData) {
     eng::Log::Error("GameOver: there is no user data store; the result is not recorded.");
   } else {
@@ -31,7 +32,7 @@ void GameOverProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
     LevelFlow::SendLevelEvent(isWin ? "finish" : "fail", n);
     if (isWin) {
       if (LevelFlow::IsFirstAttempt(n)) LevelFlow::SendLevelEvent("firstFinish", n);
-      GF::UserData->SetGAME_LEVEL(n + 1);
+      GF::UserData->AddGAME_LEVEL(1);
     }
     LevelFlow::SetNewLevel(n, false);
   }
@@ -41,8 +42,7 @@ void GameOverProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
           if (e.SerialId() != gameOverViewId_) return;
           eng::Log::Error("GameOver: the game-over form '{}' could not be opened: {}", e.UIFormAssetName(),
                           e.ErrorMessage());
-          LevelFlow::ShowProblem(isWin ? "You won! The next level waits." : "You lost. Try the level again.",
-                                 [this] { NextLevel(); });
+          formRecovery_.Failed([this] { RetryGameOverForm(); });
         });
   }
 }
@@ -66,8 +66,12 @@ void GameOverProcedure::OpenGameOverForm() {
   gameOverViewId_ = UIExtension::ShowUIForm(*GF::UI, UIViews::GameOverUIForm, parms);
   if (gameOverViewId_ < 0) {
     eng::Log::Error("GameOver: the game-over form could not be opened.");
-    LevelFlow::ShowProblem("The result can not be shown.", [this] { NextLevel(); });
+    formRecovery_.Failed([this] { RetryGameOverForm(); });
   }
+}
+
+void GameOverProcedure::RetryGameOverForm() {
+  if (procedure && procedure->CurrentState() == this) OpenGameOverForm();
 }
 
 void GameOverProcedure::NextLevel() {

@@ -33,6 +33,7 @@ void GameProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   level_.Reset();
   gameUI_.Reset();
   gameUIId_ = -1;
+  hudRecovery_.Opened();
   if (GF::Base && GF::Base->IsGamePaused()) GF::Base->ResumeGame();
   if (!GF::Event || !GF::UI || !GF::Entity || !GF::UserData) {
     eng::Log::Error("Game: the event, UI, entity and user data services are all needed.");
@@ -44,6 +45,7 @@ void GameProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
     fw::UIForm* form = e.UIForm();
     if (form && e.SerialId() == gameUIId_ && !gameUI_) {
       gameUI_.Reset(form->Logic());
+      hudRecovery_.Opened();
       if (LevelEntity* level = level_.Get()) level->StartGame();
     }
     CheckPause();
@@ -51,7 +53,9 @@ void GameProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   openUIFormFailure_ = events.Subscribe<fw::OpenUIFormFailureEventArgs>([this](fw::OpenUIFormFailureEventArgs& e) {
     if (e.SerialId() != gameUIId_) return;
     eng::Log::Error("Game: the HUD '{}' could not be opened: {}", e.UIFormAssetName(), e.ErrorMessage());
-    LevelFlow::ShowProblem("The level can not start: its screen could not be opened.", [this] { BackHome(); });
+    hudRecovery_.Failed([this] {
+      if (procedure && procedure->CurrentState() == this) OpenGameUI();
+    });
   });
   closeUIFormComplete_ =
       events.Subscribe<fw::CloseUIFormCompleteEventArgs>([this](fw::CloseUIFormCompleteEventArgs&) { CheckPause(); });
@@ -66,15 +70,20 @@ void GameProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   level_.Reset(level);
   level->SetGameOverCallback([this](bool isWin) { OnGameOver(isWin); });
   // The camera already follows the player: the level points it at its local vehicle when that shows.
-  gameUIId_ = UIExtension::ShowUIForm(*GF::UI, UIViews::GameUIForm);
-  if (gameUIId_ < 0) {
-    eng::Log::Error("Game: the HUD could not be opened.");
-    LevelFlow::ShowProblem("The level can not start: its screen could not be opened.", [this] { BackHome(); });
-  }
+  OpenGameUI();
 
   LevelFlow::SendLevelEvent("start", level->LevelData()->Id());
   const int gameLevel = GF::UserData->GAME_LEVEL();
   if (LevelFlow::IsFirstAttempt(gameLevel)) LevelFlow::SendLevelEvent("firstStart", gameLevel);
+}
+
+void GameProcedure::OpenGameUI() {
+  gameUIId_ = UIExtension::ShowUIForm(*GF::UI, UIViews::GameUIForm);
+  if (gameUIId_ >= 0) return;
+  eng::Log::Error("Game: the HUD could not be opened.");
+  hudRecovery_.Failed([this] {
+    if (procedure && procedure->CurrentState() == this) OpenGameUI();
+  });
 }
 
 void GameProcedure::CheckPause() {

@@ -1,7 +1,5 @@
 #include "game/procedures/menu_procedure.h"
 
-#include <string>
-
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -22,7 +20,6 @@
 #include "game/entities/entity_extension.h"
 #include "game/entities/entity_parms.h"
 #include "game/procedures/game_procedure.h"
-#include "game/procedures/level_flow.h"
 #include "game/procedures/procedure_data.h"
 #include "game/progress/user_data_component.h"
 #include "game/ui/ui_extension.h"
@@ -42,9 +39,11 @@ void MenuProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   menuUIForm.Reset();
   menuViewId = -1;
   levelEntityId = 0;
+  menuRecovery_.Opened();
+  levelRecovery_.Opened();
   if (!GF::Event || !GF::UI || !GF::Entity || !GF::UserData || !GF::DataTable) {
     eng::Log::Error("Menu: the event, UI, entity, user data and data table services are all needed.");
-    LevelFlow::ShowProblem("The game can not show its menu.");
+    menuRecovery_.Failed(nullptr);
     return;
   }
   fw::EventManager& events = *GF::Event;
@@ -56,16 +55,21 @@ void MenuProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   showEntityFailure_ = events.Subscribe<fw::ShowEntityFailureEventArgs>([this](fw::ShowEntityFailureEventArgs& e) {
     if (e.EntityId() != levelEntityId) return;
     eng::Log::Error("Menu: the level could not be shown: {}", e.ErrorMessage());
-    LevelFlow::ShowProblem("The level could not be loaded.");
+    levelRecovery_.Failed([this] {
+      if (IsCurrent()) ShowLevel();
+    });
   });
   openUIFormSuccess_ = events.Subscribe<fw::OpenUIFormSuccessEventArgs>([this](fw::OpenUIFormSuccessEventArgs& e) {
     if (e.SerialId() != menuViewId || !e.UIForm()) return;
     menuUIForm.Reset(e.UIForm()->Logic());
+    menuRecovery_.Opened();
   });
   openUIFormFailure_ = events.Subscribe<fw::OpenUIFormFailureEventArgs>([this](fw::OpenUIFormFailureEventArgs& e) {
     if (e.SerialId() != menuViewId) return;
     eng::Log::Error("Menu: the menu form '{}' could not be opened: {}", e.UIFormAssetName(), e.ErrorMessage());
-    LevelFlow::ShowProblem("The menu could not be opened.");
+    menuRecovery_.Failed([this] {
+      if (IsCurrent()) OpenMenuForm();
+    });
   });
 
   if (GF::Base && GF::Base->IsGamePaused()) GF::Base->ResumeGame();
@@ -74,12 +78,17 @@ void MenuProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
   GF::Entity->HideAllLoadingEntities();
   GF::Entity->HideAllLoadedEntities();
 
-  menuViewId = UIExtension::ShowUIForm(*GF::UI, UIViews::MenuUIForm);
-  if (menuViewId < 0) {
-    eng::Log::Error("Menu: the menu form could not be opened.");
-    LevelFlow::ShowProblem("The menu could not be opened.");
-  }
+  OpenMenuForm();
   ShowLevel();
+}
+
+void MenuProcedure::OpenMenuForm() {
+  menuViewId = UIExtension::ShowUIForm(*GF::UI, UIViews::MenuUIForm);
+  if (menuViewId >= 0) return;
+  eng::Log::Error("Menu: the menu form could not be opened.");
+  menuRecovery_.Failed([this] {
+    if (IsCurrent()) OpenMenuForm();
+  });
 }
 
 void MenuProcedure::ShowLevel() {
@@ -88,7 +97,8 @@ void MenuProcedure::ShowLevel() {
   const LevelTable* row = levels ? levels->GetDataRow(levelId) : nullptr;
   if (!row) {
     eng::Log::Error("LevelTable不存在id:{}", levelId);
-    LevelFlow::ShowProblem("Level " + std::to_string(levelId) + " can not be found.");
+    // The table is as it was read: only other data can hold the row.
+    levelRecovery_.Failed(nullptr);
     return;
   }
   auto parms = NewEntityParms();

@@ -1,13 +1,14 @@
 // The menu phase: the current level stands behind the menu form, and a tap on the open map (not on a
 // button, not under a dialog), or the submit key (a gamepad's A, Enter) while no button has the focus, starts it
-// once all its vehicles are in place. A level id without a table
-// row, a level that can not be shown or a menu form that does not open is logged and told to the player
-// through the tips view; the tap then never starts a game.
+// once all its vehicles are in place. A menu form or a level that does not open is logged and told to
+// the player through the tips view, which offers Retry and then a start over on the packaged data; a
+// level id without a table row offers the start over at once. Until then the tap never starts a game.
 #pragma once
 
 #include "engine/core/ref.h"
 #include "framework/event/event_subscription.h"
 #include "framework/procedure/procedure_base.h"
+#include "game/procedures/form_recovery.h"
 
 namespace fw {
 class UIFormLogic;
@@ -35,13 +36,17 @@ class MenuProcedure : public fw::ProcedureBase {
   void EnterGame();
 
  private:
+  void OpenMenuForm();
   void ShowLevel();
+  bool IsCurrent() const { return procedure && procedure->CurrentState() == this; }
 
   fw::ProcedureOwner* procedure = nullptr;
   int menuViewId = -1;
   int levelEntityId = 0;
   eng::Ref<LevelEntity> lvEntity;
   eng::Ref<fw::UIFormLogic> menuUIForm;
+  FormRecovery menuRecovery_{"The menu could not be opened."};
+  FormRecovery levelRecovery_{"The level could not be loaded."};
   fw::EventSubscription showEntitySuccess_;
   fw::EventSubscription showEntityFailure_;
   fw::EventSubscription openUIFormSuccess_;

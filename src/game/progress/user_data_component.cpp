@@ -20,6 +20,7 @@
 #include "game/core/exit_time.h"
 #include "game/core/gf.h"
 #include "game/data/level_table.h"
+#include "game/data/saturating.h"
 #include "game/data/utility_ext_valuer.h"
 #include "game/progress/user_data_changed_event_args.h"
 
@@ -50,7 +51,13 @@ void UserDataComponent::OnDestroy() {
 }
 
 int UserDataComponent::MONEY() const {
-  return GF::Setting->GetInt(Key(Const::UserData::MONEY), GF::Config->GetInt("DEFAULT_COINS"));
+  const int stored = GF::Setting->GetInt(Key(Const::UserData::MONEY), GF::Config->GetInt("DEFAULT_COINS"));
+  if (stored < 0) {
+    // The setter never stores it: a damaged record (or a negative default coins) is not shown as is.
+    eng::Log::Warning("Stored {} {} is below 0; 0 is used.", Const::UserData::MONEY, stored);
+    return 0;
+  }
+  return stored;
 }
 
 void UserDataComponent::SetMONEY(int value) {
@@ -60,10 +67,20 @@ void UserDataComponent::SetMONEY(int value) {
   FireUserDataChanged(UserDataType::MONEY, old, stored);
 }
 
-int UserDataComponent::GAME_LEVEL() const { return GF::Setting->GetInt(Key(Const::UserData::GAME_LEVEL), 1); }
+void UserDataComponent::AddMONEY(int num) { SetMONEY(Saturating::Add(MONEY(), num)); }
+
+int UserDataComponent::GAME_LEVEL() const {
+  const int stored = GF::Setting->GetInt(Key(Const::UserData::GAME_LEVEL), 1);
+  if (stored < 1) {
+    eng::Log::Warning("Stored {} {} is below 1; 1 is used.", Const::UserData::GAME_LEVEL, stored);
+    return 1;
+  }
+  return stored;
+}
 
 void UserDataComponent::SetGAME_LEVEL(int value) {
   const int old = GAME_LEVEL();
+  value = std::max(1, value);
   if (!Const::RepeatLevel) {
     auto* levels = GF::DataTable->GetDataTable<LevelTable>();
     if (levels && levels->Count() > 0) {
@@ -73,6 +90,8 @@ void UserDataComponent::SetGAME_LEVEL(int value) {
   GF::Setting->SetInt(Key(Const::UserData::GAME_LEVEL), value);
   FireUserDataChanged(UserDataType::GAME_LEVEL, old, value);
 }
+
+void UserDataComponent::AddGAME_LEVEL(int num) { SetGAME_LEVEL(Saturating::Add(GAME_LEVEL(), num)); }
 
 int UserDataComponent::GetCurrentLevelId() const {
   auto* levels = GF::DataTable->GetDataTable<LevelTable>();
@@ -118,6 +137,8 @@ int UserDataComponent::AD2MONEY() const {
   const double product = (static_cast<double>(n) * step + step) * n;
   return UtilityExt::Valuer::RoundToInt(static_cast<float>(base) + static_cast<float>(product) * 0.5f);
 }
+
+int UserDataComponent::GetMultiReward(int coinsNum, int multi) const { return Saturating::Mul(coinsNum, multi); }
 
 void UserDataComponent::FireUserDataChanged(UserDataType type, std::any oldValue, std::any value) {
   auto* e = fw::ReferencePool::Acquire<UserDataChangedEventArgs>();
@@ -205,7 +226,11 @@ void UserDataComponent::CheckAndShowRating(float ratio) {
     return;
   }
   const std::string key(Const::UserData::SHOW_RATING_COUNT);
-  const int shown = GF::Setting->GetInt(key, 0);
+  int shown = GF::Setting->GetInt(key, 0);
+  if (shown < 0) {
+    eng::Log::Warning("Stored {} {} is below 0; 0 is used.", key, shown);
+    shown = 0;
+  }
   if (shown > 3) return;
   float u = 0.0f;
   if (draw) {
@@ -215,7 +240,7 @@ void UserDataComponent::CheckAndShowRating(float ratio) {
     u = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
   }
   if (u > ratio) return;
-  GF::Setting->SetInt(key, shown + 1);
+  GF::Setting->SetInt(key, Saturating::Add(shown, 1));
   showRatingDialog(*GF::UI);
 }
 
@@ -226,6 +251,8 @@ int UserDataComponent::GetIntValue(const std::string& key) {
   return GF::DataNode->GetData<int>(key, 0);
 }
 
-void UserDataComponent::AddIntValue(const std::string& key, int num) { SetIntValue(key, GetIntValue(key) + num); }
+void UserDataComponent::AddIntValue(const std::string& key, int num) {
+  SetIntValue(key, Saturating::Add(GetIntValue(key), num));
+}
 
 }  // namespace game

@@ -25,10 +25,16 @@ class UserDataComponent : public fw::FrameworkComponent {
   void Awake() override;
   void OnDestroy() override;
 
+  // A stored value below 0 (a damaged record) reads as 0, with a warning.
   int MONEY() const;
   void SetMONEY(int value);  // below 0 stores 0
+  // Sales, rewards and costs (a negative `num`): the sum stops at the int bounds, so a balance near
+  // the top stays there instead of wrapping to a negative one that stores as 0.
+  void AddMONEY(int num);
+  // A stored level below 1 reads as 1, with a warning.
   int GAME_LEVEL() const;
-  void SetGAME_LEVEL(int value);
+  void SetGAME_LEVEL(int value);  // below 1 stores 1
+  void AddGAME_LEVEL(int num);    // stops at the int bounds
   int AD2MONEY_LV() const;
   void SetAD2MONEY_LV(int value);  // clamped to 0.."AD2MONEY_LV_MAX"
   // Money of the advert reward at the current advert-reward level: base + step * n * (n + 1) / 2.
@@ -41,7 +47,8 @@ class UserDataComponent : public fw::FrameworkComponent {
 
   void AddCompleteLevel(int lvId, int starNum);
   std::map<std::string, int> GetCompleteLevels() const;
-  int GetMultiReward(int coinsNum, int multi) const { return coinsNum * multi; }
+  // coinsNum x multi, stopping at the int bounds.
+  int GetMultiReward(int coinsNum, int multi) const;
   // Minutes since the last stored exit; 0 when none is stored.
   double GetLastPlayInterval() const;
   bool IsNewDay() const;
@@ -58,7 +65,7 @@ class UserDataComponent : public fw::FrameworkComponent {
   // Integers of the in-memory data node tree; they live only while the game runs.
   void SetIntValue(const std::string& key, int value);
   int GetIntValue(const std::string& key);
-  void AddIntValue(const std::string& key, int num);
+  void AddIntValue(const std::string& key, int num);  // stops at the int bounds
 
   // Kept for the interface: the game has no car collection.
   void AddOwnCar(int) {}

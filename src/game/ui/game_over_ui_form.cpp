@@ -7,17 +7,20 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/field_reader.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/ui_form/ui_manager.h"
 #include "game/core/gf.h"
 #include "game/data/utility_ext_valuer.h"
 #include "game/progress/user_data_component.h"
 #include "game/ui/level_flow_steps.h"
 #include "game/ui/ui_extension.h"
+#include "game/ui/ui_text.h"
 
 namespace game {
 
@@ -31,6 +34,7 @@ void GameOverUIForm::RegisterComponent(eng::ComponentRegistry& registry) {
     });
     f.ComponentRef<eng::Text>("rewardNumText", [&c](eng::Text* t) { c.rewardNumText.Reset(t); });
     f.NodeRef("diamondNode", [&c](eng::Node* n) { c.diamondNode.Reset(n); });
+    f.ComponentRef<eng::Text>("retryText", [&c](eng::Text* t) { c.retryText.Reset(t); });
   });
 }
 
@@ -48,6 +52,24 @@ void GameOverUIForm::OnOpen(const std::any& userData) {
   if (eng::RectTransform* bar = TopBar()) bar->GetNode().SetActive(isWin_);
   SetMoneyText(GF::UserData ? GF::UserData->MONEY() : 0);
   if (rewardNumText) rewardNumText->SetText("+" + std::to_string(rewardNum_));
+  ShowRetryLabel();
+}
+
+void GameOverUIForm::ShowRetryLabel() {
+  if (retryText) retryText->SetText(UIText(isWin_ ? "Next level" : "Retry"));
+}
+
+void GameOverUIForm::OnLanguageChanged() {
+  UIFormBase::OnLanguageChanged();
+  ShowRetryLabel();
+}
+
+void GameOverUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+  UIFormBase::OnUpdate(elapseSeconds, realElapseSeconds);
+  // Only while the screen is the top form and its buttons are live: not under a dialog, not mid-fade.
+  if (!GetWorld().GetInput().BackPressed() || !Interactable()) return;
+  fw::UIManager* ui = Manager();
+  if (ui && UIExtension::GetTopUIFormId(*ui) == SerialId()) ClickUIButton("CLAIM");
 }
 
 void GameOverUIForm::OnButtonClick(UIFormBase& sender, const std::string& btId) {
@@ -82,7 +104,7 @@ void GameOverUIForm::ClaimReward(int multi, std::function<void()> onClaimComplet
   const int amount = GF::UserData ? GF::UserData->GetMultiReward(rewardNum_, multi) : rewardNum_ * multi;
   const int before = GF::UserData ? GF::UserData->MONEY() : 0;
   isClaimed_ = true;
-  if (GF::UserData) GF::UserData->SetMONEY(before + amount);
+  if (GF::UserData) GF::UserData->AddMONEY(amount);
   const int after = GF::UserData ? GF::UserData->MONEY() : before + amount;
   const float duration = std::clamp(static_cast<float>(rewardNum_) * 0.01f, 0.5f, 1.0f);
 

@@ -1,7 +1,9 @@
 // The result screen: the win or the loss panel, the money balance and a reward of 10. "CLAIM" adds the
 // reward to the money at once, flies coins from the reward text to the diamond node and counts the
 // shown balance up, then goes on to the next level; "RETRY" goes on without claiming. Every button
-// is dead while the claim runs. Going on asks the running procedure's NextLevelStep.
+// is dead while the claim runs. Going on asks the running procedure's NextLevelStep. The back key acts
+// as "CLAIM" (the screen has no other way back). The second button's label says where it goes: the
+// same level again after a loss ("Retry"), the next one after a win ("Next level").
 #pragma once
 
 #include <functional>
@@ -34,6 +36,8 @@ class GameOverUIForm : public UIFormBase {
   std::vector<eng::Ref<eng::Node>> panels;
   eng::Ref<eng::Text> rewardNumText;
   eng::Ref<eng::Node> diamondNode;
+  // The label of the "RETRY" button.
+  eng::Ref<eng::Text> retryText;
 
   bool IsClaimed() const { return isClaimed_; }
   bool AnimDoing() const { return animDoing_; }
@@ -41,6 +45,8 @@ class GameOverUIForm : public UIFormBase {
   int RewardNum() const { return rewardNum_; }
 
   void OnOpen(const std::any& userData) override;
+  void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+  void OnLanguageChanged() override;
   void OnButtonClick(UIFormBase& sender, const std::string& btId) override;
 
   void SetMoneyText(int money);
@@ -49,6 +55,7 @@ class GameOverUIForm : public UIFormBase {
 
  private:
   static void GoToNextLevel();
+  void ShowRetryLabel();
 
   bool isClaimed_ = false;
   bool animDoing_ = false;

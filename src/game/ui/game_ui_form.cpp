@@ -20,6 +20,8 @@
 #include "game/data/upgrade_table.h"
 #include "game/progress/user_data_changed_event_args.h"
 #include "game/progress/user_data_component.h"
+#include "game/ui/hud_hints.h"
+#include "game/ui/offscreen_markers.h"
 #include "game/ui/ui_extension.h"
 #include "game/ui/ui_text.h"
 #include "game/vehicles/player_entity.h"
@@ -72,9 +74,23 @@ PlayerEntity* GameUIForm::Player() {
   return level ? level->Player() : nullptr;
 }
 
+bool GameUIForm::UpgradeAffordable(const PlayerEntity& player) {
+  const UpgradeTable* next = NextUpgrade(player.PlayerLV());
+  return next && player.StoneWorth() >= next->CostNum();
+}
+
+void GameUIForm::OnInit(const std::any& userData) {
+  UIFormBase::OnInit(userData);
+  hints_.Reset(GetNode().GetComponentInChildren<HudHints>(true));
+  markers_.Reset(GetNode().GetComponentInChildren<OffscreenMarkers>(true));
+}
+
 void GameUIForm::OnOpen(const std::any& userData) {
   Instance = this;
   UIFormBase::OnOpen(userData);
+  if (hints_) hints_->Reset();
+  if (markers_) markers_->ResetText();
+  mayPulse_ = false;
   if (GF::Event) {
     userDataSub_ =
         GF::Event->Subscribe<UserDataChangedEventArgs>([this](UserDataChangedEventArgs& e) { OnUserDataChanged(e); });
@@ -85,6 +101,25 @@ void GameUIForm::OnOpen(const std::any& userData) {
   RefreshUpgradeBtInfo();
   const PlayerEntity* player = Player();
   RefreshUpgradeBtState(player ? player->StoneWorth() : 0);
+}
+
+void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+  UIFormBase::OnUpdate(elapseSeconds, realElapseSeconds);
+  if (hints_) hints_->Tick(elapseSeconds, realElapseSeconds);
+  if (markers_) markers_->Refresh();
+  const bool mayPulse = !hints_ || hints_->UpgradeMayPulse();
+  if (mayPulse != mayPulse_) {
+    mayPulse_ = mayPulse;
+    const PlayerEntity* player = Player();
+    RefreshUpgradeBtState(player ? player->StoneWorth() : 0);
+  }
+}
+
+void GameUIForm::OnLanguageChanged() {
+  UIFormBase::OnLanguageChanged();
+  RefreshUpgradeBtInfo();
+  if (markers_) markers_->ResetText();
+  if (hints_) hints_->Reset();
 }
 
 void GameUIForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -131,7 +166,7 @@ void GameUIForm::RefreshUpgradeBtState(int stoneWorth) {
   const UpgradeTable* next = NextUpgrade(player ? player->PlayerLV() : 0);
   const bool affordable = next && stoneWorth >= next->CostNum();
   if (upgradeBt) upgradeBt->SetInteractable(affordable);
-  SetUpgradeAttention(affordable);
+  SetUpgradeAttention(affordable && mayPulse_);
 }
 
 void GameUIForm::SetUpgradeAttention(bool on) {

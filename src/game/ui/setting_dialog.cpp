@@ -1,5 +1,6 @@
 #include "game/ui/setting_dialog.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/assets/component_registry.h"
@@ -9,9 +10,11 @@
 #include "engine/platform/application.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "framework/components/debugger_component.h"
+#include "framework/localization/localization_manager.h"
 #include "game/ads/ad_component.h"
 #include "game/core/const.h"
 #include "game/core/gf.h"
@@ -20,6 +23,12 @@
 #include "game/ui/ui_extension.h"
 
 namespace game {
+namespace {
+
+constexpr eng::Color kLitColor{0.95f, 0.70f, 0.24f};
+constexpr eng::Color kDimColor{0.23f, 0.25f, 0.33f};
+
+}  // namespace
 
 void SettingDialog::RegisterComponent(eng::ComponentRegistry& registry) {
   registry.Register<SettingDialog>("SettingDialog", [](SettingDialog& c, eng::FieldReader& f) {
@@ -30,6 +39,10 @@ void SettingDialog::RegisterComponent(eng::ComponentRegistry& registry) {
     });
     f.ComponentRef<eng::Text>("versionText", [&c](eng::Text* t) { c.versionText.Reset(t); });
     c.clickInterval = f.Float("clickInterval", c.clickInterval);
+    f.NodeRefList("languageBts", [&c](std::vector<eng::Node*> nodes) {
+      c.languageBts.clear();
+      for (eng::Node* n : nodes) c.languageBts.emplace_back(n ? n->GetComponent<eng::Image>() : nullptr);
+    });
   });
 }
 
@@ -70,6 +83,20 @@ void SettingDialog::OnOpen(const std::any& userData) {
   }
   clickCount_ = 0;
   lastClickTime_ = Now();
+  ShowLanguage();
+}
+
+void SettingDialog::ShowLanguage() {
+  const fw::Language shown = GF::Localization ? GF::Localization->GetLanguage() : fw::Language::English;
+  for (size_t i = 0; i < languageBts.size() && i < std::size(kLanguages); ++i) {
+    if (eng::Image* image = languageBts[i].Get()) image->SetColor(kLanguages[i] == shown ? kLitColor : kDimColor);
+  }
+}
+
+void SettingDialog::OnClickLanguage(fw::Language language) {
+  if (GF::Localization && GF::Localization->GetLanguage() == language) return;
+  languageSwitch_.Apply(language);
+  ShowLanguage();
 }
 
 void SettingDialog::OnButtonClick(UIFormBase& sender, const std::string& btId) {
@@ -79,6 +106,9 @@ void SettingDialog::OnButtonClick(UIFormBase& sender, const std::string& btId) {
   } else if (btId == "HOME") {
     Back2Home();
     if (GF::UI) UIExtension::HideUIForm(*GF::UI, SerialId());
+  }
+  for (size_t i = 0; i < std::size(kLanguageTags); ++i) {
+    if (btId == kLanguageTags[i]) OnClickLanguage(kLanguages[i]);
   }
 }
 

@@ -109,6 +109,7 @@ void UIFormBase::BindTemplateButtons() {
 }
 
 void UIFormBase::InitLocalization() {
+  if (GF::Localization) localizedIn_ = GF::Localization->GetLanguage();
   const std::vector<UIStringKey*> keys = GetNode().GetComponentsInChildren<UIStringKey>(true);
   if (keys.empty()) return;
   if (!GF::Localization) {
@@ -122,6 +123,8 @@ void UIFormBase::InitLocalization() {
   }
 }
 
+void UIFormBase::OnLanguageChanged() { InitLocalization(); }
+
 void UIFormBase::AdaptHoleScreen() {
   eng::RectTransform* bar = topBar_.Get();
   if (!bar) return;
@@ -133,6 +136,7 @@ void UIFormBase::AdaptHoleScreen() {
 
 void UIFormBase::OnOpen(const std::any& userData) {
   fw::UIFormLogic::OnOpen(userData);
+  if (GF::Localization && GF::Localization->GetLanguage() != localizedIn_) OnLanguageChanged();
   const UIParmsPtr* parms = std::any_cast<UIParmsPtr>(&userData);
   uiParms_ = parms ? *parms : nullptr;
   // Forms are opened through UIExtension::ShowUIForm, which supplies these; a bare opening gets the

@@ -21,6 +21,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
+#include "framework/localization/language.h"
 #include "framework/ui_form/ui_form_logic.h"
 #include "game/ui/ui_parms.h"
 
@@ -107,6 +108,10 @@ class UIFormBase : public fw::UIFormLogic {
   virtual void OnButtonClick(UIFormBase& sender, const std::string& btId);
 
   void InitLocalization();
+  // The texts' language has changed: the keyed texts are written again; forms that write texts in
+  // code add theirs. Open forms hear it when the new dictionary has loaded, closed ones at their next
+  // opening.
+  virtual void OnLanguageChanged();
   void AdaptHoleScreen();
   void OpenUIAnim(int style, std::function<void()> onAnimComplete);
   // Closes the form through the manager (after the fade of style 1), then calls the callback.
@@ -127,6 +132,8 @@ class UIFormBase : public fw::UIFormLogic {
   eng::Ref<eng::Selectable> defaultFocus_;
   bool keysSteer_ = false;
   bool focusOnFirstMove_ = false;
+  // The language the keyed texts were last written in.
+  fw::Language localizedIn_ = fw::Language::Unspecified;
 };
 
 }  // namespace game

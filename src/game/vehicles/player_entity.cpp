@@ -114,6 +114,7 @@ void PlayerEntity::OnShow(const std::any& userData) {
 
   aiActive_ = false;
   aiPathIdx_ = 0;
+  aiHpSeen_ = -1;
   sparkEmissionNum_ = -1;
   weaponLv_ = -1;
   playerLV_ = 0;
@@ -166,6 +167,7 @@ void PlayerEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 
 void PlayerEntity::OnHide(bool isShutdown, const std::any& userData) {
   userDataSubscription_.Reset();
+  hitFlash_.Reset();
   EntityBase::OnHide(isShutdown, userData);
 }
 
@@ -214,7 +216,7 @@ void PlayerEntity::SetPlayerLV(int level) {
   const int old = playerLV_;
   playerLV_ = level;
   pLvData_ = row;
-  atkFreq_ = isLocalPlayer_ ? row->Freq() : row->AIFreq();
+  atkFreq_ = isLocalPlayer_ ? row->Freq() : row->AIFreq() * (playerDt_ ? playerDt_->npcFireIntervalScale : 1.0f);
   atkRatio_ = isLocalPlayer_ ? row->Atk() : row->AIAtk();
   if (level != old) SetPlayerSkin(level, old < level);
   if (GF::Event) {

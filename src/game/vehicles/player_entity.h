@@ -24,6 +24,8 @@
 #include "engine/core/ref.h"
 #include "engine/physics/physics_hit.h"
 #include "framework/event/event_subscription.h"
+#include "game/entities/hit_flash.h"
+#include "game/entities/running_pop_text.h"
 #include "game/entities/vehicle.h"
 
 namespace eng {
@@ -129,6 +131,13 @@ class PlayerEntity : public Vehicle {
   virtual void UpdateController();
   void JoystickController();
   void AIController();
+  // Whether an asleep rival wakes in this step: the player has come within the trigger distance, or
+  // it has been hit (its cargo, which only damage takes, is smaller than in the step before).
+  bool AIProvoked(const PlayerData& data, const eng::Vec3& position);
+  // One step along the patrol path: the point reached advances the index and sets no velocity.
+  void AIPatrol(const PlayerData& data, const eng::Vec3& position);
+  // A rival shoots only once awake, and a sleepy one only npcFireDelay seconds after waking.
+  bool AIMayFire() const;
   // The player's vehicle when it is within the spawn point's attack range, else null.
   PlayerEntity* AIGetAttackTarget();
   void MoveStep(const eng::Vec3& dir);
@@ -179,6 +188,8 @@ class PlayerEntity : public Vehicle {
   // destroyByPlayer: an attack (explosion, sound, burst of ore) rather than the level's boundary.
   void OnPlayerDestroyed(bool destroyByPlayer) override;
   void ExplosionDeadFrags();
+  // What a hit looks like: the body flashes and "-N" (the fragments knocked off) rises above it.
+  void ShowHit(int lost);
   // A spin blade's cut (its entity id, the blade's height): it costs the vehicle nothing.
   void CutEnergyPool([[maybe_unused]] int attackerId, [[maybe_unused]] float height) override {}
 
@@ -241,6 +252,8 @@ class PlayerEntity : public Vehicle {
   // Driving state.
   bool aiActive_ = false;
   int aiPathIdx_ = 0;
+  float aiWokeAt_ = 0.0f;  // game time of waking
+  int aiHpSeen_ = -1;      // cargo in the step before; -1 until the first AI step of a show
   eng::Vec3 moveDir_{0.0f};
   float curMoveSpeed_ = 0.0f;
   float moveSpeedScale_ = 1.0f;
@@ -255,11 +268,14 @@ class PlayerEntity : public Vehicle {
   // Rewards of starting fragments, by entity id, until their show completes.
   std::unordered_map<int, int> loadingRewards_;
   float lastCollectTime_ = 0.0f;
+  // The "+$N" that counts a sale's landings over the sell point.
+  RunningPopText salePop_;
 
   // Combat state.
   std::vector<eng::Ref<PlayerEntity>> enemyInSeekList_;
   eng::Ref<PlayerEntity> atkTarget_;
   float lastFireTime_ = 0.0f;
+  HitFlash hitFlash_;
 };
 
 }  // namespace game

@@ -1,14 +1,12 @@
 // The ore cargo: fragments swept up into carriage slots, the stack's layers and
 // worth, selling at a sell point and paying for an upgrade with ore.
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/ref.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -29,10 +27,12 @@
 namespace game {
 namespace {
 
-std::mt19937& Random() {
-  static std::mt19937 random{std::random_device{}()};
-  return random;
-}
+// The running "+$N" of a sale stands this far above the point the ore jumps to.
+constexpr float kSalePopHeight = 2.6f;
+
+// A fragment that leaves the carriage may still be flying into its slot: that flight, in the
+// carriage's local space, would drag it anywhere once it is detached.
+void StopFlight(eng::Node& node) { eng::TweenManager::Of(node.GetWorld()).Kill(&node); }
 
 }  // namespace
 
@@ -201,22 +201,23 @@ void PlayerEntity::SellFrags(int eachSellNum, eng::Node* sellStonePoint) {
       const int reward = RewardOf(id);
       EntityExtension::HideEntitySafe(manager, id);
       RemoveStoneByIndex(idx, reward);
-      if (GF::UserData) GF::UserData->SetMONEY(GF::UserData->MONEY() + reward);
+      if (GF::UserData) GF::UserData->AddMONEY(reward);
       continue;
     }
     eng::Node& node = frag->GetNode();
-    const eng::Vec3 from = node.Position();
     const int reward = frag->RewardCoins();
     manager.DetachEntity(*frag->Entity());
+    StopFlight(node);
+    const eng::Ref<PlayerEntity> self(this);
     eng::TweenManager::Of(GetWorld())
         .Jump(&node, destination, 2.0f, 1, 0.4f + 0.02f * static_cast<float>(i))
         .SetEase(eng::Ease::InCubic)
-        .OnComplete([id, from, reward] {
-          const float d = std::uniform_real_distribution<float>(1.0f, 3.0f)(Random());
-          if (GF::Entity) {
-            EntityExtension::ShowPopText(*GF::Entity, from, from + eng::kUp * d, fmt::format("${0}", reward), d * 0.4f);
+        .OnComplete([self, id, destination, reward] {
+          // One running "+$N" over the point counts the landings, where a text per fragment heaped up.
+          if (PlayerEntity* vehicle = self.Get(); vehicle && GF::Entity) {
+            vehicle->salePop_.Add(*GF::Entity, destination + eng::kUp * kSalePopHeight, reward);
           }
-          if (GF::UserData) GF::UserData->SetMONEY(GF::UserData->MONEY() + reward);
+          if (GF::UserData) GF::UserData->AddMONEY(reward);
           if (GF::Entity) EntityExtension::HideEntitySafe(*GF::Entity, id);
         });
     RemoveStoneByIndex(idx, reward);
@@ -242,6 +243,7 @@ bool PlayerEntity::UpgradeByOre(int costNum, const eng::Vec3& movePoint) {
     if (frag) {
       manager.DetachEntity(*frag->Entity());
       eng::Node& node = frag->GetNode();
+      StopFlight(node);
       node.SetLayerRecursively(uiLayer);
       if (mainCamera && uiCamera) {
         node.SetPosition(uiCamera->ViewportToWorldPoint(mainCamera->WorldToViewportPoint(node.Position())));

@@ -1,14 +1,19 @@
 // Combat: the seek view and its targets, the firing cadence, damage knocking
 // ore off the stack, and the destruction of a vehicle with its burst of fresh
 // ore.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/render/renderer.h"
+#include "engine/tween/tween_manager.h"
 #include "framework/config/config_manager.h"
 #include "framework/data_table/data_table_manager.h"
 #include "framework/entity/entity.h"
@@ -34,6 +39,21 @@ std::mt19937& Random() {
 void Shake(float power) {
   if (CameraFollower* rig = CameraFollower::Instance()) rig->ShakeCamera(power);
 }
+
+// A hit: the body's emission jumps to this warm white and fades back.
+const eng::Color kHitFlashColor{1.0f, 0.92f, 0.85f, 1.0f};
+constexpr float kHitFlashSeconds = 0.35f;
+// "-N" starts this far above the weapon mount (the top of the stack) and rises this far.
+constexpr std::string_view kLossTextPfb = "Effect/LossText";
+constexpr float kLossTextLift = 0.9f;
+constexpr float kLossTextRise = 1.4f;
+constexpr float kLossTextSeconds = 0.6f;
+// The burst leaves in a ring around the vehicle: each fragment its own bearing, climbing at an angle
+// drawn from this range (degrees), at expPowerDeath times a speed factor drawn from the next.
+constexpr float kBurstClimbMin = 45.0f, kBurstClimbMax = 75.0f;
+constexpr float kBurstSpeedMin = 0.6f, kBurstSpeedMax = 1.0f;
+
+float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(Random()); }
 
 }  // namespace
 
@@ -87,7 +107,9 @@ bool PlayerEntity::Damage(int, float atkRatio, bool) {
   if (destroyed_) return false;
   WeaponEntity* weapon = weaponEntity_.Get();
   if (weapon && GF::Entity && GF::Entity->IsValidEntity(weapon->Entity())) weapon->Blink(1.0f);
+  const int before = Hp();
   DropFrag(static_cast<int>(std::ceil(static_cast<float>(fragRowCol.x * fragRowCol.y) * atkRatio)));
+  ShowHit(before - Hp());
   if (Hp() <= 0) {
     OnPlayerDestroyed(true);
     return true;
@@ -125,6 +147,8 @@ void PlayerEntity::DropFrag(int dropCount) {
     }
     const eng::Vec3 p = frag->GetNode().LocalPosition();
     GF::Entity->DetachEntity(*frag->Entity());
+    // It may still be flying into its slot; that flight is in the carriage's space.
+    eng::TweenManager::Of(GetWorld()).Kill(&frag->GetNode());
     frag->ActiveFrag(glm::normalize(eng::Vec3(p.x - centre.x, 1.0f, p.z - centre.z)) * fragExplosionPower);
     RemoveStoneById(id, frag->RewardCoins());
   }
@@ -132,6 +156,21 @@ void PlayerEntity::DropFrag(int dropCount) {
   // Full layers only: a partly filled top layer no longer counts after a hit.
   SetWeaponLv(GetLayerInfo(Hp()).x);
   RefreshWeaponPoint();
+}
+
+void PlayerEntity::ShowHit(int lost) {
+  std::vector<eng::Renderer*> body;
+  if (eng::Node* skins = GetNode().Find("Skins")) {
+    // The drum's glow is the grinding's own; the flash leaves it alone.
+    for (eng::Renderer* r : skins->GetComponentsInChildren<eng::Renderer>()) {
+      if (r != crackerRender_) body.push_back(r);
+    }
+  }
+  hitFlash_.Play(GetWorld(), body, kHitFlashColor, kHitFlashSeconds);
+  if (lost < 1 || !GF::Entity) return;
+  const eng::Vec3 top = (weaponPoint_ ? weaponPoint_->Position() : GetNode().Position()) + eng::kUp * kLossTextLift;
+  EntityExtension::ShowPopText(*GF::Entity, kLossTextPfb, top, top + eng::kUp * kLossTextRise,
+                               fmt::format("-{0}", lost), kLossTextSeconds);
 }
 
 void PlayerEntity::OnPlayerDestroyed(bool destroyByPlayer) {
@@ -182,13 +221,11 @@ void PlayerEntity::ExplosionDeadFrags() {
   const eng::Node& node = GetNode();
   const eng::Vec3 position = node.Position();
   const eng::Vec3 base(position.x + m.x, position.y, position.z + m.z);
-  const eng::Vec3 blast = base - 2.0f * node.Up();
   const float power = expPowerDeath;
-  const StoneFragCallback launch = [blast, power](StoneFragEntity& frag) {
-    const eng::Vec3 away = frag.GetNode().Position() - blast;
-    const float length = glm::length(away);
-    frag.ActiveFrag(length > 1e-6f ? away / length * power : eng::kUp * power);
-  };
+  // Bearings spread evenly round the ring (with a little jitter), so the burst reads as one.
+  const int total = nx * ny * nz;
+  const float step = 6.28318531f / static_cast<float>(std::max(1, total));
+  int index = 0;
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
       for (int k = 0; k < nz; ++k) {
@@ -203,7 +240,13 @@ void PlayerEntity::ExplosionDeadFrags() {
         parms->Set(EntityParmKey::rotation, node.EulerAngles());
         parms->Set(EntityParmKey::localScale, eng::Vec3(s));
         parms->Set(EntityParmKey::StoneData, row);
-        parms->Set(EntityParmKey::OnAfterShowFrag, launch);
+        const float bearing = step * static_cast<float>(index++) + Uniform(-0.5f, 0.5f) * step;
+        const float climb = glm::radians(Uniform(kBurstClimbMin, kBurstClimbMax));
+        const eng::Vec3 out = std::cos(bearing) * right + std::sin(bearing) * forward;
+        const eng::Vec3 velocity =
+            (std::cos(climb) * out + std::sin(climb) * up) * (power * Uniform(kBurstSpeedMin, kBurstSpeedMax));
+        parms->Set(EntityParmKey::OnAfterShowFrag,
+                   StoneFragCallback([velocity](StoneFragEntity& frag) { frag.ActiveFrag(velocity); }));
         EntityExtension::ShowEntity<StoneFragEntity>(*GF::Entity, row->FragPfb(), Const::EntityGroup::Item,
                                                      std::move(parms));
       }

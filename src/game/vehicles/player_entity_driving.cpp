@@ -94,7 +94,7 @@ void PlayerEntity::UpdateController() {
   } else {
     AIController();
   }
-  WeaponController();
+  if (isLocalPlayer_ || AIMayFire()) WeaponController();
 }
 
 void PlayerEntity::JoystickController() {
@@ -103,14 +103,32 @@ void PlayerEntity::JoystickController() {
   MoveStep(moveDir_);
 }
 
+bool PlayerEntity::AIProvoked(const PlayerData& data, const eng::Vec3& position) {
+  const bool hit = aiHpSeen_ >= 0 && Hp() < aiHpSeen_;
+  LevelEntity* level = LevelEntity::Instance();
+  const PlayerEntity* player = level ? level->Player() : nullptr;
+  const bool near = player && glm::distance(player->GetNode().Position(), position) < data.triggerDistance;
+  return hit || near;
+}
+
+bool PlayerEntity::AIMayFire() const {
+  const PlayerData* data = playerDt_.Get();
+  return aiActive_ && data && GetTime().GameTime() - aiWokeAt_ >= data->npcFireDelay;
+}
+
 void PlayerEntity::AIController() {
   PlayerData* data = playerDt_.Get();
   if (!data) return;
   const eng::Vec3 position = GetNode().Position();
   if (!aiActive_) {
-    LevelEntity* level = LevelEntity::Instance();
-    const PlayerEntity* player = level ? level->Player() : nullptr;
-    aiActive_ = player && glm::distance(player->GetNode().Position(), position) < data->triggerDistance;
+    aiActive_ = AIProvoked(*data, position);
+    aiHpSeen_ = Hp();
+    if (aiActive_) {
+      aiWokeAt_ = GetTime().GameTime();
+    } else if (data->npcPatrolAsleep) {
+      // The sleepy rival of a first level dozes along its short loop until provoked.
+      AIPatrol(*data, position);
+    }
     return;
   }
 
@@ -127,13 +145,16 @@ void PlayerEntity::AIController() {
     }
     return;
   }
+  AIPatrol(*data, position);
+}
 
+void PlayerEntity::AIPatrol(const PlayerData& data, const eng::Vec3& position) {
   // A rival without a patrol path waits where it is until the player comes
   // within reach.
-  if (data->movePath.empty()) return;
-  const int count = static_cast<int>(data->movePath.size());
+  if (data.movePath.empty()) return;
+  const int count = static_cast<int>(data.movePath.size());
   if (aiPathIdx_ >= count || aiPathIdx_ < 0) aiPathIdx_ = 0;
-  const eng::Vec3& point = data->movePath[aiPathIdx_];
+  const eng::Vec3& point = data.movePath[aiPathIdx_];
   const eng::Vec3 goal(point.x, position.y, point.z);
   if (glm::distance(position, goal) < 0.5f) {
     aiPathIdx_ = (aiPathIdx_ + 1) % count;

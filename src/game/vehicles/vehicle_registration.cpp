@@ -97,6 +97,9 @@ void ReadPlayerData(PlayerData& c, eng::FieldReader& f) {
   c.triggerDistance = f.Float("triggerDistance", c.triggerDistance);
   c.stopDistance = f.Float("stopDistance", c.stopDistance);
   c.movePath = ReadPoints(f, "movePath");
+  c.npcPatrolAsleep = f.Bool("npcPatrolAsleep", c.npcPatrolAsleep);
+  c.npcFireDelay = f.Float("npcFireDelay", c.npcFireDelay);
+  c.npcFireIntervalScale = f.Float("npcFireIntervalScale", c.npcFireIntervalScale);
 }
 
 void ReadSellPoint(SellPoint& c, eng::FieldReader& f) {

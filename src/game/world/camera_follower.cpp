@@ -1,6 +1,7 @@
 #include "game/world/camera_follower.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -8,6 +9,7 @@
 #include "engine/rig/impulse_source.h"
 #include "engine/rig/virtual_camera.h"
 #include "engine/tween/tween_manager.h"
+#include "framework/config/config_manager.h"
 #include "framework/data_table/data_table_manager.h"
 #include "game/core/gf.h"
 #include "game/data/camera_view_table.h"
@@ -66,15 +68,25 @@ void CameraFollower::SwitchCameraView(const eng::Vec3& offset, bool smooth) {
   // The latest view wins: an earlier switch still under way would pull the offset back.
   offsetTween_.Kill();
   eng::VirtualCamera* body = followerVCamera;
+  const eng::Vec3 framed = offset * FramingScale(offset);
   if (!smooth) {
-    body->SetFollowOffset(offset);
+    body->SetFollowOffset(framed);
     return;
   }
-  const float duration = std::clamp(0.5f * glm::distance(body->FollowOffset(), offset), 0.0f, 1.0f);
+  const float duration = std::clamp(0.5f * glm::distance(body->FollowOffset(), framed), 0.0f, 1.0f);
   offsetTween_ = eng::TweenManager::Of(GetWorld())
                      .To<eng::Vec3>([body] { return body->FollowOffset(); },
-                                    [body](eng::Vec3 v) { body->SetFollowOffset(v); }, offset, duration)
+                                    [body](eng::Vec3 v) { body->SetFollowOffset(v); }, framed, duration)
                      .SetTarget(body);
+}
+
+float CameraFollower::FramingScale(const eng::Vec3& offset) const {
+  const float width = GF::Config ? GF::Config->GetFloat("CameraViewWidth", 0.0f) : 0.0f;
+  if (!(width > 0.0f) || !mainCam_ || mainCam_->Orthographic()) return 1.0f;
+  const float distance = glm::length(offset);
+  const float halfFov = glm::radians(mainCam_->FieldOfView()) * 0.5f;
+  const float seen = 2.0f * distance * std::tan(halfFov) * mainCam_->Aspect();
+  return seen > 1e-4f ? std::max(1.0f, width / seen) : 1.0f;
 }
 
 void CameraFollower::SetViewZoom(float height) {
@@ -85,7 +97,14 @@ void CameraFollower::SetViewZoom(float height) {
 
 void CameraFollower::ShakeCamera(float power) {
   if (!followerVCamera) return;
-  if (auto* impulse = followerVCamera->GetNode().GetComponent<eng::ImpulseSource>()) impulse->GenerateImpulse(power);
+  float strength = power;
+  if (GF::Config) {
+    strength *= GF::Config->GetFloat("CameraShakeScale", 1.0f);
+    // Only a positive cap limits: a destruction should shake hard, not throw the view about.
+    if (const float most = GF::Config->GetFloat("CameraShakeMax", 0.0f); most > 0.0f)
+      strength = std::min(strength, most);
+  }
+  if (auto* impulse = followerVCamera->GetNode().GetComponent<eng::ImpulseSource>()) impulse->GenerateImpulse(strength);
 }
 
 eng::Vec3 CameraFollower::GetTargetPosition() const {

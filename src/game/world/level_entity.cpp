@@ -9,6 +9,7 @@
 #include "framework/entity/entity_events.h"
 #include "framework/entity/entity_manager.h"
 #include "framework/event/event_manager.h"
+#include "game/core/builtin_view_component.h"
 #include "game/core/gf.h"
 #include "game/data/level_table.h"
 #include "game/entities/entity_extension.h"
@@ -73,6 +74,7 @@ void LevelEntity::LoadMap(const LevelTable*) {
   loadTaskList_.clear();
   playersIdList_.clear();
   bladeLoadList_.clear();
+  localPlayerId_ = 0;
   isAllReady_ = false;
   StartRoutine(ClearHeightMap());
   SpawnMapObjects();
@@ -92,6 +94,7 @@ void LevelEntity::SpawnMapObjects() {
   if (spawnPoints.empty()) eng::Log::Warning("Level '{}' has no vehicle spawn point.", GetNode().Name());
   for (PlayerData* spawnPoint : spawnPoints) {
     const int id = SpawnPlayers(*spawnPoint);
+    if (spawnPoint->isLocalPlayer && localPlayerId_ == 0) localPlayerId_ = id;
     loadTaskList_.push_back(id);
     playersIdList_.push_back(id);
   }
@@ -167,6 +170,18 @@ void LevelEntity::OnShowEntitySuccess(fw::ShowEntitySuccessEventArgs& e) {
 void LevelEntity::OnShowEntityFailure(fw::ShowEntityFailureEventArgs& e) {
   Remove(bladeLoadList_, e.EntityId());
   if (!Contains(loadTaskList_, e.EntityId())) return;
+  if (e.EntityId() == localPlayerId_) {
+    // Without the player's vehicle the rivals would fight each other and the last one standing would
+    // hand the player a win.
+    eng::Log::Error("Level '{}': the player's vehicle from template '{}' could not be shown; the level is lost.",
+                    GetNode().Name(), e.EntityAssetName());
+    Remove(playersIdList_, e.EntityId());
+    Remove(loadTaskList_, e.EntityId());
+    isAllReady_ = false;
+    OnGameOver(false);
+    TellPlayer("The level can not start: its vehicle could not be loaded.");
+    return;
+  }
   eng::Log::Error("Level '{}': the vehicle from template '{}' could not be shown; the level goes on without it.",
                   GetNode().Name(), e.EntityAssetName());
   Remove(playersIdList_, e.EntityId());
@@ -175,8 +190,19 @@ void LevelEntity::OnShowEntityFailure(fw::ShowEntityFailureEventArgs& e) {
 
 bool LevelEntity::FinishLoadTask(int id) {
   if (!Remove(loadTaskList_, id)) return false;
-  isAllReady_ = loadTaskList_.empty();
+  // A level that lost its player's vehicle stays unready: there is nothing to start.
+  isAllReady_ = loadTaskList_.empty() && !isGameOver_;
   return true;
+}
+
+void LevelEntity::TellPlayer(const std::string& content) {
+  if (!GF::BuiltinView) {
+    eng::Log::Error("There is no built-in view to tell the player: {}", content);
+    return;
+  }
+  // The splash still covers a level that has not become ready.
+  GF::BuiltinView->HideSplash(0.2f);
+  GF::BuiltinView->ShowTips("Tips", content, "OK", "");
 }
 
 void LevelEntity::OnTriggerEnter(eng::Collider& other) {

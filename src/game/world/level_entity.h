@@ -4,11 +4,14 @@
 // During play it switches the vehicles' steering, counts destroyed vehicles and
 // decides the end once: lost when the local player's vehicle goes, won when no rival is left.
 //
-// Show parameters: "LevelData" (const LevelTable*, needed) and the placement keys. A vehicle whose
-// show fails (a missing template) is logged and dropped, so the level still becomes ready without it.
+// Show parameters: "LevelData" (const LevelTable*, needed) and the placement keys. A rival whose show
+// fails (a missing template) is logged and dropped, so the level still becomes ready without it. A
+// level whose local player's vehicle fails to show can not be played: it is over at once, lost, never
+// becomes ready, and the tips view tells the player why.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -81,6 +84,8 @@ class LevelEntity : public EntityBase {
  private:
   // Removes `id` from the pending shows and recomputes readiness; false when it was not pending.
   bool FinishLoadTask(int id);
+  // Through the tips view of the start scene.
+  void TellPlayer(const std::string& content);
 
   static LevelEntity* instance_;
 
@@ -92,6 +97,7 @@ class LevelEntity : public EntityBase {
   std::vector<int> playersIdList_;
   std::vector<int> loadTaskList_;
   std::vector<int> bladeLoadList_;
+  int localPlayerId_ = 0;  // the entity id of this show's local player's vehicle
   fw::EventSubscription showSuccess_;
   fw::EventSubscription showFailure_;
 };

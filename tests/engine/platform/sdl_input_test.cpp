@@ -159,6 +159,7 @@ TEST_F(Translator, FirstFingerIsThePrimaryPointerAndOthersAreIgnored) {
   Feed(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
   ExpectAt(input.PointerPosition(), {50.0f, 100.0f});
 
+  input.BeginFrame();
   Feed(Finger(SDL_FINGERMOTION, 7, 0.25f, 0.75f));
   ExpectAt(input.PointerPosition(), {25.0f, 50.0f});
 
@@ -173,6 +174,32 @@ TEST_F(Translator, FirstFingerIsThePrimaryPointerAndOthersAreIgnored) {
   Feed(Finger(SDL_FINGERDOWN, 8, 1.0f, 0.0f));
   EXPECT_TRUE(input.PointerDown());
   ExpectAt(input.PointerPosition(), {100.0f, 200.0f});
+}
+
+// The button's release went somewhere else (off the window, a lost event): the next press is a
+// press all the same, after the input has let the old one go.
+TEST_F(Translator, APressWithoutTheLastReleaseIsANewPress) {
+  Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
+  input.BeginFrame();
+  Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 60, 70));
+  EXPECT_TRUE(input.PointerUp());
+  input.BeginFrame();
+  EXPECT_TRUE(input.PointerDown());
+  ExpectAt(input.PointerPosition(), {60.5f, 129.5f});
+
+  Feed(Finger(SDL_FINGERUP, 1, 0.5f, 0.5f));  // nothing of a finger's
+  input.BeginFrame();
+  Feed(MouseButton(SDL_MOUSEBUTTONUP, 60, 70));
+  EXPECT_TRUE(input.PointerUp());
+  // The same finger down twice, likewise.
+  input.BeginFrame();
+  Feed(Finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f));
+  input.BeginFrame();
+  Feed(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+  EXPECT_TRUE(input.PointerUp());
+  input.BeginFrame();
+  EXPECT_TRUE(input.PointerDown());
+  ExpectAt(input.PointerPosition(), {50.0f, 100.0f});
 }
 
 TEST_F(Translator, MouseAndFingerDoNotTakeEachOthersPointer) {
@@ -232,6 +259,7 @@ TEST_F(Translator, LosingFocusLetsGoOfKeysSticksAndPointer) {
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   Feed(focus);
   EXPECT_EQ(input.KeyAxes(), Vec2(0));
+  input.BeginFrame();  // the release follows the press's frame
   EXPECT_FALSE(input.PointerHeld());
   // The key-up that never came does not matter, and the mouse can press again.
   input.BeginFrame();

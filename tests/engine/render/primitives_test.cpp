@@ -83,7 +83,6 @@ TEST(Primitives, AreSharedPerKindAndParametersWithinOneWorld) {
   EXPECT_NE(meshes.Sphere(0.5f, 8, 6), meshes.Sphere(0.5f, 9, 6));
   for (const char* name : {"box", "rounded_box", "sphere", "capsule", "cylinder", "cone", "plane", "quad"}) {
     EXPECT_NE(meshes.ByName(name), nullptr) << name;
-    EXPECT_NE(eng::Primitives::ByName(name), nullptr) << name;
   }
   // Another world's meshes, and Primitives' own, are new meshes.
   eng::PrimitiveMeshes other;

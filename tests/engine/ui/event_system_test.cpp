@@ -62,11 +62,13 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOverTheSameButton) {
   Frame(world, [](eng::Input& in) { in.PointerPressed(kCorner); });
   Frame(world, [](eng::Input& in) { in.PointerReleased(kCentre); });
   EXPECT_EQ(clicks, 1);
-  // Press and release within one frame still clicks once.
+  // Press and release within one frame still click once: the release in the next frame.
   Frame(world, [](eng::Input& in) {
     in.PointerPressed(kCentre);
     in.PointerReleased(kCentre);
   });
+  EXPECT_EQ(clicks, 1);
+  Frame(world);
   EXPECT_EQ(clicks, 2);
 }
 

@@ -105,6 +105,53 @@ TEST_F(JoystickTest, PressOnOtherUiDoesNotMoveTheStick) {
   EXPECT_EQ(stick->Direction(), Vec2(0.0f));
 }
 
+// A press whose first drag comes in its own frame: the UI judges it where it went down.
+TEST_F(JoystickTest, APressOnAButtonDraggedOffInItsFrameStaysTheButtons) {
+  auto* rt = ui_test::MakeRect(canvas->GetNode(), "Upgrade", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  rt->GetNode().AddComponent<eng::Image>();
+  rt->GetNode().AddComponent<eng::Button>();
+  Frame(world, [](eng::Input& in) {
+    in.PointerPressed({270, 480});
+    in.PointerMoved({270, 300});
+  });
+  Drag({270, 200});
+  EXPECT_FALSE(stick->Pressed());
+  EXPECT_EQ(stick->Direction(), Vec2(0.0f));
+  // And the other way round: a press beside the button dragged onto it at once steers.
+  Release({270, 200});
+  Frame(world, [](eng::Input& in) {
+    in.PointerPressed({270, 300});
+    in.PointerMoved({270, 480});
+  });
+  EXPECT_TRUE(stick->Pressed());
+  Frame(world);
+  EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-3f);
+}
+
+// The stick comes on under a finger that is already down (the level starts while it is held).
+TEST_F(JoystickTest, APressHeldWhenTheStickIsEnabledSteersIt) {
+  stick->SetEnabled(false);
+  Press({300, 300});
+  Drag({310, 300});
+  stick->SetEnabled(true);
+  Drag({320, 300});
+  ASSERT_TRUE(stick->Pressed());
+  EXPECT_NEAR(stick->ScreenPosition().x, 320.0f, 1e-2f);
+  Drag({400, 300});
+  EXPECT_NEAR(stick->Horizontal(), 1.0f, 1e-3f);
+  Release({400, 300});
+  EXPECT_FALSE(stick->Pressed());
+  // A held press that went down on a button stays the button's.
+  auto* rt = ui_test::MakeRect(canvas->GetNode(), "Upgrade", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  rt->GetNode().AddComponent<eng::Image>();
+  rt->GetNode().AddComponent<eng::Button>();
+  stick->SetEnabled(false);
+  Press({270, 480});
+  stick->SetEnabled(true);
+  Drag({270, 200});
+  EXPECT_FALSE(stick->Pressed());
+}
+
 TEST_F(JoystickTest, PressOutsideItsAreaIsIgnored) {
   auto* area = stick->GetNode().GetComponent<eng::RectTransform>();
   area->SetAnchors({0, 0}, {1, 0.5f});  // the lower half only

@@ -96,6 +96,20 @@ TEST_F(BuiltinViews, ReopenedTipsDropTheOldHandlers) {
   EXPECT_EQ(second, 1);
 }
 
+// A retry that fails at once shows its next tips from inside the click: those stay up.
+TEST_F(BuiltinViews, TipsShownByAButtonsCallbackStayShown) {
+  int restarts = 0;
+  views->ShowTips("Tips", "The menu could not be opened.", "Retry", "",
+                  [&] { views->ShowTips("Tips", "Still not", "Restart", "", [&] { ++restarts; }); });
+  Click(yesButton);
+  EXPECT_TRUE(views->tipsDialog->ActiveSelf());
+  EXPECT_EQ(TextAt("DialogBG/Content")->GetText(), "Still not");
+  EXPECT_EQ(yesButton->GetNode().GetComponentInChildren<eng::Text>(true)->GetText(), "Restart");
+  Click(yesButton);
+  EXPECT_EQ(restarts, 1);
+  EXPECT_FALSE(views->tipsDialog->ActiveSelf());
+}
+
 TEST_F(BuiltinViews, TipsWithoutBothButtonsStayHiddenAndSayWhy) {
   // One button left, then none: the dialog could never be closed, so it does not show.
   for (eng::Button* gone : {yesButton, noButton}) {

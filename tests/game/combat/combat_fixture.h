@@ -35,6 +35,7 @@ class CombatTest : public vehicle_test::VehicleTest {
     assets.WriteEntity("TestGun", kGlowingGun);
     assets.WriteEntity("TestBullet", R"({ "name": "Bullet" })");
     assets.WriteEntity("TestHit", R"({ "name": "Hit" })");
+    assets.WriteEntity("Effect/LossText", R"({ "name": "LossText", "components": [ { "type": "TextMesh" } ] })");
     sounds.AddSoundGroup("Sound", 8);
     game::GF::Sound = &sounds;
     soundFailures_ = env.events->manager.Subscribe<fw::PlaySoundFailureEventArgs>(

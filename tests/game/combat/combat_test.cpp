@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "combat_fixture.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/ui/text_mesh.h"
 
 namespace combat_test {
 namespace {
@@ -221,6 +224,67 @@ TEST_F(CombatTest, AVehicleEndsInABurstOfOreWhenHitButSilentlyAtTheBoundary) {
     M().HideAllLoadedEntities();
     Settle();
   }
+}
+
+// A hit must read as one: the body flashes and comes back to its own glow, and "-N" (the fragments
+// knocked off) rises above the stack; a hit that knocks nothing off flashes without a number.
+TEST_F(CombatTest, AHitFlashesTheBodyAndPopsTheOreItKnockedOff) {
+  struct Case {
+    const char* what;
+    float strength;
+    const char* text;  // none: no text
+  };
+  const Case cases[] = {{"a fifth of a layer", 0.2f, "-5"}, {"strength 0", 0.0f, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerEntity* vehicle = VehicleWith(50, false, {0, 0, 0});
+    ASSERT_NE(vehicle, nullptr);
+    eng::Material* body = vehicle->GetNode().Find("Skins/Skin_A/Body")->GetComponent<eng::Renderer>()->GetMaterial(0);
+    const eng::Color rest = body->GetColor("_EmissionColor");
+    ASSERT_LT(rest.r, 0.2f);
+
+    vehicle->Damage(1, c.strength, true);
+    Step();
+    EXPECT_GT(body->GetColor("_EmissionColor").r, 0.7f) << "the flash";
+    const std::string lossText = game::UtilityExt::Path::GetEntityPath("Effect/LossText");
+    std::vector<fw::Entity*> texts = M().GetEntities(lossText);
+    if (c.text) {
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0]->GetNode().GetComponent<eng::TextMesh>()->GetText(), c.text);
+      RunFor(0.3f);
+      EXPECT_GT(texts[0]->GetNode().Position().y, vehicle->GetAimNode()->Position().y + 0.5f) << "above the stack";
+    } else {
+      EXPECT_TRUE(texts.empty());
+    }
+    RunFor(1.0f);
+    const eng::Color after = body->GetColor("_EmissionColor");
+    EXPECT_NEAR(after.r, rest.r, 1e-4f);
+    EXPECT_NEAR(after.b, rest.b, 1e-4f) << "back to its own glow, not to black";
+    M().HideAllLoadedEntities();
+    Settle();
+  }
+}
+
+// The burst of a destroyed vehicle leaves as a ring around it, not as a column that falls back in
+// the shape of the grid it was made in: every piece is thrown outward as well as up, and every
+// bearing round the vehicle gets its share of the ore.
+TEST_F(CombatTest, ABurstOfOreLeavesInARingAroundTheVehicle) {
+  PlayerEntity* vehicle = VehicleWith(3, false, {3.0f, 0.0f, -2.0f}, 40.0f);
+  ASSERT_NE(vehicle, nullptr);
+  vehicle->OnPlayerDestroyed(true);
+  Settle();
+  const std::vector<StoneFragEntity*> burst = Shown<StoneFragEntity>();
+  ASSERT_EQ(burst.size(), 128u);
+  int sectors[8] = {};
+  for (StoneFragEntity* frag : burst) {
+    const eng::Vec3 v = frag->rbody->Velocity();
+    const float outward = glm::length(eng::Vec2(v.x, v.z));
+    EXPECT_GT(v.y, 1.0f) << "thrown upward";
+    EXPECT_GT(outward, 0.25f * glm::length(v)) << "and outward";
+    const float bearing = std::atan2(v.z, v.x) + 3.14159265f;
+    sectors[std::min(7, static_cast<int>(bearing / (6.2831853f / 8.0f)))]++;
+  }
+  for (int n : sectors) EXPECT_GE(n, 10) << "each eighth of the ring holds its share of 128";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
 #include "game/entities/particle_entity.h"
 #include "game/entities/sample_entity.h"
 #include "game_entity_fixture.h"
@@ -104,6 +105,36 @@ TEST_F(GameEntityTest, AShowPlacesTheEntityAndItsHideEmptiesTheDictionary) {
   EXPECT_EQ(node.Position(), eng::Vec3(0, 0, 0));
   EXPECT_EQ(node.LocalScale(), eng::Vec3(2, 2, 2));
   EXPECT_FALSE(again->Has(kCustom));
+  // Layers are the exception: a show without "layer" starts on the asset's own, wherever an earlier
+  // show put them (a piece of ore sent to the interface's layer must come back where it can be seen).
+  EXPECT_EQ(node.Layer(), 0);
+  EXPECT_EQ(node.Find("Lid")->Layer(), 0);
+}
+
+TEST_F(GameEntityTest, AHideStopsTheAnimationsOnTheEntitysNodes) {
+  const int id = Show<game::SampleEntity>("Crate", Const::EntityGroup::Default, NewEntityParms());
+  eng::Node& node = NodeOf(id);
+  eng::Node* lid = node.Find("Lid");
+  eng::TweenManager& tweens = eng::TweenManager::Of(node.GetWorld());
+  tweens.Move(&node, eng::Vec3(0, 10, 0), 1.0f);
+  tweens.LocalMove(lid, eng::Vec3(0, 5, 0), 1.0f);
+  env.RunFor(0.2f);
+  ASSERT_TRUE(tweens.IsTweening(&node));
+
+  EntityExtension::HideEntitySafe(M(), id);
+  EXPECT_FALSE(tweens.IsTweening(&node));
+  EXPECT_FALSE(tweens.IsTweening(lid));
+  env.Frames(1);
+
+  // The pooled instance shown again stays where its new show puts it.
+  EntityParmsPtr again = NewEntityParms();
+  again->Set(game::EntityParmKey::position, eng::Vec3(4, 0, 0));
+  const int second = Show<game::SampleEntity>("Crate", Const::EntityGroup::Default, again);
+  ASSERT_EQ(&NodeOf(second), &node);
+  const eng::Vec3 lidAt = lid->LocalPosition();
+  env.RunFor(1.0f);
+  EXPECT_EQ(node.Position(), eng::Vec3(4, 0, 0));
+  EXPECT_EQ(lid->LocalPosition(), lidAt);
 }
 
 TEST_F(GameEntityTest, OnShowCallbacksRunOnlyForTheKindTheLogicTakes) {

@@ -17,6 +17,10 @@
 #include "game/core/gf.h"
 #include "game/ui/ui_extension.h"
 
+namespace game {
+class PlayerEntity;
+}
+
 namespace forms_test {
 
 std::string AssetsRoot();
@@ -28,6 +32,11 @@ class FormsFixture : public ::testing::Test {
 
   // Builds the start scene at this screen size and runs it to the menu; false when it does not get there.
   bool StartGame(int width = 540, int height = 960);
+  // StartGame, then level `id` shown and its vehicles loaded; the player's vehicle, or null.
+  game::PlayerEntity* StartLevel(int id = 1);
+  // With a level shown: starts it and holds the stick forward for a few frames, then lets go; false
+  // when the player's vehicle did not take the stick.
+  bool DriveAWhile();
   // Replaces the texts with those of one dictionary file ("English", "ChineseSimplified", ...); forms
   // built afterwards show them.
   bool UseDictionary(const std::string& language);

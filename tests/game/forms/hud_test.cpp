@@ -30,26 +30,6 @@ using game::UIViews;
 
 class Hud : public forms_test::FormsFixture {
  protected:
-  // The game with level 1 shown and its vehicles loaded; the player's vehicle, or null.
-  game::PlayerEntity* StartLevel() {
-    if (!StartGame()) return nullptr;
-    const auto* levels = GF::DataTable->GetDataTable<game::LevelTable>();
-    const game::LevelTable* row = levels ? levels->GetDataRow(1) : nullptr;
-    if (!row || !GF::Entity) return nullptr;
-    auto parms = game::NewEntityParms();
-    parms->Set(game::EntityParmKey::position, eng::Vec3(0.0f));
-    parms->Set(game::EntityParmKey::rotation, eng::Vec3(0.0f));
-    parms->Set(game::EntityParmKey::localScale, eng::Vec3(1.0f));
-    parms->Set(game::EntityParmKey::LevelData, row);
-    game::EntityExtension::ShowEntity<game::LevelEntity>(*GF::Entity, row->EnvPfbName(),
-                                                         game::Const::EntityGroup::Level, parms);
-    const bool ready = testing_support::PumpUntil([&] {
-      Frame();
-      game::LevelEntity* level = game::LevelEntity::Instance();
-      return level && level->IsAllReady() && level->Player();
-    });
-    return ready ? game::LevelEntity::Instance()->Player() : nullptr;
-  }
   static int MaxVehicleLevel() { return GF::DataTable->GetDataTable<game::UpgradeTable>()->MaxIdDataRow()->Id(); }
   static int CostOf(int level) {
     return GF::DataTable->GetDataTable<game::UpgradeTable>()->GetDataRow(level)->CostNum();
@@ -71,6 +51,8 @@ TEST_F(Hud, UpgradeButtonFollowsTheOreAgainstTheNextCostAndReadsMaxAtTheLastLeve
   ASSERT_NE(player, nullptr) << Complaints();
   auto* hud = Show<game::GameUIForm>(UIViews::GameUIForm);
   ASSERT_NE(hud, nullptr) << Complaints();
+  // The button calls for a press only once the player has driven.
+  ASSERT_TRUE(DriveAWhile()) << Complaints();
   const int max = MaxVehicleLevel();
   ASSERT_GE(max, 2);
 

@@ -8,6 +8,7 @@
 #include "game/progress/user_data_component.h"
 #include "game/ui/game_over_ui_form.h"
 #include "game/ui/menu_ui_form.h"
+#include "game/ui/setting_dialog.h"
 #include "game/ui/ui_form_base.h"
 
 namespace {
@@ -42,6 +43,7 @@ TEST_F(MenuAndGameOver, MenuShowsMoneyAndLevelsAndFollowsTheirChanges) {
 struct ResultCase {
   bool isWin;
   const char* name;
+  const char* secondButton;  // the label of the button that goes on without the reward
 };
 
 class ResultPanels : public FormsFixture, public ::testing::WithParamInterface<ResultCase> {};
@@ -57,9 +59,13 @@ TEST_P(ResultPanels, ShowOnlyThePanelOfTheResultAndTheTopBarOnAWin) {
   EXPECT_EQ(over->panels[1]->ActiveSelf(), GetParam().isWin) << "win panel";
   ASSERT_NE(over->TopBar(), nullptr);
   EXPECT_EQ(over->TopBar()->GetNode().ActiveSelf(), GetParam().isWin);
+  // After a win it leads to the next level, after a loss to the same one again.
+  ASSERT_NE(over->retryText, nullptr);
+  EXPECT_EQ(over->retryText->GetText(), GetParam().secondButton);
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, ResultPanels, ::testing::Values(ResultCase{false, "Lost"}, ResultCase{true, "Won"}),
+INSTANTIATE_TEST_SUITE_P(Results, ResultPanels,
+                         ::testing::Values(ResultCase{false, "Lost", "Retry"}, ResultCase{true, "Won", "Next level"}),
                          [](const ::testing::TestParamInfo<ResultCase>& p) { return std::string(p.param.name); });
 
 TEST_F(MenuAndGameOver, ClaimCreditsAtOnceWhileTheBalanceCountsUpLater) {
@@ -82,6 +88,32 @@ TEST_F(MenuAndGameOver, ClaimCreditsAtOnceWhileTheBalanceCountsUpLater) {
   EXPECT_EQ(GF::UserData->MONEY(), 110) << "buttons are dead while the claim runs";
   Run(1.0f);
   EXPECT_EQ(over->moneyText->GetText(), "110");
+}
+
+TEST_F(MenuAndGameOver, BackKeyClaimsOnceTheScreenIsLiveAndNeverUnderADialog) {
+  ASSERT_TRUE(StartGame()) << Complaints();
+  GF::UserData->SetMONEY(100);
+  auto parms = game::NewUIParms();
+  parms->Set(game::UIParmKey::IsWin, false);
+  auto* over = Show<game::GameOverUIForm>(game::UIViews::GameOverUIForm, parms);
+  ASSERT_NE(over, nullptr) << Complaints();
+  BackFrame();
+  EXPECT_FALSE(over->IsClaimed()) << "still fading in: its buttons are not live yet";
+  Run(0.5f);
+
+  auto* settings = Show<game::SettingDialog>(game::UIViews::SettingDialog);
+  ASSERT_NE(settings, nullptr);
+  Run(0.5f);
+  BackFrame();
+  EXPECT_FALSE(over->IsClaimed()) << "the back key closed the dialog on top, nothing else";
+  Run(0.5f);
+  ASSERT_EQ(game::UIExtension::GetTopUIFormId(*GF::UI), over->SerialId());
+
+  BackFrame();
+  EXPECT_TRUE(over->IsClaimed());
+  EXPECT_EQ(GF::UserData->MONEY(), 110);
+  BackFrame();
+  EXPECT_EQ(GF::UserData->MONEY(), 110) << "claimed once";
 }
 
 TEST_F(MenuAndGameOver, RewardReadsPlusTenOnEveryOpeningAndIsClaimedOncePerOpening) {

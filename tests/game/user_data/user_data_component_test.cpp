@@ -117,7 +117,7 @@ TEST_F(UserData, AdvertRewardGrowsByTheStepEachLevel) {
 }
 
 TEST_F(UserData, LevelsRepeatOnceTheTableIsExhausted) {
-  const std::pair<int, int> cases[] = {{1, 1}, {20, 20}, {21, 1}, {40, 20}, {0, 20}};
+  const std::pair<int, int> cases[] = {{1, 1}, {20, 20}, {21, 1}, {40, 20}};
   for (auto [gameLevel, row] : cases) {
     component_->SetGAME_LEVEL(gameLevel);
     EXPECT_EQ(component_->GetCurrentLevelId(), row) << "game level " << gameLevel;
@@ -145,11 +145,106 @@ TEST_F(UserData, ATableWithoutPositiveIdsNamesOneOfItsOwnRows) {
 }
 
 TEST_F(UserData, StoredLevelsAtTheIntLimitsStillNameARow) {
-  const std::pair<int, int> cases[] = {{std::numeric_limits<int>::min(), 12}, {std::numeric_limits<int>::max(), 7}};
+  // A level below 1 is never stored by the setter and reads as level 1.
+  const std::pair<int, int> cases[] = {{std::numeric_limits<int>::min(), 1}, {std::numeric_limits<int>::max(), 7}};
   for (auto [gameLevel, row] : cases) {
     settings_->SetInt("UserData.GAME_LEVEL", gameLevel);
     EXPECT_EQ(component_->GetCurrentLevelId(), row) << "game level " << gameLevel;
   }
+}
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+// Sales and rewards near the top of the range stop at the largest balance; costs stop at 0. Before,
+// the sum wrapped negative and the "never below 0" rule stored 0: the whole balance was lost.
+TEST_F(UserData, MoneyAddsAndSubtractsWithSaturation) {
+  struct Case {
+    int stored;
+    int num;
+    int money;
+  };
+  const Case cases[] = {
+      {kMax - 1, 5, kMax}, {kMax, kMax, kMax}, {kMax, 1, kMax}, {kMax - 10, 10, kMax}, {100, -30, 70},
+      {10, -30, 0},        {0, kMin, 0},       {kMax, kMin, 0}, {5, -kMax, 0},         {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    settings_->SetInt("UserData.MONEY", c.stored);
+    changes_.clear();
+    component_->AddMONEY(c.num);
+    EXPECT_EQ(component_->MONEY(), c.money) << c.stored << " + " << c.num;
+    events_.Update();
+    ASSERT_EQ(changes_.size(), 1u);
+    EXPECT_EQ(changes_[0].type, UserDataType::MONEY);
+    EXPECT_EQ(changes_[0].oldValue, c.stored);
+    EXPECT_EQ(changes_[0].value, c.money);
+  }
+}
+
+TEST_F(UserData, CountersAndRewardsStopAtTheIntBounds) {
+  struct Case {
+    const char* what;
+    int got;
+    int expected;
+  };
+  settings_->SetInt("UserData.GAME_LEVEL", kMax);
+  component_->AddGAME_LEVEL(1);
+  const int levelAtTop = component_->GAME_LEVEL();
+  settings_->SetInt("UserData.GAME_LEVEL", kMax - 1);
+  component_->AddGAME_LEVEL(1);
+  const int levelBelowTop = component_->GAME_LEVEL();
+  settings_->SetInt("UserData.GAME_LEVEL", 3);
+  component_->AddGAME_LEVEL(kMin);
+  const int levelDown = component_->GAME_LEVEL();
+  component_->SetGAME_LEVEL(0);
+  const int storedZero = settings_->GetInt("UserData.GAME_LEVEL", 99);
+  component_->SetIntValue("Stats.Kills", kMax - 2);
+  component_->AddIntValue("Stats.Kills", 5);
+  const int killsUp = component_->GetIntValue("Stats.Kills");
+  component_->SetIntValue("Stats.Kills", kMin + 2);
+  component_->AddIntValue("Stats.Kills", -5);
+  const int killsDown = component_->GetIntValue("Stats.Kills");
+  const Case cases[] = {
+      {"level INT_MAX + 1", levelAtTop, kMax},
+      {"level INT_MAX - 1 + 1", levelBelowTop, kMax},
+      {"level 3 + INT_MIN", levelDown, 1},
+      {"level set to 0 stores", storedZero, 1},
+      {"data node INT_MAX - 2 + 5", killsUp, kMax},
+      {"data node INT_MIN + 2 - 5", killsDown, kMin},
+      {"reward 150 x 3", component_->GetMultiReward(150, 3), 450},
+      {"reward (INT_MAX / 2 + 1) x 2", component_->GetMultiReward(kMax / 2 + 1, 2), kMax},
+      {"reward INT_MAX x 3", component_->GetMultiReward(kMax, 3), kMax},
+      {"reward INT_MIN x 2", component_->GetMultiReward(kMin, 2), kMin},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
+TEST_F(UserData, StoredValuesOutOfRangeReadAsDefaultsWithAWarning) {
+  struct Case {
+    const char* key;
+    int stored;
+    int read;
+  };
+  const Case cases[] = {
+      {"UserData.MONEY", -1, 0},     {"UserData.MONEY", -5, 0},      {"UserData.MONEY", kMin, 0},
+      {"UserData.GAME_LEVEL", 0, 1}, {"UserData.GAME_LEVEL", -3, 1}, {"UserData.GAME_LEVEL", kMin, 1},
+  };
+  for (const Case& c : cases) {
+    settings_->SetInt(c.key, c.stored);
+    eng::LogCapture log;
+    const int read = std::string(c.key) == "UserData.MONEY" ? component_->MONEY() : component_->GAME_LEVEL();
+    EXPECT_EQ(read, c.read) << c.key << " " << c.stored;
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1) << c.key << " " << c.stored;
+  }
+  // A stored negative balance is never the base of a sale: 10 is added to 0.
+  settings_->SetInt("UserData.MONEY", -50);
+  component_->AddMONEY(10);
+  EXPECT_EQ(component_->MONEY(), 10);
+  // The level after level 0 is 2, as after level 1.
+  settings_->SetInt("UserData.GAME_LEVEL", 0);
+  component_->AddGAME_LEVEL(1);
+  EXPECT_EQ(component_->GAME_LEVEL(), 2);
+  EXPECT_EQ(component_->GetCurrentLevelId(), 2);
 }
 
 TEST_F(UserData, DamagedStoredValuesAreLoggedAndReadAsTheirDefaults) {
@@ -321,6 +416,15 @@ TEST_F(UserData, RatingPromptAtMostFourTimesADayAndNeverAfterRating) {
   EXPECT_EQ(shown(), 1);  // only a draw of exactly 0 passes a ratio of 0
   ui.CloseAllLoadingUIForms();
 
+  // A damaged negative count is read as 0: still four prompts a day, not six.
+  settings_->SetInt("UserData.SHOW_RATING_COUNT", -2);
+  for (int call = 1; call <= 7; ++call) {
+    component_->CheckAndShowRating(1.0f);
+    ui.CloseAllLoadingUIForms();
+  }
+  EXPECT_EQ(shown(), 4);
+
+  settings_->SetInt("UserData.SHOW_RATING_COUNT", 1);
   settings_->SetBool("RATED_FIVE", true);
   component_->CheckAndShowRating(1.0f);
   EXPECT_EQ(shown(), 1);

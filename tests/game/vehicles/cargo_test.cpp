@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/text_mesh.h"
 #include "game/data/utility_ext_path.h"
 #include "game/vehicles/sell_point.h"
 #include "game/vehicles/vehicle_fixture.h"
@@ -35,6 +37,12 @@ class Cargo : public VehicleTest {
       ASSERT_NE(frag, nullptr);
       vehicle.CollectFrag(*frag);
     }
+  }
+  StoneFragEntity* FragAt(PlayerEntity& vehicle, int slot) {
+    return game::EntityExtension::LogicAs<StoneFragEntity>(M(), vehicle.StoneFragList()[slot]);
+  }
+  static std::string TextOf(fw::Entity& entity) {
+    return entity.GetNode().GetComponentInChildren<eng::TextMesh>(true)->GetText();
   }
   int CountChanges(game::UserDataType type) const {
     int n = 0;
@@ -104,8 +112,65 @@ TEST_F(Cargo, SellingSevenCreditsEachRewardAsItsFragmentLands) {
     }
   }
   EXPECT_EQ(landed, (std::vector<int>{10, 15, 25, 30, 40, 45, 55}));
-  // A pop text per landed fragment; the shortest lives 0.4 s plus its fade, so none has gone yet.
-  EXPECT_EQ(M().GetEntities(game::UtilityExt::Path::GetEntityPath("Effect/MoneyText")).size(), 7u);
+  // One running figure over the point counts the landings (a text per fragment made a heap).
+  const std::string moneyText = game::UtilityExt::Path::GetEntityPath("Effect/MoneyText");
+  std::vector<fw::Entity*> texts = M().GetEntities(moneyText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(TextOf(*texts[0]), "+$55");
+  const eng::Vec3 over = texts[0]->GetNode().Position() - point->Position();
+  EXPECT_NEAR(over.x, 0.0f, 1e-4f);
+  EXPECT_GT(over.y, 2.0f) << "above the point";
+
+  // Once it has risen and faded, the next sale counts afresh.
+  RunFor(2.0f);
+  EXPECT_TRUE(M().GetEntities(moneyText).empty());
+  Load(*vehicle, {2});
+  RunFor(1.0f);
+  vehicle->SellFrags(10, point);
+  RunFor(0.6f);
+  texts = M().GetEntities(moneyText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(TextOf(*texts[0]), "+$10");
+}
+
+// Ore that leaves the carriage while it still flies into its slot must stop that flight: it is made
+// in the carriage's space and, once the piece is detached, would carry it to the world's origin, or
+// (after a hide) out of the stone that takes the pooled instance next.
+TEST_F(Cargo, OreLeavingTheCarriageMidFlightStopsFlyingToItsSlot) {
+  const eng::Vec3 at(20.0f, 0.0f, 20.0f);
+  struct Case {
+    const char* what;
+    bool hidden;  // hidden (as lost ore vanishes) rather than knocked off as debris
+  };
+  for (const Case& c : {Case{"knocked off", false}, Case{"hidden, then shown again in a stone", true}}) {
+    SCOPED_TRACE(c.what);
+    PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true), at);
+    ASSERT_NE(vehicle, nullptr);
+    Load(*vehicle, {1});
+    StoneFragEntity* frag = FragAt(*vehicle, 0);
+    ASSERT_NE(frag, nullptr);
+    eng::Node& node = frag->GetNode();
+    Step(5);  // halfway to the slot
+    eng::TweenManager& tweens = eng::TweenManager::Of(env.world);
+    ASSERT_TRUE(tweens.IsTweening(&node));
+    if (!c.hidden) {
+      vehicle->DropFrag(1);  // one fragment: it flies off
+      EXPECT_FALSE(tweens.IsTweening(&node));
+      RunFor(0.5f);
+      EXPECT_LT(glm::distance(node.Position(), at), 8.0f) << "debris flies off from the vehicle, 28 m from the origin";
+    } else {
+      game::EntityExtension::HideEntitySafe(M(), frag->Id());
+      EXPECT_FALSE(tweens.IsTweening(&node));
+      Step();
+      const eng::Vec3 stone(-6.0f, 0.5f, 3.0f);
+      StoneFragEntity* reused = ShowFrag(1, stone, false);
+      ASSERT_EQ(reused, frag) << "the pooled instance";
+      RunFor(1.0f);
+      EXPECT_LT(glm::distance(node.Position(), stone), 1e-4f) << "it waits in its new stone";
+    }
+    M().HideAllLoadedEntities();
+    Settle();
+  }
 }
 
 }  // namespace

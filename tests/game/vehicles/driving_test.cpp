@@ -338,6 +338,42 @@ TEST_F(Driving, ARivalWalksItsPathInOrderAndLoops) {
   EXPECT_EQ(reached, (std::vector<int>{0, 1, 2, 0, 1}));
 }
 
+// The sleepy rival of a first level: it walks its loop while asleep, wakes when it is hit (the player
+// still out of its trigger distance), and once awake it lets npcFireDelay pass before its first shot
+// and shoots npcFireIntervalScale times as seldom as its row says.
+TEST_F(Driving, ASleepyRivalPatrolsWakesWhenHitAndHoldsItsFire) {
+  ASSERT_NE(ShowLevel(), nullptr);
+  PlayerEntity* player = ShowVehicle(SpawnPoint(true));
+  ASSERT_NE(player, nullptr);
+  game::PlayerData& data = SpawnPoint(false, 1);
+  data.triggerDistance = 4.0f;
+  data.attackRange = 20.0f;
+  data.stopDistance = 2.0f;
+  data.npcPatrolAsleep = true;
+  data.npcFireDelay = 2.0f;
+  data.npcFireIntervalScale = 2.0f;
+  data.movePath = {eng::Vec3(8.0f, 0.0f, 4.0f), eng::Vec3(8.0f, 0.0f, 0.0f)};
+  PlayerEntity* rival = ShowVehicle(data, eng::Vec3(8.0f, 0.0f, 0.0f));
+  ASSERT_NE(rival, nullptr);
+  EXPECT_FLOAT_EQ(rival->AtkFreq(), 2.0f) << "twice the row's 1 s between shots";
+  rival->SetSteerable(true);
+
+  Step(25);
+  EXPECT_FALSE(rival->AIActive());
+  EXPECT_GT(rival->GetNode().Position().z, 0.5f) << "asleep, it still walks its loop";
+  EXPECT_FLOAT_EQ(rival->LastFireTime(), 0.0f);
+
+  ASSERT_GT(rival->Hp(), 0);
+  rival->Damage(player->Id(), 0.2f, true);
+  Step();
+  ASSERT_TRUE(rival->AIActive()) << "a hit wakes it";
+  const float woke = Now();
+
+  // Awake, it closes in on the player, who is soon in its cone; its first shot waits.
+  RunFor(4.0f);
+  EXPECT_GE(rival->LastFireTime(), woke + data.npcFireDelay - kStep);
+}
+
 // Frames of 0.02 s: each drag step moves the pad a fifth of the way to the clamped drag.
 TEST_F(VehicleTest, TheInputPadEasesTowardsTheDragAndBackToZeroOnRelease) {
   auto* pad = env.world.CreateNode("InputPad")->AddComponent<game::InputPad>();

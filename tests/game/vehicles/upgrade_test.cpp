@@ -1,5 +1,6 @@
 // Paying for the next upgrade level with ore: which fragments are spent, what is left, and what the
 // new level brings; and paying or selling while the starting cargo is still loading.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/layers.h"
@@ -63,6 +64,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, PayWithOre,
                              PayCase{"TheLastFragmentOverpays", {3, 3, 2, 2, 2}, 25, true, 3, 10},
                              PayCase{"BelowTheCost", {3, 2, 2, 2}, 40, false, 0, 35}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The spent ore flies to the button on the interface's layer; its instances go back to the pool and
+// the next stone of that kind takes them again. There they must be ore again: on the fragments' own
+// layer, which the drum and the sweep see, and no longer flying anywhere.
+TEST_F(VehicleTest, OreSpentOnAnUpgradeComesBackFromThePoolAsOreThatCanBeCollected) {
+  PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true));
+  ASSERT_NE(vehicle, nullptr);
+  Carry(*vehicle, {2, 2, 2, 2});
+  std::vector<eng::Node*> spent;
+  for (int id : vehicle->StoneFragList()) spent.push_back(&M().GetEntity(id)->GetNode());
+  const int fragLayer = spent.front()->Layer();
+  ASSERT_EQ(fragLayer, eng::Layers::NameToLayer("Frag"));
+  ASSERT_TRUE(vehicle->UpgradeByOre(40, eng::Vec3(0.0f, 6.0f, 3.0f)));
+  ASSERT_EQ(vehicle->Hp(), 0);
+  RunFor(2.0f);
+
+  std::vector<game::StoneFragEntity*> again;
+  for (int i = 0; i < 4; ++i) {
+    game::StoneFragEntity* frag = ShowFrag(2, eng::Vec3(1.2f, 0.0f, 0.3f * static_cast<float>(i)), true);
+    ASSERT_NE(frag, nullptr);
+    EXPECT_NE(std::find(spent.begin(), spent.end(), &frag->GetNode()), spent.end()) << "a pooled instance";
+    EXPECT_EQ(frag->GetNode().Layer(), fragLayer);
+    again.push_back(frag);
+  }
+  RunFor(1.5f);
+  EXPECT_EQ(vehicle->Hp(), 4) << "the sweep finds them past their cool-down";
+  EXPECT_EQ(vehicle->StoneWorth(), 40);
+}
 
 // The ore taken by a payment comes off the level text and the weapon mount too.
 TEST_F(VehicleTest, PayingOffALayerLowersTheTextAndTheMount) {

@@ -61,6 +61,7 @@ inline const char* kConfig =
     "\tSellInterval\t\t0.1\n\tCollectFragInterval\t\t0.2\n\tCollectFragCountMax\t\t8\n"
     "\tGrindEmissionTrigger\t\t2.0\n\tDropFragRatio\t\t0.5\n";
 
+// Skin_A's "Body" glows faintly of its own, so that a hit's flash can be seen to return to it.
 // The drum's working width comes from the skin's "Brush" sprite: Skin_A's is 0.6 x 1.4 at (0, 0.2, 1.2).
 inline const char* kVehicle = R"({ "name": "Vehicle",
   "components": [
@@ -85,6 +86,8 @@ inline const char* kVehicle = R"({ "name": "Vehicle",
         "children": [
           { "name": "Shovel", "components": [ { "type": "MeshRenderer", "mesh": "box",
               "materials": [ { "emission": "#000000" }, { "emission": "#000000" } ] } ] },
+          { "name": "Body", "components": [ { "type": "MeshRenderer", "mesh": "box",
+              "materials": [ { "emission": "#203040" } ] } ] },
           { "name": "Wheels", "children": [ { "name": "WheelFL" }, { "name": "WheelFR" } ] },
           { "name": "Brush", "position": [0, 0.2, 1.2], "components": [ { "type": "SpriteRenderer", "size": [0.6, 1.4] } ] } ] },
       { "name": "Skin_B", "active": false, "components": [

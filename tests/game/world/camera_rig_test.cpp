@@ -2,10 +2,14 @@
 // zoom, shakes and the main camera's layers; the shadow camera keeps over the target.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/render/camera.h"
 #include "engine/rig/camera_brain.h"
 #include "engine/rig/impulse_source.h"
 #include "engine/rig/virtual_camera.h"
+#include "framework/config/config_manager.h"
 #include "game/world/camera_follower.h"
 #include "game/world/shadow_camera_follower.h"
 #include "world_fixture.h"
@@ -176,6 +180,45 @@ TEST_F(CameraRigTest, AShakeComesFromTheFollowerCamerasImpulseSource) {
     largest = std::max(largest, glm::length(brain->ShakeOffset()));
   }
   EXPECT_GT(largest, 0.0f);
+}
+
+// Every portrait size keeps the configured width of ground in view at the vehicle (on a narrow phone
+// the sell point beside the start stood half off the screen): a screen that shows less moves the
+// camera back along its offset until the width fits; one that shows more keeps the table's offset.
+TEST_F(CameraRigTest, ANarrowScreenMovesTheCameraBackUntilTheViewWidthFits) {
+  struct Case {
+    const char* what;
+    float width;  // "CameraViewWidth"; 0: none
+    eng::Vec2i screen;
+    bool movedBack;
+  };
+  const Case cases[] = {{"the view already wide enough", 2.0f, {540, 960}, false},
+                        {"a 9:16 screen", 11.5f, {540, 960}, true},
+                        {"a narrower phone", 11.5f, {1080, 2340}, true},
+                        {"no width configured", 0.0f, {1080, 2340}, false}};
+  const eng::Vec3 table(0, 8, -8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fw::ConfigManager config{env.events->manager, env.resources->manager};
+    std::string error;
+    ASSERT_TRUE(config.ParseData("\tCameraViewWidth\t\t" + std::to_string(c.width) + "\n", error)) << error;
+    game::GF::Config = &config;
+    W().GetScreen().SetSize(c.screen.x, c.screen.y);
+    CameraFollower* f = MakeFollower();
+    f->SetFollowTarget(W().CreateNode("Vehicle"));
+    const eng::Vec3 offset = followerCam->FollowOffset();
+    ExpectNear(glm::normalize(offset), glm::normalize(table));
+    const float distance = glm::length(offset);
+    const float seen = 2.0f * distance * std::tan(glm::radians(camera->FieldOfView()) * 0.5f) * camera->Aspect();
+    if (c.movedBack) {
+      EXPECT_GT(distance, glm::length(table) + 0.1f);
+      EXPECT_NEAR(seen, c.width, 1e-3f) << "just wide enough";
+    } else {
+      ExpectNear(offset, table);
+    }
+    game::GF::Config = nullptr;
+    W().DestroyImmediate(&f->GetNode());
+  }
 }
 
 }  // namespace

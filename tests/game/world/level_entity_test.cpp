@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/rig/virtual_camera.h"
+#include "framework/entity/entity_events.h"
+#include "framework/event/event_manager.h"
 #include "game/entities/player_data.h"
 #include "game/entities/spin_blade_entity.h"
 #include "game/vehicles/player_entity.h"
@@ -231,14 +233,53 @@ TEST_F(LevelEntityTest, TheOutOfPlayVolumeDestroysARivalHidesALooseFragmentAndIg
   EXPECT_TRUE(results[0]);
 }
 
-TEST_F(LevelEntityTest, AVehicleTemplateThatCannotBeShownIsNamedAndTheLevelIsReadyWithoutIt) {
-  std::filesystem::remove(assets.Root() + "/Prefabs/Entity/Vehicle.prefab");
-  eng::LogCapture log;
-  LevelEntity* level = ShowLevel(1);
-  ASSERT_NE(level, nullptr);
-  EXPECT_TRUE(level->IsAllReady());
-  EXPECT_TRUE(level->PlayersIdList().empty());
-  EXPECT_TRUE(log.Contains("'Assets/MainGame/Prefabs/Entity/Vehicle.prefab' could not be shown", eng::LogLevel::Error));
+// A level that can not show its player's vehicle can not be played: it is lost at once and never
+// becomes ready, whether the rivals show or not. Left to run, the rivals would otherwise shoot each
+// other and the last one standing would win the level for a player who never had a vehicle.
+TEST_F(LevelEntityTest, ALevelWhosePlayerVehicleFailsToShowIsLostAndNeverReady) {
+  struct Case {
+    const char* what;
+    bool rivalsShow;
+  };
+  for (const Case& c :
+       {Case{"no vehicle shows: the template is missing", false}, Case{"only the player's vehicle fails", true}}) {
+    SCOPED_TRACE(c.what);
+    results.clear();
+    if (c.rivalsShow) {
+      assets.WriteEntity("Vehicle", kVehicle);
+    } else {
+      std::filesystem::remove(assets.Root() + "/Prefabs/Entity/Vehicle.prefab");
+    }
+    eng::LogCapture log;
+    LevelEntity* level = ShowLevel(2, 0);
+    ASSERT_NE(level, nullptr);
+    const std::vector<int> ids = level->PlayersIdList();
+    ASSERT_EQ(ids.size(), 3u);
+    if (c.rivalsShow) {
+      // The player's show is cancelled and reported failed, as the manager reports a template it can not read.
+      ASSERT_TRUE(M().IsLoadingEntity(ids[0]));
+      M().HideEntity(ids[0]);
+      auto* failure =
+          fw::ShowEntityFailureEventArgs::Create(ids[0], "PlayerEntity", "Vehicle", "Player", "unreadable", {});
+      game::GF::Event->FireNow(&M(), failure);
+    }
+    Step(5);
+
+    EXPECT_TRUE(level->IsGameOver());
+    EXPECT_FALSE(level->IsAllReady()) << "there is nothing to start";
+    EXPECT_EQ(results, std::vector<bool>{false}) << "lost, once";
+    EXPECT_TRUE(log.Contains("the player's vehicle from template", eng::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("its vehicle could not be loaded", eng::LogLevel::Error))
+        << "the player is told (here: no tips view, so the log names what it would say)";
+    if (c.rivalsShow) {
+      ASSERT_NE(Vehicle(ids[1]), nullptr);
+      ASSERT_NE(Vehicle(ids[2]), nullptr);
+      Vehicle(ids[1])->OnPlayerDestroyed(false);
+      EXPECT_EQ(results, std::vector<bool>{false}) << "the last rival left is no win";
+    }
+    M().HideAllLoadedEntities();
+    Step();
+  }
 }
 
 TEST_F(LevelEntityTest, EachShowClearsTheHeightMapToBlackOnceThenLetsItAccumulate) {

@@ -291,6 +291,9 @@ class Builder {
       data["attackRange"] = R(r.attackRange);
       data["triggerDistance"] = R(r.triggerDistance);
       data["stopDistance"] = R(r.stopDistance);
+      if (r.patrolAsleep) data["npcPatrolAsleep"] = true;
+      if (r.fireDelay > 0.0f) data["npcFireDelay"] = R(r.fireDelay);
+      if (r.fireIntervalScale != 1.0f) data["npcFireIntervalScale"] = R(r.fireIntervalScale);
       // A diamond loop around its start, kept inside the walls.
       const float p = r.patrolRadius;
       json path = json::array();

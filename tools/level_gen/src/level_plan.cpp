@@ -41,13 +41,19 @@ LevelPlan PlanFor(int level, std::uint32_t seed) {
   p.crossLanes = level >= 5;
   switch (level) {
     case 1:
-      // A gentle start: gold only, one sleepy rival on a short loop far from the start.
+      // A gentle start: gold only, one sleepy rival on a short loop far from the start. It dozes along
+      // its loop at a crawl and wakes only when hit or when the player drives up close; awake, it
+      // lets two seconds pass before its first shot and shoots half as often as a rival of its level
+      // elsewhere, so a newcomer who has gathered some ore wins the fight.
       p.stoneKinds = {1};
       p.rivals = {Rival(1, 1, 1)};
-      p.rivals[0].npcMoveSpeedScale = 0.35f;
-      p.rivals[0].triggerDistance = 6.0f;
+      p.rivals[0].npcMoveSpeedScale = 0.3f;
+      p.rivals[0].triggerDistance = 4.0f;
       p.rivals[0].attackRange = 6.0f;
       p.rivals[0].patrolRadius = 3.0f;
+      p.rivals[0].patrolAsleep = true;
+      p.rivals[0].fireDelay = 2.0f;
+      p.rivals[0].fireIntervalScale = 2.0f;
       break;
     case 2:
       p.stoneKinds = {1};

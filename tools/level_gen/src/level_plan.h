@@ -17,6 +17,11 @@ struct RivalPlan {
   float attackRange = 10.0f;      // how near the player must be for a chase
   float stopDistance = 5.0f;
   float patrolRadius = 6.0f;  // half the size of its patrol loop
+  // A sleepy rival patrols while asleep, holds its fire this long once provoked, and fires this many
+  // times as seldom as its upgrade row says.
+  bool patrolAsleep = false;
+  float fireDelay = 0.0f;
+  float fireIntervalScale = 1.0f;
 };
 
 struct LevelPlan {
