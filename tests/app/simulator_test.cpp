@@ -130,7 +130,8 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
   EXPECT_EQ(Count(html, "class=\"series bot-newcomer\""), 6u);
   EXPECT_EQ(Count(html, "class=\"series bot-strong\""), 6u);
   EXPECT_EQ(Count(html, "class=\"series bot-average\""), 0u);
-  for (const char* title : {"Win rate", "Time to win", "Ore collected", "Money earned", "Upgrades bought", "Hits taken"}) {
+  for (const char* title :
+       {"Win rate", "Time to win", "Ore collected", "Money earned", "Upgrades bought", "Hits taken"}) {
     EXPECT_NE(html.find(title), std::string::npos) << title;
   }
   EXPECT_EQ(Count(html, "<tr><td>"), 4u) << "one table row per level and bot";

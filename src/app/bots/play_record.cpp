@@ -115,8 +115,8 @@ void PlayWatcher::WatchRivals(game::LevelEntity& level, int meId) {
   for (auto& [id, rival] : rivals_) {
     if (!rival.alive) continue;
     const game::PlayerEntity* v = VehicleOf(id);
-    const bool listed = std::find(level.PlayersIdList().begin(), level.PlayersIdList().end(), id) !=
-                        level.PlayersIdList().end();
+    const bool listed =
+        std::find(level.PlayersIdList().begin(), level.PlayersIdList().end(), id) != level.PlayersIdList().end();
     if (!v || v->Destroyed() || !listed) {
       // The volley that finished it left no cargo to see drop.
       rival.alive = false;
@@ -157,8 +157,8 @@ void PlayWatcher::WatchFragments(game::LevelEntity& level, const eng::Vec3& here
     if (!waiting_.contains(entity->Id())) continue;
     const eng::Vec3 at = Flat(frag->GetNode().Position());
     const float mine = glm::distance(at, here);
-    const bool nearer = std::all_of(others.begin(), others.end(),
-                                    [&](const eng::Vec3& o) { return glm::distance(at, o) >= mine; });
+    const bool nearer =
+        std::all_of(others.begin(), others.end(), [&](const eng::Vec3& o) { return glm::distance(at, o) >= mine; });
     if (nearer) ++record_.oreGround;
   }
   waiting_ = std::move(waiting);

@@ -33,12 +33,12 @@ struct PlayRecord {
   int oreSpent = 0;       // fragments paid for upgrades
   int startCargo = 0;
   int startUpgradeLevel = 0;
-  int upgrades = 0;       // upgrade levels bought
+  int upgrades = 0;  // upgrade levels bought
   int startMoney = 0;
-  int moneyEarned = 0;    // sales and the result screen's reward
-  float idleSeconds = 0;  // game seconds the vehicle stood still
-  float gameSeconds = 0;  // game seconds of play
-  double wallSeconds = 0; // wall clock of the play
+  int moneyEarned = 0;     // sales and the result screen's reward
+  float idleSeconds = 0;   // game seconds the vehicle stood still
+  float gameSeconds = 0;   // game seconds of play
+  double wallSeconds = 0;  // wall clock of the play
   double loadWallSeconds = 0;
 
   bool Won() const { return outcome == Outcome::Won; }

@@ -40,17 +40,21 @@ const char* kBotColours[] = {"#2a9d8f", "#e9c46a", "#e76f51"};
 std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
   }
   return out;
 }
 
 // One line per bot over the levels, with its points and axes.
 std::string LineChart(const std::string& title, const std::string& unit, const std::vector<LevelSummary>& summary,
-                      float (*value)(const LevelSummary&)) {
+                      float (*value)(const LevelSummary&), float fixedTop) {
   constexpr float kW = 520, kH = 260, kLeft = 50, kRight = 110, kTop = 30, kBottom = 36;
   int first = 1 << 30, last = 0;
   float top = 0.0f;
@@ -60,36 +64,40 @@ std::string LineChart(const std::string& title, const std::string& unit, const s
     top = std::max(top, value(s));
   }
   if (summary.empty()) first = last = 1;
-  top = top > 0.0f ? top * 1.1f : 1.0f;
+  top = fixedTop > 0.0f ? fixedTop : top > 0.0f ? top * 1.1f : 1.0f;
   const float plotW = kW - kLeft - kRight, plotH = kH - kTop - kBottom;
   auto x = [&](int level) {
-    return kLeft + (last > first ? plotW * static_cast<float>(level - first) / static_cast<float>(last - first)
-                                 : plotW * 0.5f);
+    return kLeft +
+           (last > first ? plotW * static_cast<float>(level - first) / static_cast<float>(last - first) : plotW * 0.5f);
   };
   auto y = [&](float v) { return kTop + plotH * (1.0f - v / top); };
   std::string svg = fmt::format(
       "<svg class=\"plot\" xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\">\n"
-      "<text x=\"{2}\" y=\"18\" class=\"title\">{3}</text>\n"
-      "<line x1=\"{2}\" y1=\"{4}\" x2=\"{2}\" y2=\"{5}\" class=\"axis\"/>"
-      "<line x1=\"{2}\" y1=\"{5}\" x2=\"{6}\" y2=\"{5}\" class=\"axis\"/>\n",
+      "<text x=\"{2}\" y=\"18\" class=\"title\" font-size=\"14\" font-weight=\"bold\">{3}</text>\n"
+      "<line x1=\"{2}\" y1=\"{4}\" x2=\"{2}\" y2=\"{5}\" class=\"axis\" stroke=\"#333\"/>"
+      "<line x1=\"{2}\" y1=\"{5}\" x2=\"{6}\" y2=\"{5}\" class=\"axis\" stroke=\"#333\"/>\n",
       kW, kH, kLeft, Escape(title), kTop, kTop + plotH, kLeft + plotW);
   for (int t = 0; t <= 4; ++t) {
     const float v = top * static_cast<float>(t) / 4.0f;
-    svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" class=\"tick\" text-anchor=\"end\">{:.{}f}</text>", kLeft - 4,
-                       y(v) + 4, v, top < 5.0f ? 2 : 0);
-    svg += fmt::format("<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" class=\"grid\"/>\n", kLeft, y(v),
-                       kLeft + plotW, y(v));
+    svg += fmt::format(
+        "<text x=\"{}\" y=\"{:.1f}\" class=\"tick\" font-size=\"11\" fill=\"#444\" text-anchor=\"end\">{:.{}f}</text>",
+        kLeft - 4, y(v) + 4, v, top < 5.0f ? 2 : 0);
+    svg += fmt::format("<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" class=\"grid\" stroke=\"#e4e4e4\"/>\n",
+                       kLeft, y(v), kLeft + plotW, y(v));
   }
   const int step = std::max(1, (last - first) / 10);
   for (int level = first; level <= last; level += step) {
-    svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" class=\"tick\" text-anchor=\"middle\">{}</text>", x(level),
-                       kTop + plotH + 14, level);
+    svg += fmt::format(
+        "<text x=\"{:.1f}\" y=\"{}\" class=\"tick\" font-size=\"11\" fill=\"#444\" text-anchor=\"middle\">{}</text>",
+        x(level), kTop + plotH + 14, level);
   }
-  svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" class=\"tick\" text-anchor=\"middle\">level</text>",
-                     kLeft + plotW * 0.5f, kH - 4);
-  svg += fmt::format("<text x=\"12\" y=\"{:.1f}\" class=\"tick\" transform=\"rotate(-90 12 {:.1f})\" "
-                     "text-anchor=\"middle\">{}</text>\n",
-                     kTop + plotH * 0.5f, kTop + plotH * 0.5f, Escape(unit));
+  svg += fmt::format(
+      "<text x=\"{:.1f}\" y=\"{}\" class=\"tick\" font-size=\"11\" fill=\"#444\" text-anchor=\"middle\">level</text>",
+      kLeft + plotW * 0.5f, kH - 4);
+  svg += fmt::format(
+      "<text x=\"12\" y=\"{:.1f}\" class=\"tick\" font-size=\"11\" fill=\"#444\" transform=\"rotate(-90 12 {:.1f})\" "
+      "text-anchor=\"middle\">{}</text>\n",
+      kTop + plotH * 0.5f, kTop + plotH * 0.5f, Escape(unit));
   int legend = 0;
   for (BotStrength bot : {BotStrength::Newcomer, BotStrength::Average, BotStrength::Strong}) {
     std::string points, dots;
@@ -100,13 +108,14 @@ std::string LineChart(const std::string& title, const std::string& unit, const s
                           kBotColours[static_cast<int>(bot)]);
     }
     if (points.empty()) continue;
-    svg += fmt::format("<polyline class=\"series bot-{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>{}\n",
-                       BotName(bot), kBotColours[static_cast<int>(bot)], points, dots);
+    svg += fmt::format(
+        "<polyline class=\"series bot-{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>{}\n",
+        BotName(bot), kBotColours[static_cast<int>(bot)], points, dots);
     const float ly = kTop + 14.0f * static_cast<float>(legend++);
-    svg += fmt::format("<rect x=\"{}\" y=\"{:.1f}\" width=\"10\" height=\"10\" fill=\"{}\"/>"
-                       "<text x=\"{}\" y=\"{:.1f}\" class=\"tick\">{}</text>\n",
-                       kLeft + plotW + 12, ly, kBotColours[static_cast<int>(bot)], kLeft + plotW + 26, ly + 9,
-                       BotName(bot));
+    svg += fmt::format(
+        "<rect x=\"{}\" y=\"{:.1f}\" width=\"10\" height=\"10\" fill=\"{}\"/>"
+        "<text x=\"{}\" y=\"{:.1f}\" class=\"tick\" font-size=\"11\" fill=\"#444\">{}</text>\n",
+        kLeft + plotW + 12, ly, kBotColours[static_cast<int>(bot)], kLeft + plotW + 26, ly + 9, BotName(bot));
   }
   return svg + "</svg>\n";
 }
@@ -123,10 +132,9 @@ std::string CsvRow(const SimPlay& p) {
   const PlayRecord& r = p.record;
   return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{:.2f},{:.2f},{:.3f},{:.3f}",
                      p.level, BotName(p.bot), p.run, p.seed, PlayRecord::OutcomeName(r.outcome), r.reason,
-                     r.killerLevel, r.killerCargo, r.shotsFired, r.shotsLanded, r.hitsTaken, r.oreGround,
-                     r.orePickedUp, r.oreSold, r.oreLostToHits, r.oreSpent, r.startCargo, r.startUpgradeLevel,
-                     r.upgrades, r.startMoney, r.moneyEarned, r.idleSeconds, r.gameSeconds, r.wallSeconds,
-                     r.loadWallSeconds);
+                     r.killerLevel, r.killerCargo, r.shotsFired, r.shotsLanded, r.hitsTaken, r.oreGround, r.orePickedUp,
+                     r.oreSold, r.oreLostToHits, r.oreSpent, r.startCargo, r.startUpgradeLevel, r.upgrades,
+                     r.startMoney, r.moneyEarned, r.idleSeconds, r.gameSeconds, r.wallSeconds, r.loadWallSeconds);
 }
 
 bool ParseCsvRow(const std::string& line, SimPlay& p) {
@@ -139,9 +147,9 @@ bool ParseCsvRow(const std::string& line, SimPlay& p) {
     p.run = std::stoi(c[2]);
     p.seed = static_cast<unsigned>(std::stoul(c[3]));
     r.reason = c[5];
-    int* ints[] = {&r.killerLevel, &r.killerCargo,   &r.shotsFired, &r.shotsLanded,      &r.hitsTaken,
-                   &r.oreGround,   &r.orePickedUp,   &r.oreSold,    &r.oreLostToHits,    &r.oreSpent,
-                   &r.startCargo,  &r.startUpgradeLevel, &r.upgrades, &r.startMoney, &r.moneyEarned};
+    int* ints[] = {&r.killerLevel, &r.killerCargo,       &r.shotsFired, &r.shotsLanded,   &r.hitsTaken,
+                   &r.oreGround,   &r.orePickedUp,       &r.oreSold,    &r.oreLostToHits, &r.oreSpent,
+                   &r.startCargo,  &r.startUpgradeLevel, &r.upgrades,   &r.startMoney,    &r.moneyEarned};
     for (size_t i = 0; i < std::size(ints); ++i) *ints[i] = std::stoi(c[6 + i]);
     r.idleSeconds = std::stof(c[21]);
     r.gameSeconds = std::stof(c[22]);
@@ -193,10 +201,11 @@ std::vector<LevelSummary> Summarise(const std::vector<SimPlay>& plays) {
 std::string SummaryText(const std::vector<LevelSummary>& summary) {
   std::string out;
   for (const LevelSummary& s : summary) {
-    out += fmt::format("level {:2} {:8}: won {:3}/{:<3} ({:3.0f} %), median win {:5.1f} s, median money {:5.0f}, "
-                       "start money {:5}, {:4.0f}x real time\n",
-                       s.level, BotName(s.bot), s.wins, s.plays, s.winRate * 100.0f, s.medianWinSeconds, s.medianMoney,
-                       s.startMoney, s.speed);
+    out += fmt::format(
+        "level {:2} {:8}: won {:3}/{:<3} ({:3.0f} %), median win {:5.1f} s, median money {:5.0f}, "
+        "start money {:5}, {:4.0f}x real time\n",
+        s.level, BotName(s.bot), s.wins, s.plays, s.winRate * 100.0f, s.medianWinSeconds, s.medianMoney, s.startMoney,
+        s.speed);
   }
   return out;
 }
@@ -207,31 +216,36 @@ std::string HtmlReport(const std::vector<LevelSummary>& summary, const std::stri
       "body{{font-family:sans-serif;margin:20px;background:#fafafa;color:#222}}\n"
       ".plot{{background:#fff;border:1px solid #ddd;margin:6px}}\n.title{{font-size:14px;font-weight:bold}}\n"
       ".tick{{font-size:11px;fill:#444}}\n.axis{{stroke:#333}}\n.grid{{stroke:#eee}}\n"
-      "table{{border-collapse:collapse;font-size:13px}}td,th{{border:1px solid #ccc;padding:3px 8px;text-align:right}}\n"
+      "table{{border-collapse:collapse;font-size:13px}}td,th{{border:1px solid #ccc;padding:3px "
+      "8px;text-align:right}}\n"
       "</style></head><body>\n<h1>{0}</h1>\n<div class=\"plots\">\n",
       Escape(title));
   struct Plot {
     const char* title;
     const char* unit;
     float (*value)(const LevelSummary&);
+    float top;  // 0: from the data
   };
   const Plot plots[] = {
-      {"Win rate", "share of plays won", [](const LevelSummary& s) { return s.winRate; }},
-      {"Time to win (median of won plays)", "game seconds", [](const LevelSummary& s) { return s.medianWinSeconds; }},
-      {"Ore collected (median)", "fragments", [](const LevelSummary& s) { return s.medianOre; }},
-      {"Money earned (median)", "coins", [](const LevelSummary& s) { return s.medianMoney; }},
-      {"Upgrades bought (mean)", "upgrade levels", [](const LevelSummary& s) { return s.meanUpgrades; }},
-      {"Hits taken (mean)", "hits", [](const LevelSummary& s) { return s.meanHitsTaken; }},
+      {"Win rate", "share of plays won", [](const LevelSummary& s) { return s.winRate; }, 1.0f},
+      {"Time to win (median of won plays)", "game seconds", [](const LevelSummary& s) { return s.medianWinSeconds; },
+       0.0f},
+      {"Ore collected (median)", "fragments", [](const LevelSummary& s) { return s.medianOre; }, 0.0f},
+      {"Money earned (median)", "coins", [](const LevelSummary& s) { return s.medianMoney; }, 0.0f},
+      {"Upgrades bought (mean)", "upgrade levels", [](const LevelSummary& s) { return s.meanUpgrades; }, 0.0f},
+      {"Hits taken (mean)", "hits", [](const LevelSummary& s) { return s.meanHitsTaken; }, 0.0f},
   };
-  for (const Plot& p : plots) html += LineChart(p.title, p.unit, summary, p.value);
-  html += "</div>\n<h2>Per level</h2>\n<table class=\"levels\">\n<tr><th>level</th><th>bot</th><th>plays</th>"
-          "<th>won</th><th>win rate</th><th>median time to win (s)</th><th>median ore</th><th>median money</th>"
-          "<th>upgrades</th><th>hits taken</th><th>start money</th><th>x real time</th></tr>\n";
+  for (const Plot& p : plots) html += LineChart(p.title, p.unit, summary, p.value, p.top);
+  html +=
+      "</div>\n<h2>Per level</h2>\n<table class=\"levels\">\n<tr><th>level</th><th>bot</th><th>plays</th>"
+      "<th>won</th><th>win rate</th><th>median time to win (s)</th><th>median ore</th><th>median money</th>"
+      "<th>upgrades</th><th>hits taken</th><th>start money</th><th>x real time</th></tr>\n";
   for (const LevelSummary& s : summary) {
-    html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{:.0f} %</td><td>{:.1f}</td><td>{:.0f}</td>"
-                        "<td>{:.0f}</td><td>{:.2f}</td><td>{:.1f}</td><td>{}</td><td>{:.0f}</td></tr>\n",
-                        s.level, BotName(s.bot), s.plays, s.wins, s.winRate * 100.0f, s.medianWinSeconds, s.medianOre,
-                        s.medianMoney, s.meanUpgrades, s.meanHitsTaken, s.startMoney, s.speed);
+    html += fmt::format(
+        "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{:.0f} %</td><td>{:.1f}</td><td>{:.0f}</td>"
+        "<td>{:.0f}</td><td>{:.2f}</td><td>{:.1f}</td><td>{}</td><td>{:.0f}</td></tr>\n",
+        s.level, BotName(s.bot), s.plays, s.wins, s.winRate * 100.0f, s.medianWinSeconds, s.medianOre, s.medianMoney,
+        s.meanUpgrades, s.meanHitsTaken, s.startMoney, s.speed);
   }
   return html + "</table>\n</body></html>\n";
 }

@@ -18,12 +18,12 @@ struct SimulateOptions {
   int lastLevel = 10;
   int runs = 50;  // plays of each level per bot
   std::vector<BotStrength> bots{BotStrength::Newcomer, BotStrength::Average, BotStrength::Strong};
-  int jobs = 0;            // processes at once; 0: one per processor
-  std::string reportDir;   // empty: "simulation" under the data folder
-  unsigned seed = 1;       // the series: each play's seeds derive from it
-  std::string dataDir;     // the data folder (the report's default home)
-  std::string assetsRoot;  // empty: the source tree's assets
-  std::string binary;      // the program that runs a play (--simulate-play); empty: this one
+  int jobs = 0;                // processes at once; 0: one per processor
+  std::string reportDir;       // empty: "simulation" under the data folder
+  unsigned seed = 1;           // the series: each play's seeds derive from it
+  std::string dataDir;         // the data folder (the report's default home)
+  std::string assetsRoot;      // empty: the source tree's assets
+  std::string binary;          // the program that runs a play (--simulate-play); empty: this one
   float frameSeconds = 0.05f;  // game seconds a frame; physics keeps its fixed step
   float timeLimit = 180.0f;    // game seconds a play may last
 };

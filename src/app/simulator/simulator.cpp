@@ -191,8 +191,8 @@ SimulationResult RunSimulation(const SimulateOptions& options) {
         earned += p.record.moneyEarned;
       }
       if (count == 0) continue;
-      const float playsToWin = wins > 0 ? std::min(kMostPlaysToWin, static_cast<float>(count) / static_cast<float>(wins))
-                                        : kMostPlaysToWin;
+      const float playsToWin =
+          wins > 0 ? std::min(kMostPlaysToWin, static_cast<float>(count) / static_cast<float>(wins)) : kMostPlaysToWin;
       money[bot] += static_cast<int>(earned / count * playsToWin);
     }
     const std::vector<LevelSummary> done = Summarise(plays);
