@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -32,25 +31,11 @@
 #include "game/procedures/menu_procedure.h"
 #include "game/progress/user_data_component.h"
 #include "game/ui/ui_extension.h"
-#include "game/vehicles/player_entity.h"
-#include "game/vehicles/sell_point.h"
-#include "game/world/level_entity.h"
-#include "game/world/stone.h"
 
 namespace app {
 namespace {
 
-// A carriage this full goes to the sell point, and sells down to the second number.
-constexpr size_t kSellLoad = 30;
-constexpr size_t kSoldDownTo = 12;
-// A rival is taken on with this many more fragments (the cargo is the health), and fled from when it
-// has more and is this close.
-constexpr size_t kStrongerBy = 3;
-constexpr float kFleeDistance = 14.0f;
 constexpr float kTapInterval = 0.5f;
-constexpr float kAllInAfter = 120.0f;
-constexpr float kStuckAfter = 1.5f;
-constexpr float kSidestep = 1.2f;
 
 long ResidentKb() {
   std::ifstream in("/proc/self/status");
@@ -141,12 +126,14 @@ void Autopilot::BetweenFrames() {
   const float realDt = game::GF::Instance->GetWorld().GetTime().UnscaledDeltaTime();
   tapCooldown_ = std::max(0.0f, tapCooldown_ - realDt);
   if (framework_ != game::GF::Fsm) {
+    LetGo();
     framework_ = game::GF::Fsm;
     phase_ = Phase::Menu;
     waited_ = 0.0f;
   }
   fw::ProcedureBase* current = game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm);
   if (dynamic_cast<game::MenuProcedure*>(current)) {
+    LetGo();
     if (phase_ == Phase::GameOver) FinishLevel();
     phase_ = Phase::Menu;
     AtMenu(realDt);
@@ -165,10 +152,20 @@ void Autopilot::BetweenFrames() {
       phase_ = Phase::GameOver;
       lastWin_ = over->IsWin();
       waited_ = 0.0f;
-      host_.GetWorld().GetInput().SetKeyAxes(eng::Vec2(0.0f));
+      LetGo();
     }
     AtGameOver(realDt);
   }
+}
+
+void Autopilot::LetGo() {
+  if (!bot_) return;
+  bot_->Stop();
+  bot_.reset();
+  // A drag under way ends with the button's release, or the next tap would start as a drag.
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(host_.Window(), &w, &h);
+  PushMouseButton(host_, eng::Vec2(0.5f * static_cast<float>(w), 0.3f * static_cast<float>(h)), false);
 }
 
 void Autopilot::AtMenu(float realDt) {
@@ -205,107 +202,12 @@ void Autopilot::Playing(float dt, float realDt) {
            ", top form " + std::to_string(top) + ")");
     return;
   }
-  if (tapCooldown_ <= 0.0f && TapTipsButton()) return;
-  TapUpgrade();
-  Steer(dt);
-}
-
-void Autopilot::TapUpgrade() {
-  auto* game = dynamic_cast<game::GameProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm));
-  fw::UIFormLogic* hud = game ? game->GameUI() : nullptr;
-  if (!hud || tapCooldown_ > 0.0f) return;
-  TapTaggedButton(hud->GetNode(), "Upgrade");
-}
-
-void Autopilot::Steer(float dt) {
-  eng::Vec2 axes(0.0f);
-  game::LevelEntity* level = game::LevelEntity::Instance();
-  game::PlayerEntity* me = level ? level->Player() : nullptr;
-  if (me && !me->Destroyed()) {
-    const eng::Vec3 here = Flat(me->GetNode().Position());
-    const size_t load = me->StoneFragList().size();
-
-    game::PlayerEntity* nearestRival = nullptr;
-    float rivalDistance = std::numeric_limits<float>::max();
-    for (int id : level->PlayersIdList()) {
-      game::PlayerEntity* other = VehicleOf(id);
-      if (!other || other == me || other->Destroyed()) continue;
-      const float d = glm::distance(here, Flat(other->GetNode().Position()));
-      if (d < rivalDistance) {
-        rivalDistance = d;
-        nearestRival = other;
-      }
-    }
-    auto nearest = [&here](const auto& nodes) -> const eng::Node* {
-      const eng::Node* best = nullptr;
-      float bestDistance = std::numeric_limits<float>::max();
-      for (const auto* c : nodes) {
-        const float d = glm::distance(here, Flat(c->GetNode().Position()));
-        if (d < bestDistance) {
-          bestDistance = d;
-          best = &c->GetNode();
-        }
-      }
-      return best;
-    };
-    std::vector<game::Stone*> stones;
-    for (game::Stone* s : level->GetNode().GetComponentsInChildren<game::Stone>()) {
-      if (!s->Spawned()) stones.push_back(s);
-    }
-    const std::vector<game::SellPoint*> sellPoints = level->GetNode().GetComponentsInChildren<game::SellPoint>();
-
-    const size_t rivalLoad = nearestRival ? nearestRival->StoneFragList().size() : 0;
-    const bool strong = nearestRival && load >= rivalLoad + kStrongerBy && me->PlayerLV() >= nearestRival->PlayerLV();
-    const bool weak = nearestRival && rivalLoad > load + kStrongerBy && rivalDistance < kFleeDistance;
-    if (load >= kSellLoad) selling_ = true;
-    if (load <= kSoldDownTo || sellPoints.empty()) selling_ = false;
-    // A level that drags on is forced to an end: the rival is taken on whatever the odds.
-    const bool allIn = levelTime_ > kAllInAfter;
-
-    eng::Vec3 goal = here;
-    bool flee = false;
-    if (nearestRival && (strong || allIn || stones.empty())) {
-      goal = Flat(nearestRival->GetNode().Position());
-    } else if (weak) {
-      // Away from the rival, to the stones it is not near.
-      const eng::Vec3 rival = Flat(nearestRival->GetNode().Position());
-      float best = std::numeric_limits<float>::max();
-      for (const game::Stone* stone : stones) {
-        const eng::Vec3 at = Flat(stone->GetNode().Position());
-        const float d = glm::distance(here, at);
-        if (glm::distance(rival, at) > glm::distance(rival, here) + 4.0f && d < best) {
-          best = d;
-          goal = at;
-        }
-      }
-      if (best == std::numeric_limits<float>::max()) {
-        goal = rival;
-        flee = true;
-      }
-    } else if (selling_) {
-      goal = Flat(nearest(sellPoints)->Position());
-    } else if (!stones.empty()) {
-      goal = Flat(nearest(stones)->Position());
-    }
-    eng::Vec3 toGoal = goal - here;
-    if (flee) toGoal = -toGoal;
-    // Held against a wall or a boulder: turn aside for a while.
-    stuckFor_ = glm::distance(here, lastPosition_) < 0.02f && glm::length(toGoal) > 1.0f ? stuckFor_ + dt : 0.0f;
-    lastPosition_ = here;
-    if (stuckFor_ > kStuckAfter) {
-      sidestepLeft_ = kSidestep;
-      stuckFor_ = 0.0f;
-    }
-    if (sidestepLeft_ > 0.0f) {
-      sidestepLeft_ -= dt;
-      toGoal = glm::cross(toGoal, eng::Vec3(0.0f, 1.0f, 0.0f)) - toGoal * 0.3f;
-    }
-    if (glm::length(toGoal) > 0.3f) {
-      const eng::Vec3 dir = glm::normalize(toGoal);
-      axes = {dir.x, dir.z};
-    }
+  if (!bot_) bot_.emplace(host_, BotSkill::Strong(), static_cast<unsigned>(levelsPlayed_ + 1));
+  if (tapCooldown_ <= 0.0f && TapTipsButton()) {
+    bot_->Stop();
+    return;
   }
-  host_.GetWorld().GetInput().SetKeyAxes(axes);
+  bot_->BetweenFrames();
 }
 
 void Autopilot::AtGameOver(float realDt) {
@@ -353,7 +255,7 @@ void Autopilot::ReportSoak() {
 
 void Autopilot::GiveUp(const std::string& why) {
   gaveUp_ = true;
-  host_.GetWorld().GetInput().SetKeyAxes(eng::Vec2(0.0f));
+  LetGo();
   std::fprintf(out_, "autopilot: %s\n", why.c_str());
   std::fflush(out_);
   eng::Log::Error("Autopilot: {}", why);

@@ -1,9 +1,8 @@
 // The launcher's --autopilot: plays the game through the input a person gives, so a run exercises the
-// whole level flow. It taps the open map to start a level, holds the joystick (the keyboard axes it
-// reads) towards stones, towards a sell point once the cargo is large, at a weaker rival or away from a
-// stronger one, taps the HUD's upgrade button when the ore pays for it, taps the game-over form's claim
-// button (or the tips view's button when a phase reports a problem) and goes on to the next level.
-// Taps are mouse clicks handed to the host's event queue, read like the player's.
+// whole level flow. It taps the open map to start a level, plays it as the strong PlayerBot does
+// (drags on the on-screen stick and taps on the HUD's upgrade button: BotSkill::Strong), taps the
+// game-over form's claim button (or the tips view's button when a phase reports a problem) and goes
+// on to the next level. Taps are mouse clicks handed to the host's event queue, read like the player's.
 //
 // After each level it prints "level N: won|lost in T s, money M" (T in game seconds). With `levels`
 // > 0 it quits after that many; a level that can not be started or finished in time ends the run.
@@ -15,9 +14,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/bots/player_bot.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -62,8 +63,8 @@ class Autopilot {
   void AtMenu(float realDt);
   void Playing(float dt, float realDt);
   void AtGameOver(float realDt);
-  void Steer(float dt);
-  void TapUpgrade();
+  // The level's bot lets go of the screen and goes.
+  void LetGo();
   bool TapTipsButton();
   bool TapTaggedButton(eng::Node& root, const std::string& tag);
   bool TapNode(eng::Node& node);
@@ -78,15 +79,12 @@ class Autopilot {
   Phase phase_ = Phase::Menu;
   const void* framework_ = nullptr;  // the procedure machine of the run seen last (a restart makes a new one)
   bool clickHeld_ = false;
-  eng::Vec2 clickAt_{0.0f};   // screen point of the held click
-  float waited_ = 0.0f;       // game seconds in the current phase without progress
-  float levelTime_ = 0.0f;    // game seconds of the level being played
-  float tapCooldown_ = 0.0f;  // real seconds before the next tap of a button
-  bool selling_ = false;
-  eng::Vec3 lastPosition_{0.0f};
-  float stuckFor_ = 0.0f;
-  float sidestepLeft_ = 0.0f;
-  int playedLevel_ = 0;  // the game level being played
+  eng::Vec2 clickAt_{0.0f};       // screen point of the held click
+  float waited_ = 0.0f;           // game seconds in the current phase without progress
+  float levelTime_ = 0.0f;        // game seconds of the level being played
+  float tapCooldown_ = 0.0f;      // real seconds before the next tap of a button
+  std::optional<PlayerBot> bot_;  // while a level is played
+  int playedLevel_ = 0;           // the game level being played
   bool lastWin_ = false;
   std::chrono::steady_clock::time_point lastFrame_{};
   double playingWallSeconds_ = 0.0;  // wall clock of the current level's frames

@@ -3,8 +3,9 @@
 // time, driving at stones, selling when full, upgrading when the ore leaves some over, and fighting
 // the rival face to face; it wins within two minutes of game time in at least nine of ten runs.
 // Every run draws a new seed; ORE_BOT_SEED repeats a series (each run's seed is printed). The game
-// runs headless in a small window on long frames of the virtual clock, so that ten levels take
-// little time; the bot still looks and acts on game time, every 0.3 s or so.
+// runs headless with drawing off (the HUD is still laid out, so its taps land) on long frames of
+// the virtual clock, so that ten levels take little time; the bot still looks and acts on game
+// time, every 0.3 s or so. A won play ground ore, and a play's record adds up.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,12 +44,21 @@ TEST(NewcomerBot, WinsLevelOneNineTimesInTen) {
     options.host.width = 90;
     options.host.height = 160;
     options.host.targetFrameRate = 0;
+    options.host.draw = false;
     options.frameSeconds = 0.05f;
-    options.shadows = false;
     options.timeLimit = 120.0f;
     const app::BotMatchResult result = app::PlayBotMatch(options);
     ASSERT_TRUE(result.started) << "level 1 never started (seed " << options.seed << ")";
     if (result.won) ++wins;
+    const app::PlayRecord& r = result.record;
+    if (result.won) {
+      EXPECT_GT(r.oreGround, 0) << r.Describe();
+      EXPECT_GT(r.shotsLanded, 0) << r.Describe();
+      EXPECT_GT(r.moneyEarned, 0) << "the win's reward was not claimed: " << r.Describe();
+    }
+    // What came in went out or stayed: the stack never holds less than nothing.
+    EXPECT_GE(r.startCargo + r.orePickedUp - r.oreSold - r.oreLostToHits - r.oreSpent, 0) << r.Describe();
+    EXPECT_LE(r.idleSeconds, r.gameSeconds) << r.Describe();
     runs += "  seed " + std::to_string(options.seed) + ": " + result.Describe() + "\n";
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

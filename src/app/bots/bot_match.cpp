@@ -1,36 +1,59 @@
 #include "app/bots/bot_match.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
 
 #include "app/bots/player_bot.h"
 #include "app/game_launcher.h"
+#include "app/player_io.h"
 #include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_host.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "framework/ui_form/ui_form.h"
+#include "framework/ui_form/ui_manager.h"
 #include "game/core/fsm_extension.h"
 #include "game/core/gf.h"
 #include "game/procedures/game_over_procedure.h"
 #include "game/procedures/game_procedure.h"
+#include "game/procedures/menu_procedure.h"
+#include "game/progress/user_data_component.h"
+#include "game/vehicles/player_entity.h"
 #include "game/world/level_entity.h"
 
 namespace app {
+namespace {
 
-std::string BotMatchResult::Describe() const {
-  const char* outcome = !started ? "never started" : won ? "won" : lost ? "lost" : "ran out of time";
-  return fmt::format("{} after {:.1f} s of play, {} upgrade(s), {} (wall clock: {:.1f} s loading, {:.1f} s playing)",
-                     outcome, seconds, upgrades, sold ? "sold ore" : "sold nothing", loadWallSeconds, playWallSeconds);
+double Since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
+
+fw::ProcedureBase* Current() {
+  return game::GF::Fsm ? game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm) : nullptr;
+}
+
+// The result screen's claim button, where a thumb taps it.
+bool ClaimButton(eng::Vec2& screen) {
+  auto* over = dynamic_cast<game::GameOverProcedure*>(Current());
+  fw::UIForm* form = over && game::GF::UI ? game::GF::UI->GetUIForm(over->GameOverViewId()) : nullptr;
+  if (!form) return false;
+  for (eng::Button* button : form->GetNode().GetComponentsInChildren<eng::Button>()) {
+    if (button->GetNode().CompareTag("CLAIM") && button->IsInteractable())
+      return ScreenPointOf(button->GetNode(), screen);
+  }
+  return false;
+}
+
+int Money() { return game::GF::UserData ? game::GF::UserData->MONEY() : 0; }
+
+}  // namespace
 
 BotMatchResult PlayBotMatch(const BotMatchOptions& options) {
   BotMatchResult result;
+  PlayRecord& record = result.record;
   const auto start = std::chrono::steady_clock::now();
-  auto since = [](std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-  };
   eng::AppHost host(options.host);
   if (!host.Start()) {
     eng::Log::Error("Bot match: the host did not start.");
@@ -38,52 +61,83 @@ BotMatchResult PlayBotMatch(const BotMatchOptions& options) {
   }
   GameLaunch launch{options.dataDir, options.mode, options.assetsRoot, 0, ""};
   launch.playLevel.level = options.level;
+  // options.playSeed is handed to the world's random source here once the game has one; until then
+  // a play's draws are the game's own.
   GameLauncher launcher(host, launch);
   if (!launcher.Start()) return result;
   PlayerBot bot(host, options.skill, options.seed);
+  auto frame = [&] {
+    return host.RunFrames(1, options.frameSeconds, [&] {
+      launcher.BetweenFrames();
+      bot.BetweenFrames();
+    }) == 1;
+  };
 
-  auto current = [] { return game::GF::Fsm ? game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm) : nullptr; };
+  bool moneySet = options.startMoney < 0;
   float waited = 0.0f;
-  while (waited < options.loadLimit && !dynamic_cast<game::GameProcedure*>(current())) {
-    if (host.RunFrames(1, options.frameSeconds, [&] { launcher.BetweenFrames(); }) != 1) return result;
+  while (waited < options.loadLimit && !dynamic_cast<game::GameProcedure*>(Current())) {
+    // Once the menu is up, the store and the tables behind the money are loaded.
+    if (!moneySet && game::GF::UserData && dynamic_cast<game::MenuProcedure*>(Current())) {
+      game::GF::UserData->SetMONEY(options.startMoney);
+      moneySet = true;
+    }
+    if (!frame()) return result;
     waited += options.frameSeconds;
   }
-  if (!dynamic_cast<game::GameProcedure*>(current())) return result;
+  if (!dynamic_cast<game::GameProcedure*>(Current())) return result;
   result.started = true;
-  result.loadWallSeconds = since(start);
+  record.startMoney = Money();
+  record.loadWallSeconds = Since(start);
   const auto playStart = std::chrono::steady_clock::now();
   if (!options.shadows) {
     if (eng::Light* sun = eng::RenderSystem::Of(host.GetWorld()).MainLight()) sun->SetShadows(false);
   }
 
   eng::World& world = host.GetWorld();
-  // The play time ends when the level decides; the result screen comes a moment later.
+  PlayWatcher watcher(record);
   bool decided = false;
   float overWaited = 0.0f;
-  while (result.seconds < options.timeLimit && overWaited < options.loadLimit) {
-    if (auto* over = dynamic_cast<game::GameOverProcedure*>(current())) {
-      result.won = over->IsWin();
-      result.lost = !over->IsWin();
-      break;
-    }
+  bool claimed = false;
+  while (overWaited < options.loadLimit) {
     game::LevelEntity* level = game::LevelEntity::Instance();
-    decided = decided || (level && level->IsGameOver());
-    if (host.RunFrames(1, options.frameSeconds, [&] {
-          launcher.BetweenFrames();
-          bot.BetweenFrames();
-        }) != 1) {
+    if (!decided && record.gameSeconds >= options.timeLimit) {
+      record.outcome = PlayRecord::Outcome::TimeOut;
+      record.reason = "the time ran out";
       break;
     }
+    if (auto* over = dynamic_cast<game::GameOverProcedure*>(Current())) {
+      if (record.outcome == PlayRecord::Outcome::NotStarted) {
+        record.outcome = over->IsWin() ? PlayRecord::Outcome::Won : PlayRecord::Outcome::Lost;
+      }
+      eng::Vec2 claim;
+      if (!claimed && ClaimButton(claim)) claimed = bot.Tap(claim);
+    } else if (claimed && dynamic_cast<game::MenuProcedure*>(Current())) {
+      break;
+    }
+    if (!decided && level && level->IsGameOver()) {
+      decided = true;
+      watcher.Observe(*level, 0.0f);
+      if (level->Player() == nullptr || level->Player()->Destroyed()) watcher.PlayerDestroyed();
+      record.wallSeconds = Since(playStart);
+    }
+    if (!frame()) break;
     if (decided) {
       overWaited += options.frameSeconds;
-    } else {
-      result.seconds += world.GetTime().DeltaTime();
+    } else if (level && level == game::LevelEntity::Instance()) {
+      watcher.Observe(*level, world.GetTime().DeltaTime());
     }
   }
   bot.Stop();
-  result.playWallSeconds = since(playStart);
-  result.upgrades = bot.Upgrades();
-  result.sold = bot.HasSold();
+  if (!decided) record.wallSeconds = Since(playStart);
+  if (record.outcome == PlayRecord::Outcome::Won) {
+    record.reason = "every rival destroyed";
+  } else if (record.outcome == PlayRecord::Outcome::Lost) {
+    record.reason = record.killerLevel >= 0 ? "destroyed by a rival" : "destroyed with no rival firing";
+  }
+  record.moneyEarned = Money() - record.startMoney;
+  result.endMoney = Money();
+  result.won = record.Won();
+  result.lost = record.outcome == PlayRecord::Outcome::Lost;
   return result;
 }
 

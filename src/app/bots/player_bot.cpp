@@ -56,7 +56,40 @@ const eng::Vec3* Nearest(const eng::Vec3& here, const Points& points, float& dis
   return best;
 }
 
+// Fragments a hit of `attacker` knocks off `target` a second, as its table values say.
+float DamageRate(const game::PlayerEntity& attacker, const game::PlayerEntity& target) {
+  const float perHit = std::ceil(static_cast<float>(target.fragRowCol.x * target.fragRowCol.y) * attacker.AtkRatio());
+  return std::max(perHit, 0.0f) / std::max(attacker.AtkFreq(), 0.05f);
+}
+
 }  // namespace
+
+float PlayerBot::FightOdds(const game::PlayerEntity& me, const game::PlayerEntity& rival) {
+  const float mine = DamageRate(me, rival);
+  const float theirs = DamageRate(rival, me);
+  if (mine <= 0.0f) return std::numeric_limits<float>::max();
+  const float rivalFalls = static_cast<float>(rival.Hp()) / mine;
+  const float iFall = theirs > 0.0f ? static_cast<float>(me.Hp()) / theirs : std::numeric_limits<float>::max();
+  return iFall > 0.0f ? rivalFalls / iFall : std::numeric_limits<float>::max();
+}
+
+eng::Vec2 PlayerBot::AwayFrom(const eng::Vec3& here, const eng::Vec3& rival, const std::vector<eng::Vec3>& ore) {
+  // Ore on the far side of the vehicle from the rival, nearest first; else round the rival.
+  const eng::Vec3* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const eng::Vec3& p : ore) {
+    const float d = glm::distance(here, p);
+    if (glm::distance(rival, p) > glm::distance(rival, here) + 2.0f && d < bestDistance) {
+      bestDistance = d;
+      best = &p;
+    }
+  }
+  if (best) return StickTowards(here, *best);
+  const eng::Vec3 away = here - rival;
+  if (glm::length(away) < 1e-3f) return StickTowards(here, here + eng::Vec3(1.0f, 0.0f, 0.0f));
+  const eng::Vec3 out = glm::normalize(away);
+  return StickTowards(here, here + out + eng::Vec3(-out.z, 0.0f, out.x) * 0.8f);
+}
 
 PlayerBot::PlayerBot(eng::AppHost& host, BotSkill skill, unsigned seed)
     : host_(host), skill_(skill), random_(seed), hand_(host) {}
@@ -94,7 +127,8 @@ void PlayerBot::BetweenFrames() {
   game::LevelEntity* level = game::LevelEntity::Instance();
   game::PlayerEntity* me = level ? level->Player() : nullptr;
   if (!me || me->Destroyed() || !me->Steerable() || level->IsGameOver()) {
-    hand_.Lift();
+    // The thumb leaves the stick; a tap asked for (the result screen's) still goes.
+    hand_.Hold(eng::Vec2(0.0f));
     actAt_ = -1.0f;
   } else if (actAt_ < 0.0f) {
     pending_ = Look(*level, *me);
@@ -112,6 +146,12 @@ void PlayerBot::BetweenFrames() {
   hand_.BetweenFrames();
 }
 
+bool PlayerBot::Tap(const eng::Vec2& screen) {
+  if (hand_.Tapping()) return false;
+  hand_.Tap(screen);
+  return true;
+}
+
 PlayerBot::Decision PlayerBot::Look(game::LevelEntity& level, game::PlayerEntity& me) {
   Decision decision;
   const eng::Vec3 here = Flat(me.GetNode().Position());
@@ -127,15 +167,25 @@ PlayerBot::Decision PlayerBot::Look(game::LevelEntity& level, game::PlayerEntity
         next && !hand_.Tapping() && me.StoneWorth() >= next->CostNum() + skill_.keepOre && UpgradeButton(button);
   }
 
-  game::PlayerEntity* rival = nullptr;
-  float rivalDistance = std::numeric_limits<float>::max();
+  // The rivals as the screen shows them: where each is, its cargo (the stack on its back) and level.
+  game::PlayerEntity* nearest = nullptr;
+  float nearestDistance = std::numeric_limits<float>::max();
+  game::PlayerEntity* easiest = nullptr;  // the rival that falls soonest against its own time to win
+  float easiestOdds = std::numeric_limits<float>::max();
+  int strongestCargo = 0;
   for (int id : level.PlayersIdList()) {
     game::PlayerEntity* other = VehicleOf(id);
     if (!other || other == &me || other->Destroyed()) continue;
     const float d = glm::distance(here, Flat(other->GetNode().Position()));
-    if (d < rivalDistance) {
-      rivalDistance = d;
-      rival = other;
+    if (d < nearestDistance) {
+      nearestDistance = d;
+      nearest = other;
+    }
+    strongestCargo = std::max(strongestCargo, other->Hp());
+    const float odds = FightOdds(me, *other);
+    if (odds < easiestOdds) {
+      easiestOdds = odds;
+      easiest = other;
     }
   }
 
@@ -158,13 +208,39 @@ PlayerBot::Decision PlayerBot::Look(game::LevelEntity& level, game::PlayerEntity
     }
   }
 
-  if (load >= skill_.sellLoad) selling_ = true;
-  if (load <= skill_.soldDownTo) selling_ = false;
+  // The stack is the vehicle's health: with rivals about, a careful player sells only what lies
+  // above the strongest one's cargo.
+  int floor = skill_.soldDownTo;
+  if (skill_.healthReserve >= 0 && nearest) floor = std::max(floor, strongestCargo + skill_.healthReserve);
+  const int sellFrom = floor + std::max(1, skill_.sellLoad - skill_.soldDownTo);
+  if (load >= sellFrom) selling_ = true;
+  if (load <= floor) selling_ = false;
   const std::vector<game::SellPoint*> pads = level.GetNode().GetComponentsInChildren<game::SellPoint>();
   if (pads.empty()) selling_ = false;
-  const bool rivalAwake = rival && rival->AIActive();
-  const bool fight = rival && ((sold_ && load >= skill_.fightLoad && !selling_) ||
-                               (rivalAwake && rivalDistance < skill_.defendDistance) || (ore.empty() && loose.empty()));
+
+  game::PlayerEntity* rival = nearest;
+  float rivalDistance = nearestDistance;
+  bool fight = false;
+  bool avoid = false;
+  const bool nothingLeft = ore.empty() && loose.empty();
+  const bool allIn = skill_.allInAfter > 0.0f && clock_ > skill_.allInAfter;
+  if (skill_.fightRule == BotSkill::FightRule::AfterFirstSale) {
+    const bool rivalAwake = rival && rival->AIActive();
+    fight = rival && ((sold_ && load >= skill_.fightLoad && !selling_) ||
+                      (rivalAwake && rivalDistance < skill_.defendDistance) || nothingLeft || allIn);
+  } else if (rival) {
+    const bool favourable = easiestOdds <= skill_.fightMargin;
+    const bool threatened = nearest->AIActive() && nearestDistance < skill_.defendDistance;
+    if (favourable && !selling_) {
+      rival = easiest;
+      rivalDistance = glm::distance(here, Flat(easiest->GetNode().Position()));
+      fight = true;
+    } else if (nothingLeft || allIn || (threatened && FightOdds(me, *nearest) <= 1.0f)) {
+      fight = true;
+    } else {
+      avoid = skill_.avoidDistance > 0.0f && nearest->AIActive() && nearestDistance < skill_.avoidDistance;
+    }
+  }
 
   eng::Vec2 stick(0.0f);
   float distance = 0.0f;
@@ -180,6 +256,9 @@ PlayerBot::Decision PlayerBot::Look(game::LevelEntity& level, game::PlayerEntity
         (off > kFaceWithinDegrees && rivalDistance > skill_.fightDistance * 0.6f)) {
       stick = StickTowards(here, at);
     }
+  } else if (avoid) {
+    goal_ = Goal::Avoid;
+    stick = AwayFrom(here, Flat(rival->GetNode().Position()), ore);
   } else if (selling_) {
     goal_ = Goal::Sell;
     const eng::Node& pad = pads.front()->GetNode();

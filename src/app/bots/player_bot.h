@@ -4,12 +4,16 @@
 // never calls into the game to act. How it plays is its BotSkill; the draws of its reaction time and
 // aim come from its own seed.
 //
-// Plan: drive at the nearest ore, go to the sell pad when the carriage is full, pay for an upgrade
-// when the ore covers it and still leaves skill.keepOre, and after the first sale (or when an awake
-// rival comes close) drive at the rival and stop short of it, face to face, while the gun fires.
+// Plan: drive at the nearest ore, go to the sell pad when the carriage is full (a careful player
+// keeps more than the strongest rival carries), pay for an upgrade when the ore covers it and still
+// leaves skill.keepOre, and fight as its skill's rule says: a newcomer after its first sale, a
+// stronger player when its cargo outlasts the rival's under fire. It drives at the rival and stops
+// short of it, face to face, while the gun fires; an awake rival it should not fight is kept off by
+// driving on, never by standing.
 #pragma once
 
 #include <random>
+#include <vector>
 
 #include "app/bots/bot_skill.h"
 #include "app/bots/pointer_hand.h"
@@ -28,12 +32,19 @@ namespace app {
 
 class PlayerBot {
  public:
-  enum class Goal { None, Ore, Sell, Fight };
+  enum class Goal { None, Ore, Sell, Fight, Avoid };
 
   PlayerBot(eng::AppHost& host, BotSkill skill, unsigned seed);
 
+  // The rival's time to fall under `me`'s fire over `me`'s time to fall under the rival's (cargo
+  // over the damage rate the other deals): below 1 `me` wins a stand-up fight.
+  static float FightOdds(const game::PlayerEntity& me, const game::PlayerEntity& rival);
+
   // The host's between-frames step, while a level is played.
   void BetweenFrames();
+  // A tap at this screen point once the thumb is free (a button outside play); false while a tap
+  // is under way.
+  bool Tap(const eng::Vec2& screen);
   // The level is over: the thumb lets go.
   void Stop() { hand_.Lift(); }
 
@@ -49,6 +60,8 @@ class PlayerBot {
 
   Decision Look(game::LevelEntity& level, game::PlayerEntity& me);
   eng::Vec2 StickTowards(const eng::Vec3& from, const eng::Vec3& to);
+  // A way on that keeps off an awake rival: to ore beyond the vehicle, or out and round the rival.
+  eng::Vec2 AwayFrom(const eng::Vec3& here, const eng::Vec3& rival, const std::vector<eng::Vec3>& ore);
   bool UpgradeButton(eng::Vec2& screen) const;
   float NextReaction();
 
