@@ -94,7 +94,9 @@ TEST_F(Cargo, ARivalSweepsUpToItsCargoBoundThePlayerWithoutOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     config.RemoveConfig("NpcCargoLayersAboveStart");
-    if (c.layersAbove) ASSERT_TRUE(config.AddConfig("NpcCargoLayersAboveStart", c.layersAbove));
+    if (c.layersAbove) {
+      ASSERT_TRUE(config.AddConfig("NpcCargoLayersAboveStart", c.layersAbove));
+    }
     x += 20.0f;
     PlayerEntity* vehicle = ShowVehicle(SpawnPoint(c.local, c.startLayers), eng::Vec3(x, 0.0f, 0.0f));
     ASSERT_NE(vehicle, nullptr);
