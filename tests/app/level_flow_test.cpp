@@ -206,7 +206,8 @@ TEST_F(LevelFlow, ATapStartsTheLevelOnlyOnTheOpenMapWithNothingOverTheMenu) {
 }
 
 TEST_F(LevelFlow, GameLevelPastTheTableShowsTheFirstLevelWithoutAFirstStart) {
-  // Twenty rows: the shipped levels, then the same maps again under the next ids.
+  constexpr int kShippedRows = 30;
+  // Twice the shipped rows: the shipped levels, then the same maps again under the next ids.
   const auto table = std::filesystem::path(Assets()) / "DataTable" / "LevelTable.txt";
   std::ifstream in(table);
   std::string text, extra;
@@ -216,10 +217,10 @@ TEST_F(LevelFlow, GameLevelPastTheTableShowsTheFirstLevelWithoutAFirstStart) {
     if (line.empty() || line[0] == '#') continue;
     ++rows;
     const size_t idEnd = line.find('\t', 1);
-    extra += "\t" + std::to_string(std::stoi(line.substr(1, idEnd - 1)) + 10) + line.substr(idEnd) + "\n";
+    extra += "\t" + std::to_string(std::stoi(line.substr(1, idEnd - 1)) + kShippedRows) + line.substr(idEnd) + "\n";
   }
   in.close();
-  ASSERT_EQ(rows, 10);
+  ASSERT_EQ(rows, kShippedRows);
   std::ofstream(table) << text + extra;
 
   eng::AppHost host(options_);
@@ -227,16 +228,17 @@ TEST_F(LevelFlow, GameLevelPastTheTableShowsTheFirstLevelWithoutAFirstStart) {
   {
     app::GameLauncher launcher(host, Launch());
     ASSERT_TRUE(launcher.Start());
-    ToMenuAtLevel(host, launcher, 21);
-    ASSERT_EQ(game::GF::DataTable->GetDataTable<game::LevelTable>()->MaxIdDataRow()->Id(), 20);
+    ToMenuAtLevel(host, launcher, 2 * kShippedRows + 1);
+    ASSERT_EQ(game::GF::DataTable->GetDataTable<game::LevelTable>()->MaxIdDataRow()->Id(), 2 * kShippedRows);
     StartByTap(host, launcher);
     ASSERT_NE(Current<game::GameProcedure>()->Level(), nullptr);
     EXPECT_EQ(Current<game::GameProcedure>()->Level()->LevelData()->Id(), 1);
     EXPECT_EQ(LevelEvents(ReadData("analytics.jsonl")), (std::vector<std::string>{"start:1"}));
 
     EndLevel(host, launcher, true);
-    EXPECT_EQ(game::GF::UserData->GAME_LEVEL(), 22);
-    EXPECT_EQ(LevelEvents(ReadData("analytics.jsonl")), (std::vector<std::string>{"start:1", "finish:21"}))
+    EXPECT_EQ(game::GF::UserData->GAME_LEVEL(), 2 * kShippedRows + 2);
+    EXPECT_EQ(LevelEvents(ReadData("analytics.jsonl")),
+              (std::vector<std::string>{"start:1", "finish:" + std::to_string(2 * kShippedRows + 1)}))
         << "a repeat is no first finish";
   }
   host.Shutdown();

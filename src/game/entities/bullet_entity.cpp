@@ -1,5 +1,6 @@
 #include "game/entities/bullet_entity.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -53,14 +54,28 @@ void BulletEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   }
   eng::Node& node = GetNode();
   const eng::Vec3 aimPoint = aim->Position();
-  const eng::Vec3 toAim = aimPoint - node.Position();
+  const eng::Vec3 from = node.Position();
+  const eng::Vec3 toAim = aimPoint - from;
   const float distance = glm::length(toAim);
-  if (distance > 1e-5f) {
-    const eng::Quat look = eng::LookRotation(toAim / distance, eng::kUp);
-    node.SetRotation(glm::slerp(node.Rotation(), look, std::fmin(1.0f, elapseSeconds * rotateSmooth)));
+  if (distance <= kHitDistance) {
+    OnHitTarget(true);
+    return;
   }
-  node.SetPosition(node.Position() + node.Forward() * (moveSpeed_ * elapseSeconds));
-  if (glm::length(aimPoint - node.Position()) <= kHitDistance) OnHitTarget(true);
+  // A smooth turn circles at about moveSpeed / rotateSmooth from the aim: a shot that leaves sideways
+  // or away from a close target would orbit it until its life ends. Near the aim it flies straight at it.
+  const bool close = rotateSmooth > 0.0f && distance < kStraightRadii * moveSpeed_ / rotateSmooth;
+  const eng::Quat look = eng::LookRotation(toAim / distance, eng::kUp);
+  node.SetRotation(close ? look : glm::slerp(node.Rotation(), look, std::fmin(1.0f, elapseSeconds * rotateSmooth)));
+  const eng::Vec3 to = from + node.Forward() * (moveSpeed_ * elapseSeconds);
+  node.SetPosition(to);
+  // The whole step counts: a fast shot may pass the aim between two frames.
+  const eng::Vec3 step = to - from;
+  const float length2 = glm::dot(step, step);
+  const float along = length2 > 0.0f ? std::clamp(glm::dot(aimPoint - from, step) / length2, 0.0f, 1.0f) : 0.0f;
+  const eng::Vec3 nearest = from + step * along;
+  if (glm::length(aimPoint - nearest) > kHitDistance) return;
+  node.SetPosition(nearest);
+  OnHitTarget(true);
 }
 
 void BulletEntity::OnHitTarget(bool isCollision) {

@@ -1,5 +1,6 @@
 // BulletEntity: a homing projectile. Every frame (game time) it turns towards its target's weapon point
-// and flies forward; within 0.5 units of it the projectile hits (runs "OnHitTarget" with the target, the
+// (at once when it is near, so it cannot circle it) and flies forward; when its step passes within 0.5
+// units of that point the projectile hits (runs "OnHitTarget" with the target, the
 // damage ratio and its own position) and hides. A target that is hidden or gone, or a flight longer
 // than lifeTimeMax, hides it without a hit. It ends exactly once per show.
 //
@@ -18,6 +19,8 @@ class Vehicle;
 class BulletEntity : public EntityBase {
  public:
   static constexpr float kHitDistance = 0.5f;
+  // Within this many turning radii (moveSpeed / rotateSmooth) of its aim a projectile flies straight at it.
+  static constexpr float kStraightRadii = 2.0f;
 
   // Tuning, set on the template.
   float lifeTimeMax = 5.0f;

@@ -126,6 +126,7 @@ void PlayerEntity::OnShow(const std::any& userData) {
 
   collectInterval = ConfigFloat("CollectFragInterval", 0.2f);
   maxCollectCount = ConfigInt("CollectFragCountMax", 8);
+  npcCargoLayersAboveStart_ = ConfigInt("NpcCargoLayersAboveStart", -1);
   grindEmissionTrigger_ = ConfigFloat("GrindEmissionTrigger", 2.0f);
 
   SetSparkEmissionNum(0);

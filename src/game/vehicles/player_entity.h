@@ -97,6 +97,9 @@ class PlayerEntity : public Vehicle {
   bool Destroyed() const override { return destroyed_; }
   void SetDestroyed(bool destroyed) { destroyed_ = destroyed; }
   int Hp() const { return static_cast<int>(stoneFragList_.size()); }
+  // The most fragments this vehicle's sweep fills its carriage to, or -1 for no bound: a rival may
+  // hold its starting layers and GameConfig's NpcCargoLayersAboveStart more, the player any number.
+  int CargoMax() const;
   bool IsLocalPlayer() const override { return isLocalPlayer_; }
   void SetIsLocalPlayer(bool isLocal);
   bool Steerable() const { return steerable_; }
@@ -218,6 +221,7 @@ class PlayerEntity : public Vehicle {
   float atkRatio_ = 0.0f;
   float atkFreq_ = 0.0f;
   int weaponLv_ = -1;
+  int npcCargoLayersAboveStart_ = -1;
   int weaponEntityId_ = 0;
   eng::Ref<WeaponEntity> weaponEntity_;
   const WeaponTable* weaponData_ = nullptr;

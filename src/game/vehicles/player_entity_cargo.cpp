@@ -136,13 +136,24 @@ void PlayerEntity::InitFrags(int energyCount) {
   }
 }
 
+int PlayerEntity::CargoMax() const {
+  const PlayerData* data = playerDt_.Get();
+  if (isLocalPlayer_ || !data || npcCargoLayersAboveStart_ < 0) return -1;
+  return (std::max(0, data->weaponLv) + npcCargoLayersAboveStart_) * fragRowCol.x * fragRowCol.y;
+}
+
 void PlayerEntity::CollectFragUpdater() {
   const float now = GetTime().GameTime();
   if (now - lastCollectTime_ < collectInterval) return;
+  // A full rival leaves the ore lying for the others: bursts and debris would otherwise grow one
+  // rival far past what its level was tuned for.
+  const int cargoMax = CargoMax();
+  const int room = cargoMax < 0 ? maxCollectCount : std::min(maxCollectCount, cargoMax - Hp());
+  if (room <= 0) return;
   eng::PhysicsWorld::Of(GetWorld()).OverlapSphere(GetNode().Position(), castFragRadius, castFragMask_, overlapBuffer_);
   int collected = 0;
   for (eng::Collider* collider : overlapBuffer_) {
-    if (collected >= maxCollectCount) break;
+    if (collected >= room) break;
     auto* frag = collider->GetNode().GetComponentInParent<StoneFragEntity>();
     if (!frag || !frag->CheckCollectable()) continue;
     CollectFrag(*frag);

@@ -75,6 +75,41 @@ TEST_F(Cargo, ASweepTakesAtMostEightAndTheRestOneIntervalLater) {
   for (StoneFragEntity* frag : frags) EXPECT_TRUE(frag->IsCollected());
 }
 
+// Any vehicle sweeps up ore, but a rival only up to its starting layers and the configured layers
+// above them, so that a burst it drives through cannot grow it far past its level's tuning.
+TEST_F(Cargo, ARivalSweepsUpToItsCargoBoundThePlayerWithoutOne) {
+  struct Case {
+    const char* what;
+    bool local;
+    int startLayers;
+    const char* layersAbove;  // GameConfig's NpcCargoLayersAboveStart; null: not configured
+    int hp;                   // after sweeping a ring of 40
+  };
+  const Case cases[] = {
+      {"rival, one layer above", false, 1, "1", 50},  {"rival, none above", false, 2, "0", 50},
+      {"rival, no bound set", false, 1, nullptr, 65}, {"rival, negative: no bound", false, 1, "-1", 65},
+      {"player, bound set", true, 1, "1", 65},
+  };
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    config.RemoveConfig("NpcCargoLayersAboveStart");
+    if (c.layersAbove) {
+      ASSERT_TRUE(config.AddConfig("NpcCargoLayersAboveStart", c.layersAbove));
+    }
+    x += 20.0f;
+    PlayerEntity* vehicle = ShowVehicle(SpawnPoint(c.local, c.startLayers), eng::Vec3(x, 0.0f, 0.0f));
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_EQ(vehicle->Hp(), 25 * c.startLayers);
+    const std::vector<StoneFragEntity*> frags = LooseRing(40, vehicle->GetNode().Position());
+    RunFor(3.0f);
+    EXPECT_EQ(vehicle->Hp(), c.hp);
+    int lying = 0;
+    for (StoneFragEntity* frag : frags) lying += !frag->IsCollected();
+    EXPECT_EQ(lying, 25 * c.startLayers + 40 - c.hp) << "what a full rival leaves lies there for the others";
+  }
+}
+
 TEST_F(Cargo, WaitingAndCarriedFragmentsAreNeverSwept) {
   PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true));
   PlayerEntity* other = ShowVehicle(SpawnPoint(false, 1), eng::Vec3(1.0f, 0.0f, 0.0f));

@@ -74,6 +74,27 @@ TEST_F(BulletFlightTest, AProjectileTurnsTowardsATargetOffItsCourse) {
   EXPECT_LE(glm::distance(hits[0].point, eng::Vec3(6, 0, 6)), BulletEntity::kHitDistance);
 }
 
+// Point blank: a shot that leaves beside, past or away from a target 1 m off must still land, at
+// every projectile speed the weapons use, instead of circling it until its life ends.
+TEST_F(BulletFlightTest, AProjectileLandsOnATargetOneMetreAwayWhicheverWayItLeaves) {
+  const eng::Vec3 targets[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-0.7f, 0, -0.7f}, {0, 0.8f, 0.6f}};
+  for (const float speed : {10.0f, 12.0f, 16.0f, 20.0f}) {
+    for (const eng::Vec3& at : targets) {
+      SCOPED_TRACE(testing::Message() << "speed " << speed << ", target at " << at.x << "," << at.y << "," << at.z);
+      hits.clear();
+      PlayerEntity* target = ShowTarget(at);
+      ASSERT_NE(target, nullptr);
+      const int id = Launch(target, speed);
+      FlyUntilGone(id, 3.0f);
+      ASSERT_EQ(hits.size(), 1u);
+      EXPECT_EQ(hits[0].target, target);
+      EXPECT_LE(glm::distance(hits[0].point, target->GetAimNode()->Position()), BulletEntity::kHitDistance);
+      game::EntityExtension::HideEntitySafe(M(), target);
+      Step();
+    }
+  }
+}
+
 TEST_F(BulletFlightTest, AProjectileWhoseTargetIsGoneIsHiddenWithoutAHit) {
   struct Case {
     const char* what;

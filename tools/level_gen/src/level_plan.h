@@ -39,12 +39,26 @@ struct LevelPlan {
   bool rivalsInCorners = false;  // the rivals start from the map's corners
   int spinBlades = 0;            // spin-blade hazards; the first stands where the lanes cross
 
+  float limitTime = 150.0f;          // LevelTable: seconds of play
+  float reduceAreaDuration = 20.0f;  // LevelTable
+
   std::string Name() const;  // "Level01"
 };
 
-constexpr int kLevelCount = 10;
+// The first levels are planned one by one, each adding one idea; the levels after them follow a curve
+// that grows every parameter a little per level, up to bounds that keep a level's file and its play
+// in reason (map edge, rivals, upgrade levels, blades).
+constexpr int kHandPlannedLevels = 10;
+// How many levels the game ships; level_gen --count N makes others.
+constexpr int kShippedLevels = 30;
+// The most levels the tool makes (file names have room for three digits).
+constexpr int kMaxLevels = 999;
+constexpr int kMaxVehicleLevel = 10;  // UpgradeTable's last row
 
-// The fixed plan of level 1..kLevelCount with its default seed, or with `seed` when it is not 0.
+// The plan of level 1..kMaxLevels with its default seed, or with `seed` when it is not 0.
 LevelPlan PlanFor(int level, std::uint32_t seed = 0);
+
+// The level's LevelTable row (tab-separated, its first cell empty) and its time limit.
+std::string LevelTableRow(const LevelPlan& plan);
 
 }  // namespace levelgen

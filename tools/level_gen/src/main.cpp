@@ -1,9 +1,10 @@
 // level_gen: writes the game's level prefabs from a seed and a difficulty.
 //
-//   level_gen [--assets DIR] [--out DIR] [--level N]... [--seed S] [--check]
+//   level_gen [--assets DIR] [--out DIR] [--count N] [--level N]... [--seed S] [--check]
 //
-// Each level N (1..10; all of them when no --level is given) is written to <out>/LevelNN.prefab, by
-// default into the assets' entity folder where the game reads it. A level's difficulty is fixed by its
+// Each level N (levels 1..count when no --level is given) is written to <out>/LevelNN.prefab, by
+// default into the assets' entity folder where the game reads it. Writing the whole set also writes
+// LevelTable.txt's rows 1..count (keeping its comment lines) and removes level files past the count. A level's difficulty is fixed by its
 // number (level_plan.cpp); its seed, which places the stones and the rivals, defaults to one per level
 // so that running the tool again writes the same files. The looks of stones, ground pieces, hole
 // brushes and the sell and upgrade points are copied from their prefabs in the same folder; a look
@@ -32,7 +33,8 @@ const char* const kHelp =
     "Writes the level prefabs LevelNN.prefab from each level's difficulty and a seed.\n"
     "  --assets DIR   the game's assets folder (default: assets)\n"
     "  --out DIR      where the prefabs go (default: <assets>/Prefabs/Entity)\n"
-    "  --level N      write level N (1..10); may be repeated; default: every level\n"
+    "  --count N      how many levels the game has (default 30): levels 1..N and their table rows\n"
+    "  --level N      write level N only (1..999); may be repeated; the table is left alone\n"
     "  --seed S       the seed of the stones and rivals (with one --level only; default: the level's own)\n"
     "  --check        write nothing; exit 1 when a file differs from what would be written\n"
     "  --help         print this help\n";
@@ -61,12 +63,46 @@ std::string ReadText(const std::filesystem::path& path) {
   return buffer.str();
 }
 
+// The table's comment lines as they are, then one generated row per level.
+std::string LevelTableText(const std::string& current, int count) {
+  std::string text;
+  std::istringstream lines(current);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line[0] == '#') text += line + "\n";
+  }
+  if (text.empty()) {
+    text =
+        "#\tLevelTable: one row per level, ids 1..N without gaps; the levels repeat after the last one.\n"
+        "#\tId\tRemark\tMapTexName\tEnvPfbName\tLimitTime\tReduceAreaDuration\n"
+        "#\tint\tstring\tstring\tstring\tfloat\tfloat\n";
+  }
+  for (int n = 1; n <= count; ++n) text += levelgen::LevelTableRow(levelgen::PlanFor(n));
+  return text;
+}
+
+// LevelNN.prefab files in `dir` whose number is past `count`.
+std::vector<std::filesystem::path> LevelFilesPast(const std::filesystem::path& dir, int count) {
+  std::vector<std::filesystem::path> past;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    long number = 0;
+    if (name.size() > 12 && name.rfind("Level", 0) == 0 && name.ends_with(".prefab") &&
+        ParseNumber(name.substr(5, name.size() - 12), number) && number > count) {
+      past.push_back(entry.path());
+    }
+  }
+  return past;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::filesystem::path assets = "assets", out;
   std::vector<int> levels;
   long seed = 0;
+  int count = levelgen::kShippedLevels;
   bool check = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -80,8 +116,12 @@ int main(int argc, char** argv) {
     } else if (a == "--out" && hasValue) {
       out = argv[++i];
     } else if (a == "--level" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1 &&
-               number <= levelgen::kLevelCount) {
+               number <= levelgen::kMaxLevels) {
       levels.push_back(static_cast<int>(number));
+      ++i;
+    } else if (a == "--count" && hasValue && ParseNumber(argv[i + 1], number) && number >= 1 &&
+               number <= levelgen::kMaxLevels) {
+      count = static_cast<int>(number);
       ++i;
     } else if (a == "--seed" && hasValue && ParseNumber(argv[i + 1], number) && number > 0 && number <= 0xFFFFFFFFL) {
       seed = number;
@@ -97,8 +137,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "level_gen: --seed goes with exactly one --level\n");
     return 2;
   }
-  if (levels.empty()) {
-    for (int n = 1; n <= levelgen::kLevelCount; ++n) levels.push_back(n);
+  const bool wholeSet = levels.empty();
+  if (wholeSet) {
+    for (int n = 1; n <= count; ++n) levels.push_back(n);
   }
   if (out.empty()) out = assets / "Prefabs" / "Entity";
 
@@ -160,6 +201,29 @@ int main(int argc, char** argv) {
     std::printf("%s: %.0f x %.0f m, seed %u, %zu rivals (strongest: vehicle level %d with %s), %d spin blades\n",
                 path.string().c_str(), plan.mapSize, plan.mapSize, plan.seed, plan.rivals.size(),
                 strongest ? strongest->id : 0, strongest ? strongest->weaponPfb.c_str() : "none", blades);
+  }
+  if (wholeSet) {
+    const std::filesystem::path tablePath = assets / "DataTable" / "LevelTable.txt";
+    const std::string table = LevelTableText(ReadText(tablePath), count);
+    if (check) {
+      if (ReadText(tablePath) != table) {
+        std::printf("%s differs from what level_gen writes\n", tablePath.string().c_str());
+        ++differing;
+      }
+      for (const std::filesystem::path& extra : LevelFilesPast(out, count)) {
+        std::printf("%s is past the level count %d\n", extra.string().c_str(), count);
+        ++differing;
+      }
+    } else {
+      std::ofstream file(tablePath, std::ios::binary);
+      file << table;
+      if (!file) {
+        std::fprintf(stderr, "level_gen: can not write %s\n", tablePath.string().c_str());
+        return 1;
+      }
+      for (const std::filesystem::path& extra : LevelFilesPast(out, count)) std::filesystem::remove(extra, ec);
+      std::printf("%s: %d levels\n", tablePath.string().c_str(), count);
+    }
   }
   return differing == 0 ? 0 : 1;
 }

@@ -179,7 +179,7 @@ TEST_P(LevelFiles, HoldsWhatPlayNeeds) {
   EXPECT_TRUE(below);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelFiles, ::testing::Range(1, levelgen::kLevelCount + 1));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelFiles, ::testing::Range(1, levelgen::kShippedLevels + 1));
 
 // How hard a plan's rivals hit, from the game's tables: the strongest one's and all of them together.
 struct Firepower {
@@ -198,27 +198,41 @@ Firepower FirepowerOf(const LevelPlan& plan, const std::map<int, levelgen::Vehic
   return f;
 }
 
-TEST(LevelPlans, GrowHarderLevelByLevel) {
+TEST(LevelPlans, GrowHarderLevelByLevelWithoutAWall) {
   std::map<int, levelgen::VehicleLevel> levels;
   std::string error;
   ASSERT_TRUE(levelgen::LoadVehicleLevels(kAssets, levels, error)) << error;
-  for (int n = 2; n <= levelgen::kLevelCount; ++n) {
+  for (int n = 2; n <= levelgen::kShippedLevels; ++n) {
+    SCOPED_TRACE(n);
     const LevelPlan before = levelgen::PlanFor(n - 1), now = levelgen::PlanFor(n);
-    EXPECT_GT(now.mapSize, before.mapSize) << n;
-    EXPECT_GE(now.spinBlades, before.spinBlades) << n;
+    EXPECT_GT(now.mapSize, before.mapSize);
+    EXPECT_GE(now.spinBlades, before.spinBlades);
+    EXPECT_LE(now.spinBlades, before.spinBlades + 1);
     const Firepower fireBefore = FirepowerOf(before, levels), fireNow = FirepowerOf(now, levels);
-    EXPECT_GE(fireNow.strongest, fireBefore.strongest) << n << ": the strongest rival is never weaker than before";
-    EXPECT_GT(fireNow.total, fireBefore.total) << n << ": the rivals together hit harder";
-    EXPECT_GE(now.stoneKinds.back(), before.stoneKinds.back()) << n;
-    EXPECT_GE(now.rivals.size(), before.rivals.size()) << n;
+    EXPECT_GE(fireNow.strongest, fireBefore.strongest) << "the strongest rival is never weaker than before";
+    EXPECT_GE(fireNow.total, fireBefore.total) << "the rivals together never hit softer";
+    EXPECT_GE(now.stoneKinds.back(), before.stoneKinds.back());
+    EXPECT_GE(now.rivals.size(), before.rivals.size());
+    EXPECT_LE(now.rivals.size(), before.rivals.size() + 1) << "at most one more rival";
+    EXPECT_GE(now.playerLv, before.playerLv);
     // A level may trade its strongest rival for more of them; the rivals' levels together never drop.
-    int strengthBefore = 0, strengthNow = 0;
-    for (const auto& r : before.rivals) strengthBefore += r.playerLv;
-    for (const auto& r : now.rivals) strengthNow += r.playerLv;
-    EXPECT_GT(strengthNow, strengthBefore) << n;
+    int strengthBefore = 0, strengthNow = 0, stackBefore = 0, stackNow = 0;
+    for (const auto& r : before.rivals) strengthBefore += r.playerLv, stackBefore += r.weaponLv;
+    for (const auto& r : now.rivals) strengthNow += r.playerLv, stackNow += r.weaponLv;
+    EXPECT_GE(strengthNow, strengthBefore);
+    EXPECT_GE(stackNow, stackBefore) << "the rivals' starting stacks never shrink";
+    if (n > levelgen::kHandPlannedLevels) {
+      // Past the hand-planned levels the curve is smooth: no level hits much harder than the one before.
+      EXPECT_LT(fireNow.total, fireBefore.total * 1.2f);
+      EXPECT_LT(now.mapSize * now.mapSize, before.mapSize * before.mapSize * 1.05f);
+      EXPECT_LE(now.rivals.back().npcMoveSpeedScale, 0.9f) << "never faster than nine tenths of the player";
+    }
+    if (n >= 3) {
+      EXPECT_GT(fireNow.total, FirepowerOf(levelgen::PlanFor(n - 2), levels).total) << "harder every two levels";
+    }
   }
   EXPECT_EQ(levelgen::PlanFor(1).spinBlades, 0) << "the first level is gentle";
-  EXPECT_GT(levelgen::PlanFor(levelgen::kLevelCount).spinBlades, 0);
+  EXPECT_GT(levelgen::PlanFor(levelgen::kShippedLevels).spinBlades, 0);
   // The last level's leader carries the saucer, the first level's rival the toy soldier.
   const auto lead = [&levels](int n) {
     int best = 1;
@@ -228,9 +242,44 @@ TEST(LevelPlans, GrowHarderLevelByLevel) {
     return levels.at(best).weaponLogic;
   };
   EXPECT_EQ(lead(1), "SoldierEntity");
-  EXPECT_EQ(lead(levelgen::kLevelCount), "SpaceshipEntity");
+  EXPECT_EQ(lead(levelgen::kShippedLevels), "SpaceshipEntity");
   EXPECT_EQ(levelgen::PlanFor(1).mapSize, 30.0f);
-  EXPECT_EQ(levelgen::PlanFor(levelgen::kLevelCount).mapSize, 70.0f);
+  EXPECT_EQ(levelgen::PlanFor(levelgen::kHandPlannedLevels).mapSize, 70.0f);
+  EXPECT_EQ(levelgen::PlanFor(levelgen::kShippedLevels).mapSize, 80.0f);
+}
+
+// The curve keeps going past the shipped levels, within its bounds: valid upgrade levels, a map no
+// larger than 85 m, at most eight rivals.
+TEST(LevelPlans, PlansPastTheShippedLevelsStayInBounds) {
+  for (const int n : {levelgen::kShippedLevels + 1, 60, 200, levelgen::kMaxLevels}) {
+    SCOPED_TRACE(n);
+    const LevelPlan plan = levelgen::PlanFor(n);
+    EXPECT_LE(plan.mapSize, 85.0f);
+    EXPECT_LE(plan.rivals.size(), 8u);
+    EXPECT_LE(plan.playerLv, levelgen::kMaxVehicleLevel);
+    for (const auto& r : plan.rivals) {
+      EXPECT_GE(r.playerLv, 1);
+      EXPECT_LE(r.playerLv, levelgen::kMaxVehicleLevel);
+      EXPECT_GT(r.stopDistance, 1.0f);
+    }
+  }
+}
+
+// The level table is the generator's: one row per shipped level, each naming its own prefab.
+TEST(LevelPlans, LevelTableHasTheGeneratorsRowForEveryLevel) {
+  std::ifstream in(kAssets + "/DataTable/LevelTable.txt", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::string line, rows;
+  int count = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    rows += line + "\n";
+    ++count;
+  }
+  std::string want;
+  for (int n = 1; n <= levelgen::kShippedLevels; ++n) want += levelgen::LevelTableRow(levelgen::PlanFor(n));
+  EXPECT_EQ(count, levelgen::kShippedLevels);
+  EXPECT_EQ(rows, want) << "LevelTable.txt is stale: run level_gen --assets assets";
 }
 
 TEST(LevelPlans, SameSeedSameLevelOtherSeedOtherStones) {
