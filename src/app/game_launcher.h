@@ -2,11 +2,14 @@
 // framework's shutdown requests (a restart rebuilds everything from the start scene in this process).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/autopilot.h"
 #include "app/play_level.h"
+#include "app/replay_file.h"
 #include "framework/base/framework_context.h"
 
 namespace eng {
@@ -29,6 +32,13 @@ struct GameLaunch {
   // still runs, on default settings, and the tips view says so once the menu is reached; it says the
   // same when the folder passed the check but the settings store could not be opened for writing.
   std::string dataDirProblem{};
+  // The run's random seed (eng::Random); without one it is drawn and logged, so the run can be repeated.
+  std::optional<std::uint32_t> seed{};
+  // Write the run's input to this file (app/replay_file.h); a headless run without frames or the
+  // autopilot then ends when its first level play does.
+  std::string record{};
+  // Play this recorded run: its input is fed frame by frame and the run ends with its last frame.
+  std::optional<Replay> replay{};
 };
 
 class GameLauncher {
@@ -45,6 +55,8 @@ class GameLauncher {
   // Carries out a pending framework shutdown request; the host's between-frames step.
   void BetweenFrames();
   int Restarts() const { return restarts_; }
+  // The run's end state (PlayEnd): the last level play's result, time, money and ore.
+  std::string EndState() const;
   // The autopilot of --autopilot; null without it.
   const Autopilot* GetAutopilot() const;
 
