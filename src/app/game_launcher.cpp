@@ -63,6 +63,20 @@ eng::EngineAssetFolder& AssetFolder(const std::string& root) {
   return *folder;
 }
 
+// The player's own hands: a replay shuts them out, as they would add to the recorded input.
+constexpr Uint32 kHandEvents[] = {SDL_MOUSEMOTION,
+                                  SDL_MOUSEBUTTONDOWN,
+                                  SDL_MOUSEBUTTONUP,
+                                  SDL_MOUSEWHEEL,
+                                  SDL_FINGERDOWN,
+                                  SDL_FINGERUP,
+                                  SDL_FINGERMOTION,
+                                  SDL_KEYDOWN,
+                                  SDL_KEYUP,
+                                  SDL_CONTROLLERAXISMOTION,
+                                  SDL_CONTROLLERBUTTONDOWN,
+                                  SDL_CONTROLLERBUTTONUP};
+
 }  // namespace
 
 struct GameLauncher::Impl {
@@ -90,12 +104,7 @@ GameLauncher::GameLauncher(eng::AppHost& host, GameLaunch launch)
   // Before the start scene, so the tape's input hook runs ahead of the UI's.
   if (launch_.replay) {
     impl_->player.emplace(host_.GetWorld(), *launch_.replay);
-    // The player's own hands would add to the recorded input.
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERDOWN,
-                        SDL_FINGERUP, SDL_FINGERMOTION, SDL_KEYDOWN, SDL_KEYUP, SDL_CONTROLLERAXISMOTION,
-                        SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
-      SDL_EventState(type, SDL_IGNORE);
-    }
+    for (Uint32 type : kHandEvents) SDL_EventState(type, SDL_IGNORE);
     eng::Log::Info("Replaying {} frames of version {}, seed {}.", launch_.replay->frameCount,
                    launch_.replay->header.version, seed);
   } else if (!launch_.record.empty()) {
@@ -114,7 +123,13 @@ std::string GameLauncher::EndState() const { return impl_->playEnd.Describe(); }
 
 const Autopilot* GameLauncher::GetAutopilot() const { return impl_->autopilot ? &*impl_->autopilot : nullptr; }
 
-GameLauncher::~GameLauncher() { TearDown(); }
+GameLauncher::~GameLauncher() {
+  TearDown();
+  // SDL's event states outlive the launcher: a later launch in this process takes input again.
+  if (impl_->player) {
+    for (Uint32 type : kHandEvents) SDL_EventState(type, SDL_ENABLE);
+  }
+}
 
 bool GameLauncher::ReadStartupFile(const std::string& relative, std::string& text) {
   std::string error;

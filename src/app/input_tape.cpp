@@ -5,8 +5,7 @@
 
 namespace app {
 
-InputRecorder::InputRecorder(eng::World& world, const std::string& path, const ReplayHeader& header)
-    : world_(world) {
+InputRecorder::InputRecorder(eng::World& world, const std::string& path, const ReplayHeader& header) : world_(world) {
   if (!writer_.Open(path, header)) return;
   hook_ = world_.AddHook(eng::Phase::Input, [this] { writer_.Add(InputFrame::Of(world_.GetInput())); });
 }

@@ -109,10 +109,9 @@ bool ReplayWriter::Open(const std::string& path, const ReplayHeader& header) {
     eng::Log::Error("The replay '{}' can not be written: {}", path, std::strerror(errno));
     return false;
   }
-  const std::string head =
-      fmt::format("{}\nversion {}\nseed {}\nplay-level {}\nframe-rate {}\nwindow {}x{}\nframes\n", kMagic,
-                  header.version, header.seed, header.playLevel, header.frameRate, header.windowWidth,
-                  header.windowHeight);
+  const std::string head = fmt::format("{}\nversion {}\nseed {}\nplay-level {}\nframe-rate {}\nwindow {}x{}\nframes\n",
+                                       kMagic, header.version, header.seed, header.playLevel, header.frameRate,
+                                       header.windowWidth, header.windowHeight);
   std::fputs(head.c_str(), out_);
   return true;
 }
@@ -175,11 +174,12 @@ ReplayReadResult ParseReplay(const std::string& text, const std::string& gameVer
       {"version", [](std::string_view v, ReplayHeader& o) { return o.version = std::string(v), !v.empty(); },
        "a version"},
       {"seed", [](std::string_view v, ReplayHeader& o) { return Number(v, o.seed); }, "a number from 0 to 4294967295"},
-      {"play-level",
-       [](std::string_view v, ReplayHeader& o) { return Number(v, o.playLevel) && o.playLevel >= 0; },
+      {"play-level", [](std::string_view v, ReplayHeader& o) { return Number(v, o.playLevel) && o.playLevel >= 0; },
        "a level number, or 0"},
       {"frame-rate",
-       [](std::string_view v, ReplayHeader& o) { return Number(v, o.frameRate) && o.frameRate >= 20 && o.frameRate <= 240; },
+       [](std::string_view v, ReplayHeader& o) {
+         return Number(v, o.frameRate) && o.frameRate >= 20 && o.frameRate <= 240;
+       },
        "frames a second from 20 to 240"},
       {"window",
        [](std::string_view v, ReplayHeader& o) {

@@ -17,8 +17,8 @@ std::uint32_t Random::StartPlay() {
 std::uint32_t Random::PlaySeed(std::uint32_t runSeed, int play) {
   if (play <= 0) return runSeed;
   // splitmix64's finaliser: neighbouring plays get unrelated streams.
-  std::uint64_t z = (static_cast<std::uint64_t>(runSeed) << 32 | static_cast<std::uint32_t>(play)) +
-                    0x9e3779b97f4a7c15ull;
+  std::uint64_t z =
+      (static_cast<std::uint64_t>(runSeed) << 32 | static_cast<std::uint32_t>(play)) + 0x9e3779b97f4a7c15ull;
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
   return static_cast<std::uint32_t>(z ^ (z >> 31));
