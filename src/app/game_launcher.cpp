@@ -1,15 +1,20 @@
 #include "app/game_launcher.h"
+#include "app/input_tape.h"
+#include "app/play_end.h"
 #include "app/run_frames.h"
 
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include <fmt/format.h>
 
+#include <SDL.h>
 #include "build_settings.h"
+
 #include "engine/assets/component_registry.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/prefab_cache.h"
@@ -59,6 +64,20 @@ eng::EngineAssetFolder& AssetFolder(const std::string& root) {
   return *folder;
 }
 
+// The player's own hands: a replay shuts them out, as they would add to the recorded input.
+constexpr Uint32 kHandEvents[] = {SDL_MOUSEMOTION,
+                                  SDL_MOUSEBUTTONDOWN,
+                                  SDL_MOUSEBUTTONUP,
+                                  SDL_MOUSEWHEEL,
+                                  SDL_FINGERDOWN,
+                                  SDL_FINGERUP,
+                                  SDL_FINGERMOTION,
+                                  SDL_KEYDOWN,
+                                  SDL_KEYUP,
+                                  SDL_CONTROLLERAXISMOTION,
+                                  SDL_CONTROLLERBUTTONDOWN,
+                                  SDL_CONTROLLERBUTTONUP};
+
 }  // namespace
 
 struct GameLauncher::Impl {
@@ -71,17 +90,47 @@ struct GameLauncher::Impl {
   std::optional<eng::ProjectSettings> settings;
   std::optional<PlayLevel> playLevel;
   std::optional<Autopilot> autopilot;
+  std::optional<InputRecorder> recorder;
+  std::optional<InputPlayer> player;
+  PlayEnd playEnd;
 };
 
 GameLauncher::GameLauncher(eng::AppHost& host, GameLaunch launch)
     : host_(host), launch_(std::move(launch)), impl_(std::make_unique<Impl>(launch_.assetsRoot)) {
   if (launch_.playLevel.level > 0) impl_->playLevel.emplace(host_, launch_.playLevel);
   if (launch_.autopilot.enabled) impl_->autopilot.emplace(host_, launch_.autopilot);
+  const std::uint32_t seed = launch_.seed ? *launch_.seed : std::random_device{}();
+  host_.GetWorld().GetRandom().SetRunSeed(seed);
+  eng::Log::Info("Run seed {} (--seed {} plays it again).", seed, seed);
+  // Before the start scene, so the tape's input hook runs ahead of the UI's.
+  if (launch_.replay) {
+    impl_->player.emplace(host_.GetWorld(), *launch_.replay);
+    for (Uint32 type : kHandEvents) SDL_EventState(type, SDL_IGNORE);
+    eng::Log::Info("Replaying {} frames of version {}, seed {}.", launch_.replay->frameCount,
+                   launch_.replay->header.version, seed);
+  } else if (!launch_.record.empty()) {
+    ReplayHeader header;
+    header.version = build_settings::kVersion;
+    header.seed = seed;
+    header.playLevel = launch_.playLevel.level;
+    header.frameRate = launch_.frames > 0 ? 60 : launch_.autopilot.frameRate;
+    header.windowWidth = host_.Options().width;
+    header.windowHeight = host_.Options().height;
+    impl_->recorder.emplace(host_.GetWorld(), launch_.record, header);
+  }
 }
+
+std::string GameLauncher::EndState() const { return impl_->playEnd.Describe(); }
 
 const Autopilot* GameLauncher::GetAutopilot() const { return impl_->autopilot ? &*impl_->autopilot : nullptr; }
 
-GameLauncher::~GameLauncher() { TearDown(); }
+GameLauncher::~GameLauncher() {
+  TearDown();
+  // SDL's event states outlive the launcher: a later launch in this process takes input again.
+  if (impl_->player) {
+    for (Uint32 type : kHandEvents) SDL_EventState(type, SDL_ENABLE);
+  }
+}
 
 bool GameLauncher::ReadStartupFile(const std::string& relative, std::string& text) {
   std::string error;
@@ -202,6 +251,12 @@ void GameLauncher::FollowContext() {
 void GameLauncher::BetweenFrames() {
   if (impl_->playLevel) impl_->playLevel->BetweenFrames();
   if (impl_->autopilot) impl_->autopilot->BetweenFrames();
+  impl_->playEnd.BetweenFrames();
+  if (impl_->player && impl_->player->Done()) host_.RequestQuit();
+  // A headless recording that nothing else ends stops with its first level play.
+  if (impl_->recorder && host_.Options().headless && launch_.frames <= 0 && !impl_->autopilot &&
+      impl_->playEnd.Ended() > 0)
+    host_.RequestQuit();
   TellDataFolderProblem();
   if (launch_.quitAtMenu && game::GF::Fsm) {
     auto* menu = dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm));
@@ -231,7 +286,9 @@ void GameLauncher::BetweenFrames() {
 
 int GameLauncher::Run() {
   int code = 0;
-  if (launch_.virtualClock && launch_.frames <= 0) {
+  if (impl_->recorder && !impl_->recorder->IsOpen()) return 1;
+  // A recorded or replayed run keeps frames of one length in a window too: its input is per frame.
+  if ((launch_.virtualClock || impl_->recorder || impl_->player) && launch_.frames <= 0) {
     const float frame = 1.0f / static_cast<float>(launch_.autopilot.frameRate);
     while (host_.RunFrames(1, frame, [this] { BetweenFrames(); }) == 1) {
     }
@@ -240,6 +297,23 @@ int GameLauncher::Run() {
   }
   // A run that asked for a number of levels succeeds only when the autopilot played them all.
   if (impl_->autopilot && launch_.autopilot.levels > 0 && !impl_->autopilot->Completed()) code = 1;
+  const std::string end = EndState();
+  if (impl_->recorder) {
+    std::printf("record: %s\n", end.c_str());
+    if (!impl_->recorder->Finish(end)) code = 1;
+  }
+  if (impl_->player) {
+    std::printf("replay: %s\n", end.c_str());
+    eng::Log::Info("Replay end: {}", end);
+    if (end != launch_.replay->result) {
+      std::printf("replay: differs from the recording's end: %s\n", launch_.replay->result.c_str());
+      eng::Log::Error("The replay ended as '{}', the recording as '{}'.", end, launch_.replay->result);
+      code = 1;
+    } else {
+      std::printf("replay: the end state is the recording's\n");
+    }
+  }
+  std::fflush(stdout);
   return code;
 }
 

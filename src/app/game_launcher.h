@@ -2,11 +2,14 @@
 // framework's shutdown requests (a restart rebuilds everything from the start scene in this process).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/autopilot.h"
 #include "app/play_level.h"
+#include "app/replay_file.h"
 #include "framework/base/framework_context.h"
 
 namespace eng {
@@ -31,6 +34,13 @@ struct GameLaunch {
   std::string dataDirProblem{};
   // Print "menu interactive" and quit as soon as the menu, its level shown, waits for a tap.
   bool quitAtMenu = false;
+  // The run's random seed (eng::Random); without one it is drawn and logged, so the run can be repeated.
+  std::optional<std::uint32_t> seed{};
+  // Write the run's input to this file (app/replay_file.h); a headless run without frames or the
+  // autopilot then ends when its first level play does.
+  std::string record{};
+  // Play this recorded run: its input is fed frame by frame and the run ends with its last frame.
+  std::optional<Replay> replay{};
 };
 
 class GameLauncher {
@@ -47,6 +57,8 @@ class GameLauncher {
   // Carries out a pending framework shutdown request; the host's between-frames step.
   void BetweenFrames();
   int Restarts() const { return restarts_; }
+  // The run's end state (PlayEnd): the last level play's result, time, money and ore.
+  std::string EndState() const;
   // The autopilot of --autopilot; null without it.
   const Autopilot* GetAutopilot() const;
 

@@ -139,6 +139,25 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--quit-at-menu") {
       o.quitAtMenu = true;
+    } else if (a == "--seed") {
+      const std::string* v = value("--seed");
+      if (!v) return r;
+      std::uint32_t seed = 0;
+      const char* end = v->data() + v->size();
+      auto [p, ec] = std::from_chars(v->data(), end, seed);
+      if (ec != std::errc() || p != end || v->empty()) {
+        r.error = "--seed takes a number from 0 to 4294967295";
+        return r;
+      }
+      o.seed = seed;
+    } else if (a == "--record" || a == "--replay") {
+      const std::string* v = value(a.c_str());
+      if (!v) return r;
+      if (v->empty()) {
+        r.error = a + " needs a file";
+        return r;
+      }
+      (a == "--record" ? o.record : o.replay) = *v;
     } else if (a == "--soak-report") {
       o.autopilot.soakReport = true;
     } else if (a == "--frame-rate") {
@@ -170,6 +189,16 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
   // A window that shows nothing would only look hung.
   if (o.noDraw && !o.headless) r.error = "--no-draw goes with --headless";
   if (o.noDraw && !o.screenshot.empty()) r.error = "--no-draw draws no frame to save; leave out --screenshot";
+  if (!o.replay.empty()) {
+    // The replay brings its own seed, level, screen and frame length, and its input is the recorded one.
+    if (!o.record.empty()) r.error = "--replay and --record exclude each other";
+    if (o.seed) r.error = "--replay plays with the recorded seed; leave out --seed";
+    if (o.autopilot.enabled || o.playLevel.level > 0 || frameRateGiven || o.frames > 0 || o.engineDemo)
+      r.error =
+          "--replay takes its level, input and frames from the file; leave out --play-level, --drive, "
+          "--autopilot, --frame-rate, --frames and --engine-demo";
+  }
+  if (!o.record.empty() && o.engineDemo) r.error = "--record records the game, not the engine demo";
   return r;
 }
 
@@ -189,6 +218,10 @@ std::string UsageText() {
          "  --levels N          with --autopilot: quit after N levels\n"
          "  --soak-report       with --autopilot: print memory, pools, open forms and frame time per level\n"
          "  --frame-rate HZ     with --headless --autopilot: frames a game second (default 60)\n"
+         "  --seed N            the run's random seed (0..4294967295); without it one is drawn and logged\n"
+         "  --record FILE       write the seed and every frame's input to FILE (with --headless and no\n"
+         "                      --frames or --autopilot: until the first level play ends)\n"
+         "  --replay FILE       play a recorded run again through the same input; prints its end state\n"
          "  --frames N          quit after N frames\n"
          "  --quit-at-menu      print 'menu interactive' and quit once the menu waits for a tap\n"
          "  --screenshot FILE   with --frames: save the last frame as PNG\n"

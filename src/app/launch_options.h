@@ -2,7 +2,9 @@
 // choose how the host starts (window or headless, where the player's data lives, which resources).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +23,16 @@ struct LaunchOptions {
   bool engineDemo = false;
   int windowWidth = 540;
   int windowHeight = 960;
-  std::string dataDir;         // empty: the default data folder
-  std::string assetsDir;       // empty: the source tree's assets/ (dev resources) or the build's packs
-  int frames = 0;              // > 0: quit after this many frames (headless runs and smoke tests)
-  std::string screenshot;      // with frames: write the last frame to this PNG
-  PlayLevelOptions playLevel;  // --play-level N, --drive X,Y
-  AutopilotOptions autopilot;  // --autopilot, --levels N
-  bool quitAtMenu = false;     // quit once the menu waits for a tap (start-up benchmarks)
+  std::string dataDir;                // empty: the default data folder
+  std::string assetsDir;              // empty: the source tree's assets/ (dev resources) or the build's packs
+  int frames = 0;                     // > 0: quit after this many frames (headless runs and smoke tests)
+  std::string screenshot;             // with frames: write the last frame to this PNG
+  PlayLevelOptions playLevel;         // --play-level N, --drive X,Y
+  AutopilotOptions autopilot;         // --autopilot, --levels N
+  std::optional<std::uint32_t> seed;  // --seed N; without it the run draws one and logs it
+  std::string record;                 // --record FILE: the run's seed and input into FILE
+  std::string replay;                 // --replay FILE: play FILE's run again
+  bool quitAtMenu = false;            // quit once the menu waits for a tap (start-up benchmarks)
 };
 
 struct ParseResult {

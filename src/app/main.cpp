@@ -1,6 +1,7 @@
 // The desktop launcher: reads the command line, prepares the data folder and runs the host.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/game_launcher.h"
 #include "app/launch_options.h"
 #include "app/log_rotation.h"
+#include "app/replay_file.h"
 #include "app/run_frames.h"
 #include "build_settings.h"
 #include "engine/core/log.h"
@@ -29,6 +31,21 @@ int main(int argc, char** argv) {
   if (o.version) {
     std::printf("%s %s\n", build_settings::kProductName, build_settings::kVersion);
     return 0;
+  }
+
+  std::optional<app::Replay> replay;
+  if (!o.replay.empty()) {
+    app::ReplayReadResult read = app::ReadReplay(o.replay, build_settings::kVersion);
+    if (read.otherVersion) {
+      std::fprintf(stderr, "orerush: the replay '%s' is not played: it was %s.\n", o.replay.c_str(),
+                   read.error.c_str());
+      return 1;
+    }
+    if (!read.replay) {
+      std::fprintf(stderr, "orerush: the replay '%s' can not be played: %s.\n", o.replay.c_str(), read.error.c_str());
+      return 1;
+    }
+    replay = std::move(read.replay);
   }
 
   const std::string dataDir = o.dataDir.empty() ? app::DefaultDataDir() : o.dataDir;
@@ -57,12 +74,15 @@ int main(int argc, char** argv) {
   }
 
   eng::HostOptions hostOptions;
-  hostOptions.width = o.windowWidth;
-  hostOptions.height = o.windowHeight;
+  // Recorded pointer positions belong to the recording's screen.
+  hostOptions.width = replay ? replay->header.windowWidth : o.windowWidth;
+  hostOptions.height = replay ? replay->header.windowHeight : o.windowHeight;
   hostOptions.headless = o.headless;
   hostOptions.draw = !o.noDraw;
   // The autopilot's headless run keeps no pace: its frames are of 1/frame-rate s whatever they take.
-  if (o.headless && o.autopilot.enabled) hostOptions.targetFrameRate = 0;
+  // So do recorded and replayed runs.
+  const bool fixedFrames = o.autopilot.enabled || !o.record.empty() || replay;
+  if (o.headless && fixedFrames) hostOptions.targetFrameRate = 0;
   eng::AppHost host(hostOptions);
   if (!host.Start()) return 1;
 
@@ -86,7 +106,15 @@ int main(int argc, char** argv) {
     launch.screenshot = o.screenshot;
     launch.playLevel = o.playLevel;
     launch.autopilot = o.autopilot;
-    launch.virtualClock = o.headless && o.autopilot.enabled;
+    launch.virtualClock = o.headless && fixedFrames;
+    launch.seed = o.seed;
+    launch.record = o.record;
+    if (replay) {
+      launch.playLevel = {replay->header.playLevel, std::nullopt};
+      launch.seed = replay->header.seed;
+      launch.autopilot.frameRate = replay->header.frameRate;
+      launch.replay = std::move(replay);
+    }
     launch.dataDirProblem = dataDirProblem;
     launch.quitAtMenu = o.quitAtMenu;
     app::GameLauncher game(host, launch);

@@ -101,3 +101,44 @@ TEST(LaunchOptions, DefaultDataDirFollowsXdg) {
 }
 
 }  // namespace
+
+TEST(LaunchOptions, SeedRecordAndReplay) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // the start of the error; empty: accepted
+  };
+  const Case cases[] = {
+      {{"--seed", "0"}, ""},
+      {{"--seed", "4294967295", "--record", "r.rep"}, ""},
+      {{"--headless", "--no-draw", "--play-level", "1", "--drive", "0,1", "--record", "r.rep"}, ""},
+      {{"--headless", "--autopilot", "--record", "r.rep", "--frame-rate", "120"}, ""},
+      {{"--headless", "--no-draw", "--replay", "r.rep"}, ""},
+      {{"--seed", "4294967296"}, "--seed takes"},
+      {{"--seed", "-1"}, "--seed takes"},
+      {{"--seed", ""}, "--seed takes"},
+      {{"--seed", "12a"}, "--seed takes"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--record", ""}, "--record needs a file"},
+      {{"--replay"}, "--replay needs a value"},
+      {{"--replay", "r.rep", "--record", "s.rep"}, "--replay and --record exclude"},
+      {{"--replay", "r.rep", "--seed", "3"}, "--replay plays with the recorded seed"},
+      {{"--replay", "r.rep", "--play-level", "2"}, "--replay takes its level"},
+      {{"--replay", "r.rep", "--headless", "--autopilot"}, "--replay takes its level"},
+      {{"--replay", "r.rep", "--frames", "10"}, "--replay takes its level"},
+      {{"--record", "r.rep", "--engine-demo"}, "--record records the game"},
+  };
+  for (const Case& c : cases) {
+    const app::ParseResult r = app::ParseLaunchOptions(c.args);
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << line << "-> " << r.error;
+    if (*c.error == '\0') {
+      EXPECT_EQ(r.error, "") << line;
+    }
+  }
+  const app::ParseResult seeded = app::ParseLaunchOptions({"--seed", "4294967295", "--record", "r.rep"});
+  EXPECT_EQ(seeded.options.seed, 4294967295u);
+  EXPECT_EQ(seeded.options.record, "r.rep");
+  EXPECT_FALSE(app::ParseLaunchOptions({}).options.seed);
+  EXPECT_EQ(app::ParseLaunchOptions({"--replay", "x.rep"}).options.replay, "x.rep");
+}

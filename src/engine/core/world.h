@@ -15,6 +15,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/node.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/screen.h"
@@ -39,6 +40,8 @@ class World {
   RoutineScheduler& Routines() { return routines_; }
   Input& GetInput() { return input_; }
   const Input& GetInput() const { return input_; }
+  // Every random draw of the game; a level play reseeds it (Random::StartPlay).
+  Random& GetRandom() { return random_; }
   // Grows whenever the world transform of any node changes: a cheap "did anything move" for systems
   // that mirror transforms (physics queries).
   unsigned long TransformEpoch() const { return transformEpoch_; }
@@ -115,6 +118,7 @@ class World {
 
   Time time_;
   Input input_;
+  Random random_;
   Screen screen_;
   unsigned long transformEpoch_ = 0;
   std::vector<Node*> changed_;  // null where a node left after it was put on

@@ -176,21 +176,15 @@ std::vector<std::string_view> DataTableExtension::BracketGroups(std::string_view
   return groups;
 }
 
-eng::Color DataTableExtension::GetRandomColor(const fw::DataTableManager& dataTable) {
-  static std::mt19937 random{std::random_device{}()};
-  return GetRandomColor(dataTable, random);
-}
-
-eng::Color DataTableExtension::GetRandomColor(const fw::DataTableManager& dataTable, std::mt19937& random) {
+eng::Color DataTableExtension::GetRandomColor(const fw::DataTableManager& dataTable, eng::Random& random) {
   const fw::DataTable<ColorTable>* colors = dataTable.GetDataTable<ColorTable>();
   const std::vector<const ColorTable*> rows = colors ? colors->GetAllDataRows() : std::vector<const ColorTable*>();
   if (rows.empty()) {
     eng::Log::Error("There is no ColorTable row to pick a colour from.");
     return eng::Color::White();
   }
-  std::uniform_int_distribution<size_t> pick(0, rows.size() - 1);
   eng::Color color;
-  if (!eng::Color::TryParseHtml(rows[pick(random)]->ColorHex(), color)) return eng::Color::White();
+  if (!eng::Color::TryParseHtml(rows[random.Index(rows.size())]->ColorHex(), color)) return eng::Color::White();
   return color;
 }
 

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/core/color.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "framework/data_table/data_table_manager.h"
 #include "game/data/rect.h"
 #include "game/data/text_convert.h"
@@ -60,8 +60,7 @@ struct DataTableExtension {
 
   // The colour of a random ColorTable row's ColorHex; opaque white when the hex does not read or
   // there is no colour row to pick.
-  static eng::Color GetRandomColor(const fw::DataTableManager& dataTable);
-  static eng::Color GetRandomColor(const fw::DataTableManager& dataTable, std::mt19937& random);
+  static eng::Color GetRandomColor(const fw::DataTableManager& dataTable, eng::Random& random);
 
  private:
   static std::vector<std::string_view> SplitCommas(std::string_view text);

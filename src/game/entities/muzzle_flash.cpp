@@ -1,5 +1,6 @@
 #include "game/entities/muzzle_flash.h"
 
+#include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace game {
@@ -17,8 +18,7 @@ void MuzzleFlash::Activate() {
 void MuzzleFlash::ShowRandomPicture() {
   if (flashHolder) flashHolder->SetActive(true);
   if (flashSprites.empty()) return;
-  std::uniform_int_distribution<size_t> pick(0, flashSprites.size() - 1);
-  const std::shared_ptr<eng::Texture>& picture = flashSprites[pick(random_)];
+  const std::shared_ptr<eng::Texture>& picture = flashSprites[GetWorld().GetRandom().Index(flashSprites.size())];
   for (eng::SpriteRenderer* renderer : spriteRenderers) {
     if (renderer) renderer->SetTexture(picture);
   }

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -37,8 +36,6 @@ class MuzzleFlash : public eng::Component {
   eng::Routine Flicker();
 
   eng::RoutineId flicker_ = 0;
-
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace game

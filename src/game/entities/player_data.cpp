@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
+
 namespace game {
 
 void PlayerData::Start() { PrepareStoneRandomInfo(); }
@@ -17,8 +19,7 @@ void PlayerData::PrepareStoneRandomInfo() {
 int PlayerData::GetRandomStoneId() {
   if (stoneRandomInfo.empty()) return 1;
   // With every weight 0 the draw is 0 and the first kind is taken.
-  std::uniform_int_distribution<int> draw(std::min(1, weightSum_), weightSum_);
-  const int r = draw(random_);
+  const int r = GetWorld().GetRandom().RangeInt(std::min(1, weightSum_), weightSum_);
   int sum = 0;
   for (const eng::Vec2i& info : stoneRandomInfo) {
     sum += info.y;

@@ -3,7 +3,6 @@
 // from here.
 #pragma once
 
-#include <random>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -35,14 +34,11 @@ class PlayerData : public eng::Component {
   void Start() override;
   // Sorts the stone kinds by weight and sums the weights (done at start; again after a change).
   void PrepareStoneRandomInfo();
-  // A StoneTable row id drawn by weight; 1 without any stone kind.
+  // A StoneTable row id drawn by weight from the world's random source; 1 without any stone kind.
   int GetRandomStoneId();
-  // The draws of GetRandomStoneId, for a repeatable run.
-  void SeedRandom(unsigned seed) { random_.seed(seed); }
 
  private:
   int weightSum_ = 0;
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace game::UtilityExt {
 
 struct ArrayExt {
   // n / 2 times: draws i from 0 to n / 2 (inclusive) and swaps the elements at i and n - 1 - i.
-  // Lists of fewer than 2 elements stay as they are. `random` is any uniform random bit generator.
+  // Lists of fewer than 2 elements stay as they are. `random` is any uniform random bit generator (the world's eng::Random in the game).
   template <typename List, typename Random>
   static void Disorder(List& list, Random& random) {
     const std::size_t n = std::size(list);
@@ -23,13 +23,6 @@ struct ArrayExt {
       swap(list[i], list[n - 1 - i]);
     }
   }
-  // With the game's shared generator.
-  template <typename List>
-  static void Disorder(List& list) {
-    Disorder(list, SharedRandom());
-  }
-
-  static std::mt19937& SharedRandom();
 };
 
 }  // namespace game::UtilityExt

@@ -101,6 +101,12 @@ void MenuProcedure::ShowLevel() {
     levelRecovery_.Failed(nullptr);
     return;
   }
+  // A level play starts with its level: from here every draw of the play comes from its own seed.
+  if (GF::Instance) {
+    eng::Random& random = GF::Instance->GetWorld().GetRandom();
+    const std::uint32_t seed = random.StartPlay();
+    eng::Log::Info("Level {} play {} seed {} (run seed {}).", levelId, random.Plays() - 1, seed, random.RunSeed());
+  }
   auto parms = NewEntityParms();
   parms->Set(EntityParmKey::position, eng::Vec3(0.0f));
   parms->Set(EntityParmKey::rotation, eng::Vec3(0.0f));

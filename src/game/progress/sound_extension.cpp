@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "engine/core/world.h"
@@ -77,18 +76,17 @@ int Play(fw::SoundManager& sound, std::string_view name, Const::SoundGroup group
 
 // Where the camera stands at each swing of the shake, relative to where it started: every swing turns
 // back from the last by up to the randomness, and the swings fade to nothing.
-std::array<eng::Vec3, kShakeVibrations + 1> ShakePoints() {
-  static std::mt19937 random{std::random_device{}()};
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  std::uniform_real_distribution<float> turn(-kShakeRandomness, kShakeRandomness);
+std::array<eng::Vec3, kShakeVibrations + 1> ShakePoints(eng::Random& random) {
+  auto unit = [&random] { return random.Range(-1.0f, 1.0f); };
+  auto turn = [&random] { return random.Range(-kShakeRandomness, kShakeRandomness); };
   std::array<eng::Vec3, kShakeVibrations + 1> points{};
-  eng::Vec3 direction(unit(random), unit(random), unit(random));
+  eng::Vec3 direction(unit(), unit(), unit());
   if (glm::length(direction) < 1e-3f) direction = eng::Vec3(1.0f, 0.0f, 0.0f);
   direction = glm::normalize(direction);
   for (int i = 0; i < kShakeVibrations; ++i) {
-    eng::Vec3 axis(unit(random), unit(random), unit(random));
+    eng::Vec3 axis(unit(), unit(), unit());
     if (glm::length(axis) < 1e-3f) axis = eng::Vec3(0.0f, 0.0f, 1.0f);
-    direction = glm::normalize(glm::angleAxis(glm::radians(turn(random)), glm::normalize(axis)) * -direction);
+    direction = glm::normalize(glm::angleAxis(glm::radians(turn()), glm::normalize(axis)) * -direction);
     const float fade = 1.0f - static_cast<float>(i) / kShakeVibrations;
     points[static_cast<size_t>(i)] = direction * (kShakeStrength * fade);
   }
@@ -102,7 +100,7 @@ void ShakeCamera(eng::World& world, eng::Camera& camera) {
   // A new shake replaces one still running, which would otherwise leave the camera off its place.
   tweens.Kill(&camera);
   const eng::Vec3 origin = node->Position();
-  const auto points = ShakePoints();
+  const auto points = ShakePoints(world.GetRandom());
   eng::Ref<eng::Node> target(node);
   auto progress = std::make_shared<float>(0.0f);
   tweens

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
-#include <random>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "framework/config/config_manager.h"
 #include "framework/data_node/data_node_manager.h"
 #include "framework/data_table/data_table_manager.h"
@@ -236,8 +236,7 @@ void UserDataComponent::CheckAndShowRating(float ratio) {
   if (draw) {
     u = draw();
   } else {
-    static std::mt19937 random{std::random_device{}()};
-    u = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+    u = GetWorld().GetRandom().Value();
   }
   if (u > ratio) return;
   GF::Setting->SetInt(key, Saturating::Add(shown, 1));

@@ -1,7 +1,6 @@
 #include "game/ui/reward_coin_effect.h"
 
 #include <memory>
-#include <random>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -15,15 +14,6 @@
 namespace game {
 
 namespace {
-
-eng::Vec2 RandomInsideUnitCircle() {
-  static std::mt19937 random{std::random_device{}()};
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  while (true) {
-    const eng::Vec2 p(unit(random), unit(random));
-    if (glm::dot(p, p) <= 1.0f) return p;
-  }
-}
 
 float PlanarDistance(const eng::Vec3& a, const eng::Vec3& b) { return glm::length(eng::Vec2(a.x - b.x, a.y - b.y)); }
 
@@ -65,7 +55,7 @@ void RewardCoinEffect::Play(const eng::Vec3& centerPos, const eng::Vec3& fly2Pos
   for (int i = 0; i < num; ++i) {
     spawner_.show(centerPos, [&world = world_, centerPos, fly2Pos, remaining, done, hide = spawner_.hide](
                                  int coinId, eng::Node& coin) {
-      const eng::Vec2 offset = RandomInsideUnitCircle() * kScatterRadius;
+      const eng::Vec2 offset = world.GetRandom().InsideUnitCircle() * kScatterRadius;
       const eng::Vec3 scatter(centerPos.x + offset.x, centerPos.y + offset.y, centerPos.z);
       eng::TweenManager& tw = eng::TweenManager::Of(world);
       // A pooled coin hidden early may still fly an earlier reward's timeline; it must neither move

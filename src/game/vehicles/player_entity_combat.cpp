@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -31,11 +30,6 @@
 namespace game {
 namespace {
 
-std::mt19937& Random() {
-  static std::mt19937 random{std::random_device{}()};
-  return random;
-}
-
 void Shake(float power) {
   if (CameraFollower* rig = CameraFollower::Instance()) rig->ShakeCamera(power);
 }
@@ -52,8 +46,6 @@ constexpr float kLossTextSeconds = 0.6f;
 // drawn from this range (degrees), at expPowerDeath times a speed factor drawn from the next.
 constexpr float kBurstClimbMin = 45.0f, kBurstClimbMax = 75.0f;
 constexpr float kBurstSpeedMin = 0.6f, kBurstSpeedMax = 1.0f;
-
-float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(Random()); }
 
 }  // namespace
 
@@ -127,7 +119,7 @@ void PlayerEntity::DropFrag(int dropCount) {
 
   // The lost share vanishes, picked at random from the top of the stack.
   for (int lost = count - fly; lost > 0; --lost) {
-    const int pick = std::uniform_int_distribution<int>(0, static_cast<int>(top.size()) - 1)(Random());
+    const int pick = GetWorld().GetRandom().RangeInt(0, static_cast<int>(top.size()) - 1);
     const int id = top[pick];
     RemoveStoneById(id, RewardOf(id));
     top.erase(top.begin() + pick);
@@ -218,6 +210,7 @@ void PlayerEntity::ExplosionDeadFrags() {
   const int ny = nx;
   const int nz = static_cast<int>(std::ceil(h / s));
 
+  eng::Random& random = GetWorld().GetRandom();
   const eng::Node& node = GetNode();
   const eng::Vec3 position = node.Position();
   const eng::Vec3 base(position.x + m.x, position.y, position.z + m.z);
@@ -240,11 +233,11 @@ void PlayerEntity::ExplosionDeadFrags() {
         parms->Set(EntityParmKey::rotation, node.EulerAngles());
         parms->Set(EntityParmKey::localScale, eng::Vec3(s));
         parms->Set(EntityParmKey::StoneData, row);
-        const float bearing = step * static_cast<float>(index++) + Uniform(-0.5f, 0.5f) * step;
-        const float climb = glm::radians(Uniform(kBurstClimbMin, kBurstClimbMax));
+        const float bearing = step * static_cast<float>(index++) + random.Range(-0.5f, 0.5f) * step;
+        const float climb = glm::radians(random.Range(kBurstClimbMin, kBurstClimbMax));
         const eng::Vec3 out = std::cos(bearing) * right + std::sin(bearing) * forward;
         const eng::Vec3 velocity =
-            (std::cos(climb) * out + std::sin(climb) * up) * (power * Uniform(kBurstSpeedMin, kBurstSpeedMax));
+            (std::cos(climb) * out + std::sin(climb) * up) * (power * random.Range(kBurstSpeedMin, kBurstSpeedMax));
         parms->Set(EntityParmKey::OnAfterShowFrag,
                    StoneFragCallback([velocity](StoneFragEntity& frag) { frag.ActiveFrag(velocity); }));
         EntityExtension::ShowEntity<StoneFragEntity>(*GF::Entity, row->FragPfb(), Const::EntityGroup::Item,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -17,17 +16,10 @@
 namespace game {
 namespace {
 
-std::mt19937& Random() {
-  static std::mt19937 random{std::random_device{}()};
-  return random;
-}
-
-float Uniform(float lo, float hi) { return hi <= lo ? lo : std::uniform_real_distribution<float>(lo, hi)(Random()); }
-
 // Euler angles of an orientation drawn uniformly from all orientations.
-eng::Vec3 RandomEulerAngles() {
+eng::Vec3 RandomEulerAngles(eng::Random& random) {
   constexpr float kTwoPi = 6.28318530718f;
-  const float u1 = Uniform(0.0f, 1.0f), u2 = Uniform(0.0f, kTwoPi), u3 = Uniform(0.0f, kTwoPi);
+  const float u1 = random.Value(), u2 = random.Range(0.0f, kTwoPi), u3 = random.Range(0.0f, kTwoPi);
   const float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
   const eng::Quat q(a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3));
   return eng::EulerAngles(glm::normalize(q));
@@ -71,13 +63,14 @@ void Stone::SpawnFragments() {
   const float a = stoneData_->FragSize();
   // A fragment larger than its stone sits at the stone's centre.
   const float m = std::max(0.0f, s * 0.5f - a * 0.5f);
+  eng::Random& random = GetWorld().GetRandom();
   for (int i = 0; i < stoneData_->FragCount(); ++i) {
-    const float dx = Uniform(-m, m);
-    const float dy = Uniform(a * 0.5f, std::max(a * 0.5f, m));
-    const float dz = Uniform(-m, m);
+    const float dx = random.Range(-m, m);
+    const float dy = random.Range(a * 0.5f, std::max(a * 0.5f, m));
+    const float dz = random.Range(-m, m);
     EntityParmsPtr parms = NewEntityParms();
     parms->Set(EntityParmKey::position, eng::Vec3(p.x + dx, p.y + dy, p.z + dz));
-    parms->Set(EntityParmKey::rotation, RandomEulerAngles());
+    parms->Set(EntityParmKey::rotation, RandomEulerAngles(random));
     parms->Set(EntityParmKey::localScale, eng::Vec3(a));
     parms->Set(EntityParmKey::StoneData, stoneData_);
     EntityExtension::ShowEntity<StoneFragEntity>(*GF::Entity, stoneData_->FragPfb(), Const::EntityGroup::Item,

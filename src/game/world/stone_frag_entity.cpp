@@ -1,9 +1,8 @@
 #include "game/world/stone_frag_entity.h"
 
-#include <random>
-
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/data/stone_table.h"
@@ -13,11 +12,6 @@ namespace {
 
 // Game time accumulates in fixed steps of 0.02 s, so "one second later" may miss by a rounding step.
 constexpr float kTimeTolerance = 1e-4f;
-
-std::mt19937& Random() {
-  static std::mt19937 random{std::random_device{}()};
-  return random;
-}
 
 }  // namespace
 
@@ -93,7 +87,7 @@ bool StoneFragEntity::CheckCollectable() const {
 void StoneFragEntity::OnTriggerStay(eng::Collider& other) {
   if (isCollected_ || !rbody || !rbody->IsKinematic() || !other.GetNode().CompareTag("Grind")) return;
   const float lo = std::min(expPowerRange.x, expPowerRange.y), hi = std::max(expPowerRange.x, expPowerRange.y);
-  const float power = hi > lo ? std::uniform_real_distribution<float>(lo, hi)(Random()) : lo;
+  const float power = GetWorld().GetRandom().Range(lo, hi);
   ActiveFrag(eng::Vec3(0.0f, power, 0.0f));
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -225,7 +224,7 @@ TEST_F(LoadDataTableTest, BadNamesWarnAndLoadNothing) {
 }
 
 TEST_F(LoadDataTableTest, RandomColourComesFromTheColorTable) {
-  std::mt19937 random(7);
+  eng::Random random(7);
   {
     eng::LogCapture log;
     EXPECT_EQ(DataTableExtension::GetRandomColor(tables, random), eng::Color::White());  // no table yet

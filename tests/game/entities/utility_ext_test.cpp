@@ -66,26 +66,6 @@ TEST(ArrayExt, DisorderKeepsShortListsAndSwapsOnlyMirrorPairs) {
   }
 }
 
-// The shared generator is seeded from the device, so the check holds for any seed: every result is the
-// list again with elements at their place or their mirror, and over many calls the order does change.
-TEST(ArrayExt, DisorderWithTheSharedGenerator) {
-  const std::vector<std::string> original{"a", "b", "c", "d", "e", "f", "g", "h"};
-  const int n = static_cast<int>(original.size());
-  int changed = 0;
-  for (int call = 0; call < 32; ++call) {
-    std::vector<std::string> list = original;
-    ArrayExt::Disorder(list);
-    std::vector<std::string> sorted = list;
-    std::sort(sorted.begin(), sorted.end());
-    ASSERT_EQ(sorted, original) << "call " << call;
-    for (int p = 0; p < n; ++p) {
-      EXPECT_TRUE(list[p] == original[p] || list[p] == original[n - 1 - p]) << "call " << call << " at " << p;
-    }
-    if (list != original) ++changed;
-  }
-  EXPECT_GT(changed, 0) << "32 shuffles of 8 elements that all left the order as it was";
-}
-
 TEST(GetTimeStamp, RoundsToTheNearestSecondHalvesToEven) {
   using namespace std::chrono;
   struct Case {
