@@ -131,7 +131,7 @@ void ShopUIForm::Refresh() {
   }
   const Row boost = RowOf(headStartItem.Get());
   if (boost.name) boost.name->SetText(UIText(ShopGoods::kHeadStartNameKey));
-  if (boost.note) boost.note->SetText(UIText("Start the next level one vehicle level up"));
+  if (boost.note) boost.note->SetText(UIText("A level up at the next start"));
   if (Shop::HeadStartPending()) {
     ShowButton(boost, UIText("Ready"), kLabel, false);
   } else {

@@ -251,7 +251,8 @@ TEST_P(ShopLook, ShopDialogAndPaintedVehicle) {
   // The paint is on screen: pink pixels somewhere in the middle of the picture, where the camera
   // holds the vehicle.
   const testing_support::Pixels px = testing_support::ReadWindow(c.width, c.height);
-  const int pink = px.Count(0, 0, c.width, c.height, [](int r, int g, int b) { return r > 150 && g < 110 && b > 90 && r > b; });
+  const int pink =
+      px.Count(0, 0, c.width, c.height, [](int r, int g, int b) { return r > 150 && g < 110 && b > 90 && r > b; });
   EXPECT_GT(pink, c.width * c.height / 2000);
 }
 

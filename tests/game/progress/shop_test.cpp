@@ -55,8 +55,8 @@ TEST_F(ShopTest, BuyingPaysWhatTheBalanceAllowsAndNothingMore) {
     SCOPED_TRACE(c.name);
     Settings().RemoveAllSettings();
     UserData().SetMONEY(c.money);
-    const ShopResult result = c.good == Good::HeadStart ? Shop::BuyHeadStart()
-                                                        : Shop::BuyPaint(c.good == Good::Lime ? "Lime" : "Gold");
+    const ShopResult result =
+        c.good == Good::HeadStart ? Shop::BuyHeadStart() : Shop::BuyPaint(c.good == Good::Lime ? "Lime" : "Gold");
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(UserData().MONEY(), c.moneyAfter);
     const bool bought = c.result == ShopResult::Done;
