@@ -1,7 +1,8 @@
 // The shop on its shipped template over the real start scene: goods bought through the confirm
 // dialog, a short balance told in a toast, owned paints chosen for free, the head start taken by the
 // level that starts next, and the paint on the player's vehicle (not on the rivals'). The look test
-// saves the shop, its dialog and the painted vehicle in play under ORE_TEST_SHOTS.
+// saves the shop, its dialog and the painted vehicle in play under ORE_TEST_SHOTS (the forms' look
+// tests hold the shop at the tall size too).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -257,8 +258,7 @@ TEST_P(ShopLook, ShopDialogAndPaintedVehicle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShopLook,
-                         ::testing::Values(LookCase{"English", 540, 960}, LookCase{"English", 1080, 2340},
-                                           LookCase{"ChineseSimplified", 540, 960}),
+                         ::testing::Values(LookCase{"English", 540, 960}, LookCase{"ChineseSimplified", 540, 960}),
                          [](const ::testing::TestParamInfo<LookCase>& p) {
                            return std::string(p.param.language) + "_" + std::to_string(p.param.width) + "x" +
                                   std::to_string(p.param.height);
