@@ -33,8 +33,11 @@ bool MarkLivery(eng::Node& body) {
 }  // namespace
 
 void ShopVehiclePaint::Install(GF& gf) {
-  if (gf.GetNode().GetComponent<ShopVehiclePaint>() || !GF::Event) return;
-  auto* painter = gf.GetNode().AddComponent<ShopVehiclePaint>();
+  if (!GF::Event) return;
+  auto* painter = gf.GetNode().GetComponent<ShopVehiclePaint>();
+  if (!painter) painter = gf.GetNode().AddComponent<ShopVehiclePaint>();
+  // A restarted framework has a new bus; the old subscription then reads inactive.
+  if (painter->shown_.Active()) return;
   painter->shown_ = GF::Event->Subscribe<fw::ShowEntitySuccessEventArgs>([](fw::ShowEntitySuccessEventArgs& e) {
     fw::Entity* entity = e.Entity();
     if (!entity || entity->Id() != e.EntityId()) return;

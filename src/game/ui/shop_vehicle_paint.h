@@ -19,7 +19,7 @@ class ShopVehiclePaint : public eng::Component {
  public:
   static constexpr const char* kLiveryColor = "_LiveryColor";
 
-  // Adds the painter to GF's node once.
+  // Adds the painter to GF's node once and subscribes it to the bus of the running framework.
   static void Install(GF& gf);
   static void Apply(PlayerEntity& vehicle);
   // The vehicle of the level shown last, if the player has one.
