@@ -16,6 +16,7 @@
 #include "game/procedures/menu_procedure.h"
 #include "game/procedures/procedure_data.h"
 #include "game/progress/user_data_component.h"
+#include "game/ui/shop_start_boost.h"
 #include "game/ui/ui_extension.h"
 #include "game/vehicles/player_entity.h"
 #include "game/world/camera_follower.h"
@@ -46,7 +47,10 @@ void GameProcedure::OnEnter(fw::ProcedureOwner& procedureOwner) {
     if (form && e.SerialId() == gameUIId_ && !gameUI_) {
       gameUI_.Reset(form->Logic());
       hudRecovery_.Opened();
-      if (LevelEntity* level = level_.Get()) level->StartGame();
+      if (LevelEntity* level = level_.Get()) {
+        ShopStartBoost::Apply(level->Player());
+        level->StartGame();
+      }
     }
     CheckPause();
   });

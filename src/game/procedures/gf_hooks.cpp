@@ -9,6 +9,7 @@
 #include "game/progress/user_data_component.h"
 #include "game/ui/form_focus.h"
 #include "game/ui/service_views.h"
+#include "game/ui/shop_vehicle_paint.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ GF::Hooks GameGFHooks() {
       GF::Localization->SetLocalizationHelper(std::make_unique<JsonLocalizationHelper>());
     }
     FormFocus::Install(gf.GetWorld());
+    ShopVehiclePaint::Install(gf);
     if (GF::AD) ServiceViews::Attach(*GF::AD);
     if (GF::UserData) ServiceViews::Attach(*GF::UserData);
   };
