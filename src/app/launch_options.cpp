@@ -225,6 +225,9 @@ std::string UsageText() {
          "  --frames N          quit after N frames\n"
          "  --quit-at-menu      print 'menu interactive' and quit once the menu waits for a tap\n"
          "  --screenshot FILE   with --frames: save the last frame as PNG\n"
+         "  --simulate [--levels A-B] [--runs N] [--bots newcomer,average,strong] [--jobs J] [--seed S]\n"
+         "             [--report DIR] [--data-dir DIR]\n"
+         "                      play levels with the bots, drawing off, and write a CSV and HTML report\n"
          "  --version           print the version\n"
          "  --help              print this help\n";
 }

@@ -12,12 +12,16 @@
 #include "app/log_rotation.h"
 #include "app/replay_file.h"
 #include "app/run_frames.h"
+#include "app/simulator/simulator.h"
 #include "build_settings.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_host.h"
 
 int main(int argc, char** argv) {
-  const app::ParseResult parsed = app::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // The simulator (and each of its worker plays) is its own command line.
+  if (app::IsSimulatorCommand(args)) return app::SimulatorMain(args);
+  const app::ParseResult parsed = app::ParseLaunchOptions(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "orerush: %s\n%s", parsed.error.c_str(), app::UsageText().c_str());
     return 2;

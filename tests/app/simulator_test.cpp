@@ -86,7 +86,7 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
   options.jobs = 4;
   options.seed = 5;
   options.reportDir = folder.Root() + "/report";
-  options.binary = ORE_SIM_BINARY;
+  options.binary = ORE_GAME_BINARY;
   options.assetsRoot = std::string(build_settings::kSourceDir) + "/assets";
   options.timeLimit = 120.0f;
   const app::SimulationResult result = app::RunSimulation(options);

@@ -61,8 +61,7 @@ BotMatchResult PlayBotMatch(const BotMatchOptions& options) {
   }
   GameLaunch launch{options.dataDir, options.mode, options.assetsRoot, 0, ""};
   launch.playLevel.level = options.level;
-  // options.playSeed is handed to the world's random source here once the game has one; until then
-  // a play's draws are the game's own.
+  launch.seed = options.playSeed;
   GameLauncher launcher(host, launch);
   if (!launcher.Start()) return result;
   PlayerBot bot(host, options.skill, options.seed);

@@ -22,7 +22,7 @@ struct BotMatchOptions {
   int level = 1;
   BotSkill skill{};
   unsigned seed = 1;      // the bot's own draws (reaction, aim)
-  unsigned playSeed = 0;  // the level play's seed, handed on where the game takes one
+  unsigned playSeed = 0;  // the seed of the world's random source for this play
   int startMoney = -1;    // >= 0: the stored money set before the level starts
   eng::HostOptions host{};
   float frameSeconds = 0.05f;  // game seconds a frame
