@@ -14,28 +14,38 @@
 #include "forms_fixture.h"
 #include "framework/entity/entity.h"
 #include "framework/entity/entity_manager.h"
+#include "framework/setting/setting_manager.h"
 #include "game/data/utility_ext_path.h"
 #include "game/entities/loss_text.h"
 #include "game/entities/screen_box.h"
+#include "game/progress/first_hints.h"
+#include "game/progress/user_data_component.h"
 #include "game/ui/game_ui_form.h"
+#include "game/ui/hud_hints.h"
 #include "game/ui/hud_screen.h"
 #include "game/ui/offscreen_markers.h"
 #include "game/vehicles/player_entity.h"
+#include "game/world/level_entity.h"
 
 namespace {
 
 using game::GF;
 using game::ScreenBox;
 
-constexpr const char* kHudRects[] = {"TopBar/OrePill", "TopBar/LevelBar", "TopBar/SettingButton",
-                                     "TopBar/RivalsLeft", "UpgradeButton"};
+constexpr const char* kHudRects[] = {"TopBar/OrePill", "TopBar/LevelBar", "TopBar/SettingButton", "TopBar/RivalsLeft",
+                                     "UpgradeButton",  "Hints/Drive",     "Hints/Banner"};
 
 class HudClearance : public forms_test::FormsFixture {
  protected:
-  // Level 1 with the HUD open and started; its one rival held still.
+  // Level 1 for a fresh player (the drive hint to come) with the HUD open; its one rival held still.
   bool Open() {
     player = StartLevel();
     if (!player) return false;
+    for (game::FirstHint h :
+         {game::FirstHint::Drive, game::FirstHint::Sell, game::FirstHint::Upgrade, game::FirstHint::Rival}) {
+      GF::Setting->RemoveSetting(game::FirstHints::Key(h));
+    }
+    GF::UserData->SetGAME_LEVEL(1);
     hud = Show<game::GameUIForm>(game::UIViews::GameUIForm);
     const std::vector<game::PlayerEntity*> rivals = game::RivalsInPlay();
     if (!hud || !hud->Markers() || rivals.empty()) return false;
@@ -50,10 +60,11 @@ class HudClearance : public forms_test::FormsFixture {
     EXPECT_TRUE(node && game::ScreenBoxOf(*eng::RectTransform::Of(*node), box)) << path;
     return box;
   }
-  // The HUD rect a box covers, or empty.
+  // The shown HUD rect a box covers, or empty.
   std::string Covered(const ScreenBox& box) {
     for (const char* path : kHudRects) {
-      if (BoxOf(path).Overlaps(box)) return path;
+      const eng::Node* node = hud->GetNode().Find(path);
+      if (node && node->ActiveInHierarchy() && BoxOf(path).Overlaps(box)) return path;
     }
     return {};
   }
@@ -71,6 +82,9 @@ class HudClearance : public forms_test::FormsFixture {
 
 TEST_F(HudClearance, EdgeArrowsKeepOffTheHudsButtonsAndBadgesAllRoundTheScreen) {
   ASSERT_TRUE(Open()) << Complaints();
+  game::LevelEntity::Instance()->StartGame();
+  Run(0.1f);
+  ASSERT_TRUE(hud->Hints()->driveHint->ActiveInHierarchy()) << "the first level's drive hint shows";
   game::OffscreenMarkers& markers = *hud->Markers();
   eng::Node& arrow = *markers.rivalArrows[0];
   // Every bearing round the vehicle, far out: the arrow's badge and tip against the HUD's rects.
