@@ -1,5 +1,8 @@
 #include "game/ui/offscreen_markers.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <string>
@@ -26,6 +29,10 @@ void OffscreenMarkers::RegisterComponent(eng::ComponentRegistry& registry) {
     });
     f.NodeRef("sellArrow", [&c](eng::Node* n) { c.sellArrow.Reset(n); });
     f.ComponentRef<eng::Text>("rivalsLeftText", [&c](eng::Text* t) { c.rivalsLeftText.Reset(t); });
+    f.NodeRefList("keepClear", [&c](std::vector<eng::Node*> nodes) {
+      c.keepClear.clear();
+      for (eng::Node* n : nodes) c.keepClear.emplace_back(n);
+    });
     c.sideMargin = f.Float("sideMargin", c.sideMargin);
     c.topMargin = f.Float("topMargin", c.topMargin);
     c.bottomMargin = f.Float("bottomMargin", c.bottomMargin);
@@ -54,23 +61,62 @@ eng::Vec2 OffscreenMarkers::EdgePoint(const eng::Vec2& viewport, const eng::Vec2
   return eng::Vec2(0.5f) + d * t / screen;
 }
 
-eng::Vec2 OffscreenMarkers::Spread(eng::Vec2 at, const eng::Vec2& screen) {
-  // Along the edge the arrow stands on: up and down on the sides, across at the top and bottom.
-  const bool side = std::abs(std::abs(at.x - 0.5f) - (0.5f - sideMargin)) < 1e-4f;
-  const float step = kArrowSpacing * screen.x;
-  for (int tries = 0; tries < static_cast<int>(placed_.size()) + 1; ++tries) {
-    bool clear = true;
-    for (const eng::Vec2& other : placed_) {
-      if (glm::distance(at * screen, other * screen) < step) {
-        clear = false;
-        break;
-      }
+void OffscreenMarkers::GatherKeepClear() {
+  clear_.clear();
+  for (const eng::Ref<eng::Node>& ref : keepClear) {
+    eng::Node* node = ref.Get();
+    ScreenBox box;
+    if (node && node->ActiveInHierarchy() && ScreenBoxOf(*eng::RectTransform::Of(*node), box)) clear_.push_back(box);
+  }
+}
+
+ScreenBox OffscreenMarkers::ExtentOf(eng::Node& slot, float angle) const {
+  const eng::Vec2 frame = eng::RectTransform::Of(GetNode())->Size();
+  const eng::Vec2 half = eng::RectTransform::Of(slot)->Size() * 0.5f;
+  ScreenBox units{-half, half};
+  if (eng::Node* tip = slot.Find("Tip")) {
+    // The tip's rect turns about its pivot, which sits at the slot's centre.
+    const eng::UiRect r = eng::RectTransform::Of(*tip)->Rect();
+    const float turn = angle - glm::half_pi<float>();
+    const float c = std::cos(turn), s = std::sin(turn);
+    for (const eng::Vec2& p : {r.Min(), r.Max(), eng::Vec2(r.x, r.y + r.height), eng::Vec2(r.x + r.width, r.y)}) {
+      const eng::Vec2 turned(c * p.x - s * p.y, s * p.x + c * p.y);
+      units.min = glm::min(units.min, turned);
+      units.max = glm::max(units.max, turned);
     }
-    if (clear) break;
+  }
+  if (frame.x <= 0.0f || frame.y <= 0.0f) return {};
+  return {units.min / frame, units.max / frame};
+}
+
+eng::Vec2 OffscreenMarkers::Settle(eng::Vec2 at, const ScreenBox& extent, const eng::Vec2& screen) {
+  // Along the edge the arrow stands on: up and down on the sides, across at the top and bottom. The
+  // HUD's rects sit in the corners, so the arrow always moves towards the edge's middle.
+  const bool side = std::abs(std::abs(at.x - 0.5f) - (0.5f - sideMargin)) < 1e-4f;
+  const float toMiddle = (side ? at.y : at.x) < 0.5f ? 1.0f : -1.0f;
+  const float step = kArrowSpacing * screen.x;
+  const size_t tries = 2 * (placed_.size() + clear_.size()) + 1;
+  for (size_t i = 0; i < tries; ++i) {
+    const ScreenBox self{at + extent.min, at + extent.max};
+    const auto hud =
+        std::find_if(clear_.begin(), clear_.end(), [&self](const ScreenBox& b) { return b.Overlaps(self); });
+    if (hud != clear_.end()) {
+      // Just past the rect's end, with a little air.
+      if (side) {
+        at.y = toMiddle > 0.0f ? hud->max.y - extent.min.y + kHudGap : hud->min.y - extent.max.y - kHudGap;
+      } else {
+        at.x = toMiddle > 0.0f ? hud->max.x - extent.min.x + kHudGap : hud->min.x - extent.max.x - kHudGap;
+      }
+      continue;
+    }
+    const bool crowded = std::any_of(placed_.begin(), placed_.end(), [&](const eng::Vec2& other) {
+      return glm::distance(at * screen, other * screen) < step;
+    });
+    if (!crowded) break;
     if (side) {
-      at.y -= step / screen.y;
+      at.y += toMiddle * step / screen.y;
     } else {
-      at.x -= step / screen.x;
+      at.x += toMiddle * step / screen.x;
     }
   }
   placed_.push_back(at);
@@ -87,7 +133,8 @@ void OffscreenMarkers::Point(eng::Node& slot, const eng::Vec3& position) {
   }
   const eng::Vec2 screen(static_cast<float>(world.GetScreen().Width()), static_cast<float>(world.GetScreen().Height()));
   float angle = 0.0f;
-  const eng::Vec2 at = Spread(EdgePoint(viewport, screen, angle), screen);
+  const eng::Vec2 edge = EdgePoint(viewport, screen, angle);
+  const eng::Vec2 at = Settle(edge, ExtentOf(slot, angle), screen);
   slot.SetActive(true);
   PlaceAtViewport(*eng::RectTransform::Of(slot), at);
   // The tip's glyph points up: turn it from up to the angle.
@@ -102,6 +149,7 @@ void OffscreenMarkers::Refresh() {
   const bool playing = me && !me->Destroyed() && !level->IsGameOver();
   const std::vector<PlayerEntity*> rivals = playing ? RivalsInPlay() : std::vector<PlayerEntity*>{};
   placed_.clear();
+  GatherKeepClear();
   for (size_t i = 0; i < rivalArrows.size(); ++i) {
     eng::Node* slot = rivalArrows[i].Get();
     if (!slot) continue;

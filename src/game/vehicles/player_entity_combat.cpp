@@ -1,11 +1,8 @@
 // Combat: the seek view and its targets, the firing cadence, damage knocking
 // ore off the stack, and the destruction of a vehicle with its burst of fresh
 // ore.
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -20,6 +17,7 @@
 #include "game/core/gf.h"
 #include "game/data/stone_table.h"
 #include "game/entities/entity_extension.h"
+#include "game/entities/loss_text.h"
 #include "game/entities/particle_entity.h"
 #include "game/entities/weapon_entity.h"
 #include "game/progress/sound_extension.h"
@@ -37,11 +35,6 @@ void Shake(float power) {
 // A hit: the body's emission jumps to this warm white and fades back.
 const eng::Color kHitFlashColor{1.0f, 0.92f, 0.85f, 1.0f};
 constexpr float kHitFlashSeconds = 0.35f;
-// "-N" starts this far above the weapon mount (the top of the stack) and rises this far.
-constexpr std::string_view kLossTextPfb = "Effect/LossText";
-constexpr float kLossTextLift = 0.9f;
-constexpr float kLossTextRise = 1.4f;
-constexpr float kLossTextSeconds = 0.6f;
 // The burst leaves in a ring around the vehicle: each fragment its own bearing, climbing at an angle
 // drawn from this range (degrees), at expPowerDeath times a speed factor drawn from the next.
 constexpr float kBurstClimbMin = 45.0f, kBurstClimbMax = 75.0f;
@@ -160,9 +153,8 @@ void PlayerEntity::ShowHit(int lost) {
   }
   hitFlash_.Play(GetWorld(), body, kHitFlashColor, kHitFlashSeconds);
   if (lost < 1 || !GF::Entity) return;
-  const eng::Vec3 top = (weaponPoint_ ? weaponPoint_->Position() : GetNode().Position()) + eng::kUp * kLossTextLift;
-  EntityExtension::ShowPopText(*GF::Entity, kLossTextPfb, top, top + eng::kUp * kLossTextRise,
-                               fmt::format("-{0}", lost), kLossTextSeconds);
+  // The weapon mount is the top of the stack.
+  LossText::Show(*GF::Entity, weaponPoint_ ? weaponPoint_->Position() : GetNode().Position(), lost);
 }
 
 void PlayerEntity::OnPlayerDestroyed(bool destroyByPlayer) {
