@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
@@ -17,6 +18,13 @@ constexpr float kTimeTolerance = 1e-4f;
 std::mt19937& Random() {
   static std::mt19937 random{std::random_device{}()};
   return random;
+}
+
+// A waiting fragment meets only the drum (see the layer notes in ProjectSettings); it is back on "Frag" as
+// soon as it pops loose or is carried.
+void SetWaiting(eng::Node& node, bool waiting) {
+  const int layer = eng::Layers::NameToLayer(waiting ? "WaitingFrag" : "Frag");
+  if (layer >= 0) node.SetLayer(layer);
 }
 
 }  // namespace
@@ -51,6 +59,7 @@ void StoneFragEntity::OnShow(const std::any& userData) {
     rbody->SetIsKinematic(true);
     if (boxCollider) boxCollider->SetIsTrigger(true);
     SetIsCollected(false);
+    SetWaiting(GetNode(), true);
   }
   if (const auto* after = parms->Find(EntityParmKey::OnAfterShowFrag); after && *after) {
     // A copy: a callback that hides the fragment empties the dictionary that holds it.
@@ -60,12 +69,14 @@ void StoneFragEntity::OnShow(const std::any& userData) {
 }
 
 void StoneFragEntity::OnCollected() {
+  SetWaiting(GetNode(), false);
   rbody->SetIsKinematic(true);
   if (boxCollider) boxCollider->SetIsTrigger(true);
   SetIsCollected(true);
 }
 
 void StoneFragEntity::ActiveFrag(const eng::Vec3& force) {
+  SetWaiting(GetNode(), false);
   if (boxCollider) {
     boxCollider->SetIsTrigger(false);
     boxCollider->SetEnabled(true);
@@ -78,6 +89,7 @@ void StoneFragEntity::ActiveFrag(const eng::Vec3& force) {
 }
 
 void StoneFragEntity::ExplosionForce(const eng::Vec3& force) {
+  SetWaiting(GetNode(), false);
   activeTime = GetTime().GameTime();
   rbody->SetIsKinematic(false);
   if (boxCollider) boxCollider->SetIsTrigger(false);
