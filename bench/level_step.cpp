@@ -9,7 +9,8 @@
 // (everything: update, tweens, camera rig, render), allocs_per_frame (the whole frame, step included),
 // draw_calls (every GL draw: world, shadows, UI canvases and world text) and ui_draw_calls (those the
 // world renderer does not count); heap_per_frag_b and rss_per_frag_b (what showing the waiting fragments
-// added, per fragment) and peak_rss_mb. The counts say what the figures were measured with.
+// added, per fragment) and peak_rss_mb. The counts say what the figures were measured with; among them
+// bodies_simulated and bodies_awake, Bullet's simulated bodies (loose ore) at the end and the awake ones.
 //
 // Argument 1 turns combat on: every rival chases the player's vehicle and stops 4 m short, so the
 // cones keep finding targets and every vehicle fires at its rate; the player's stack is deep enough
@@ -287,6 +288,14 @@ void BM_LevelStep(benchmark::State& state) {
       ++loose;
     }
   }
+  // Bullet's simulated bodies at the end, and the awake ones among them: what its own step pays for.
+  int simulated = 0, awake = 0;
+  const auto& moving = eng::PhysicsWorld::Of(world).NativeWorld()->getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i) {
+    if (moving[i]->isKinematicObject()) continue;
+    ++simulated;
+    if (moving[i]->isActive()) ++awake;
+  }
   int vehicles = 0;
   for (game::PlayerEntity* p : AllInWorld<game::PlayerEntity>(world)) {
     if (p->GetNode().ActiveInHierarchy()) ++vehicles;
@@ -310,6 +319,8 @@ void BM_LevelStep(benchmark::State& state) {
   state.counters["frags_waiting"] = waiting;
   state.counters["frags_loose"] = loose;
   state.counters["frags_carried"] = carried;
+  state.counters["bodies_simulated"] = simulated;
+  state.counters["bodies_awake"] = awake;
   state.counters["projectiles"] = static_cast<double>(projectiles) / n;
   state.counters["shots_per_s"] = static_cast<double>(shots) / (n * kStep);
   if (!combat) {

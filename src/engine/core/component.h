@@ -58,7 +58,12 @@ class Component : public Object {
   std::uint8_t TriggerHooks() const { return triggerHooks_; }
   template <typename T>
   static constexpr std::uint8_t TriggerHooksOf();
-  // A new T that knows its trigger hooks.
+  // Likewise the per-frame hooks, so that the world walks only the components that have them.
+  enum UpdateHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllUpdateHooks = 7 };
+  std::uint8_t UpdateHooks() const { return updateHooks_; }
+  template <typename T>
+  static constexpr std::uint8_t UpdateHooksOf();
+  // A new T that knows its trigger and update hooks.
   template <typename T, typename... Args>
   static std::unique_ptr<T> Make(Args&&... args);
 
@@ -72,53 +77,52 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
-  int updateSlot_ = -1;
+  int updateSlots_[3] = {-1, -1, -1};  // index in each of the world's hook lists, -1 when not in it
   std::uint8_t triggerHooks_ = kAllTriggerHooks;
+  std::uint8_t updateHooks_ = kAllUpdateHooks;
 };
 
 namespace component_detail {
 using TriggerHookFn = void (Component::*)(Collider&);
+using UpdateHookFn = void (Component::*)();
+}  // namespace component_detail
+
 // A hook the type does not name itself (or names in a way that can not be taken, such as privately)
 // counts as overridden unless its pointer is still Component's own.
-template <typename T>
-constexpr bool KeepsEnter() {
-  if constexpr (requires { &T::OnTriggerEnter; }) {
-    return std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHookFn>;
-  } else {
-    return false;
-  }
-}
-template <typename T>
-constexpr bool KeepsStay() {
-  if constexpr (requires { &T::OnTriggerStay; }) {
-    return std::is_same_v<decltype(&T::OnTriggerStay), TriggerHookFn>;
-  } else {
-    return false;
-  }
-}
-template <typename T>
-constexpr bool KeepsExit() {
-  if constexpr (requires { &T::OnTriggerExit; }) {
-    return std::is_same_v<decltype(&T::OnTriggerExit), TriggerHookFn>;
-  } else {
-    return false;
-  }
-}
-}  // namespace component_detail
+#define ORE_COMPONENT_KEEPS_HOOK(Hook, Fn)                             \
+  [] {                                                                 \
+    if constexpr (requires { &T::Hook; }) {                            \
+      return std::is_same_v<decltype(&T::Hook), component_detail::Fn>; \
+    } else {                                                           \
+      return false;                                                    \
+    }                                                                  \
+  }()
 
 template <typename T>
 constexpr std::uint8_t Component::TriggerHooksOf() {
   std::uint8_t hooks = 0;
-  if (!component_detail::KeepsEnter<T>()) hooks |= kTriggerEnter;
-  if (!component_detail::KeepsStay<T>()) hooks |= kTriggerStay;
-  if (!component_detail::KeepsExit<T>()) hooks |= kTriggerExit;
+  if (!ORE_COMPONENT_KEEPS_HOOK(OnTriggerEnter, TriggerHookFn)) hooks |= kTriggerEnter;
+  if (!ORE_COMPONENT_KEEPS_HOOK(OnTriggerStay, TriggerHookFn)) hooks |= kTriggerStay;
+  if (!ORE_COMPONENT_KEEPS_HOOK(OnTriggerExit, TriggerHookFn)) hooks |= kTriggerExit;
   return hooks;
 }
+
+template <typename T>
+constexpr std::uint8_t Component::UpdateHooksOf() {
+  std::uint8_t hooks = 0;
+  if (!ORE_COMPONENT_KEEPS_HOOK(FixedUpdate, UpdateHookFn)) hooks |= kFixedUpdateHook;
+  if (!ORE_COMPONENT_KEEPS_HOOK(Update, UpdateHookFn)) hooks |= kUpdateHook;
+  if (!ORE_COMPONENT_KEEPS_HOOK(LateUpdate, UpdateHookFn)) hooks |= kLateUpdateHook;
+  return hooks;
+}
+
+#undef ORE_COMPONENT_KEEPS_HOOK
 
 template <typename T, typename... Args>
 std::unique_ptr<T> Component::Make(Args&&... args) {
   auto made = std::make_unique<T>(std::forward<Args>(args)...);
   made->Component::triggerHooks_ = TriggerHooksOf<T>();
+  made->Component::updateHooks_ = UpdateHooksOf<T>();
   return made;
 }
 

@@ -141,39 +141,48 @@ void World::RunHooks(Phase phase) {
 }
 
 void World::RegisterLive(Component& c) {
-  c.updateSlot_ = static_cast<int>(live_.size());
-  live_.push_back(&c);
+  for (int k = 0; k < 3; ++k) {
+    if (!(c.updateHooks_ & (1 << k))) continue;
+    c.updateSlots_[k] = static_cast<int>(live_[k].size());
+    live_[k].push_back(&c);
+  }
   if (!c.started_) pendingStart_.emplace_back(&c);
 }
 
 void World::UnregisterLive(Component& c) {
-  if (c.updateSlot_ >= 0 && c.updateSlot_ < static_cast<int>(live_.size()) && live_[c.updateSlot_] == &c) {
-    live_[c.updateSlot_] = nullptr;
-    liveHoles_ = true;
+  for (int k = 0; k < 3; ++k) {
+    auto& list = live_[k];
+    const int slot = c.updateSlots_[k];
+    if (slot >= 0 && slot < static_cast<int>(list.size()) && list[static_cast<size_t>(slot)] == &c) {
+      list[static_cast<size_t>(slot)] = nullptr;
+      liveHoles_[k] = true;
+    }
+    c.updateSlots_[k] = -1;
   }
-  c.updateSlot_ = -1;
 }
 
-void World::CompactLive() {
-  if (!liveHoles_) return;
+void World::CompactLive(int k) {
+  if (!liveHoles_[k]) return;
+  auto& list = live_[k];
   size_t w = 0;
-  for (size_t r = 0; r < live_.size(); ++r) {
-    if (!live_[r]) continue;
-    live_[w] = live_[r];
-    live_[w]->updateSlot_ = static_cast<int>(w);
+  for (size_t r = 0; r < list.size(); ++r) {
+    if (!list[r]) continue;
+    list[w] = list[r];
+    list[w]->updateSlots_[k] = static_cast<int>(w);
     ++w;
   }
-  live_.resize(w);
-  liveHoles_ = false;
+  list.resize(w);
+  liveHoles_[k] = false;
 }
 
 template <typename F>
-void World::ForEachLive(F&& call) {
-  CompactLive();
+void World::ForEachLive(int k, F&& call) {
+  CompactLive(k);
   // Components enabled during the pass wait for the next one.
-  const size_t n = live_.size();
+  const auto& list = live_[k];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    if (Component* c = live_[i]) call(*c);
+    if (Component* c = list[i]) call(*c);
   }
 }
 
@@ -207,16 +216,16 @@ void World::Step(float realDeltaSeconds) {
     t.fixedAccumulator_ -= Time::kFixedDeltaTime;
     t.fixedTime_ += Time::kFixedDeltaTime;
     t.inFixedStep_ = true;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive(0, [](Component& c) { c.FixedUpdate(); });
     RunHooks(Phase::FixedStep);
     t.inFixedStep_ = false;
     RunPendingStarts();
   }
 
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive(1, [](Component& c) { c.Update(); });
   routines_.RunFrame();
   RunHooks(Phase::Tween);
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive(2, [](Component& c) { c.LateUpdate(); });
   RunHooks(Phase::PostLateUpdate);
   RunHooks(Phase::Layout);
   if (drawing_) RunHooks(Phase::Render);

@@ -104,8 +104,8 @@ class World {
   void UnregisterLive(Component& c);
   void RunPendingStarts();
   template <typename F>
-  void ForEachLive(F&& call);
-  void CompactLive();
+  void ForEachLive(int list, F&& call);
+  void CompactLive(int list);
   void RunHooks(Phase phase);
   void ProcessDestroys();
   void DestroyNow(Node* node);
@@ -125,8 +125,10 @@ class World {
   bool drawing_ = true;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Node>> roots_;
-  std::vector<Component*> live_;
-  bool liveHoles_ = false;
+  // Live components by the per-frame hook their type has (FixedUpdate, Update, LateUpdate), in the order
+  // they became live: a field of components without those hooks costs a frame nothing.
+  std::vector<Component*> live_[3];
+  bool liveHoles_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Node>> destroyNodes_;
   std::vector<Ref<Component>> destroyComponents_;

@@ -197,14 +197,15 @@ void PhysicsWorld::Impl::Attach(ColliderProxy& p) {
   p.info.layers = Layers::Bit(p.layer);
   p.info.collidesWith = matrix.CollisionMask(p.layer);
   p.info.movedStep = step;
-  p.object = std::make_unique<btCollisionObject>();
+  // Fragments come and go as triggers all the time: one that was here before takes its old object again.
+  p.object = p.spare ? std::move(p.spare) : std::make_unique<btCollisionObject>();
   p.object->setCollisionShape(p.shape.get());
   p.object->setWorldTransform(p.pose);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   p.object->setCollisionFlags(flags);
   // Asleep to Bullet, so it refreshes no bounds for it: we do when it moves.
-  p.object->setActivationState(ISLAND_SLEEPING);
+  p.object->forceActivationState(ISLAND_SLEEPING);
   p.object->setUserPointer(&p.info);
   dynamics.addCollisionObject(p.object.get());
 }
@@ -212,7 +213,7 @@ void PhysicsWorld::Impl::Attach(ColliderProxy& p) {
 void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
   if (p.object) {
     dynamics.removeCollisionObject(p.object.get());
-    p.object.reset();
+    p.spare = std::move(p.object);
   } else if (p.placed && p.body) {
     std::erase(p.body->parts, &p);
     p.body->rebuild = true;

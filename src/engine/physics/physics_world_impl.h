@@ -49,6 +49,7 @@ struct ColliderProxy {
   BodyProxy* body = nullptr;                       // attached body
   bool placed = false;                             // in Bullet, as its own object or as a part of the body's shape
   std::unique_ptr<btCollisionObject> object;       // its own object: a trigger, or static scenery
+  std::unique_ptr<btCollisionObject> spare;        // the object it had before it left, for its next time
   btTransform pose = btTransform::getIdentity();   // the shape's world pose when last synced
   btTransform local = btTransform::getIdentity();  // as a part: the pose in the body's frame
   ObjectInfo info;

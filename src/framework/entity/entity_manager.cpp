@@ -603,7 +603,11 @@ void EntityManager::Update(float elapseSeconds, float realElapseSeconds) {
   }
   PruneLost();
   Recycle();
+  // A copy: an update may show or hide entities. An Update from inside an update finds it in use and
+  // walks its own.
   std::vector<std::pair<int, eng::Ref<Entity>>> shown;
+  shown.swap(updating_);
+  shown.clear();
   for (const auto& [id, r] : records_) {
     if (r.status == Status::Shown) shown.emplace_back(id, r.entity);
   }
@@ -613,6 +617,8 @@ void EntityManager::Update(float elapseSeconds, float realElapseSeconds) {
     if (!r || !entity || r->status != Status::Shown || r->entity.Get() != entity) continue;
     entity->Logic()->OnUpdate(elapseSeconds, realElapseSeconds);
   }
+  shown.clear();
+  if (shown.capacity() > updating_.capacity()) updating_.swap(shown);
   CompleteDueTasks();
   ReleasePools(realElapseSeconds);
 }

@@ -157,6 +157,8 @@ class EntityManager {
   std::vector<std::unique_ptr<EntityGroup>> groups_;
   std::vector<ShowTask> tasks_;
   std::map<int, Record> records_;
+  // The shown entities an Update calls, kept between frames so that a steady frame does not allocate.
+  std::vector<std::pair<int, eng::Ref<Entity>>> updating_;
   std::vector<std::pair<EntityGroup*, eng::Ref<Entity>>> recycle_;
   std::unordered_map<std::string, std::shared_ptr<const eng::Prefab>> prefabs_;
   eng::PrefabCache nestedPrefabs_;

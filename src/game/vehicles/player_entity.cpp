@@ -64,7 +64,7 @@ void PlayerEntity::OnInit(const std::any& userData) {
   EntityBase::OnInit(userData);
   stoneFragList_.clear();
   enemyInSeekList_.clear();
-  castFragMask_ = eng::Layers::Mask({"Frag"});
+  castFragMask_ = eng::Layers::Mask({"Frag", "WaitingFrag"});
   castStoneMask_ = eng::Layers::Mask({"Stone"});
 
   eng::Node& root = GetNode();

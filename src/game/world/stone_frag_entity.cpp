@@ -1,5 +1,6 @@
 #include "game/world/stone_frag_entity.h"
 
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -12,6 +13,13 @@ namespace {
 
 // Game time accumulates in fixed steps of 0.02 s, so "one second later" may miss by a rounding step.
 constexpr float kTimeTolerance = 1e-4f;
+
+// A waiting fragment meets only the drum (see the layer notes in ProjectSettings); it is back on "Frag" as
+// soon as it pops loose or is carried.
+void SetWaiting(eng::Node& node, bool waiting) {
+  const int layer = eng::Layers::NameToLayer(waiting ? "WaitingFrag" : "Frag");
+  if (layer >= 0) node.SetLayer(layer);
+}
 
 }  // namespace
 
@@ -45,6 +53,7 @@ void StoneFragEntity::OnShow(const std::any& userData) {
     rbody->SetIsKinematic(true);
     if (boxCollider) boxCollider->SetIsTrigger(true);
     SetIsCollected(false);
+    SetWaiting(GetNode(), true);
   }
   if (const auto* after = parms->Find(EntityParmKey::OnAfterShowFrag); after && *after) {
     // A copy: a callback that hides the fragment empties the dictionary that holds it.
@@ -54,12 +63,14 @@ void StoneFragEntity::OnShow(const std::any& userData) {
 }
 
 void StoneFragEntity::OnCollected() {
+  SetWaiting(GetNode(), false);
   rbody->SetIsKinematic(true);
   if (boxCollider) boxCollider->SetIsTrigger(true);
   SetIsCollected(true);
 }
 
 void StoneFragEntity::ActiveFrag(const eng::Vec3& force) {
+  SetWaiting(GetNode(), false);
   if (boxCollider) {
     boxCollider->SetIsTrigger(false);
     boxCollider->SetEnabled(true);
@@ -72,6 +83,7 @@ void StoneFragEntity::ActiveFrag(const eng::Vec3& force) {
 }
 
 void StoneFragEntity::ExplosionForce(const eng::Vec3& force) {
+  SetWaiting(GetNode(), false);
   activeTime = GetTime().GameTime();
   rbody->SetIsKinematic(false);
   if (boxCollider) boxCollider->SetIsTrigger(false);

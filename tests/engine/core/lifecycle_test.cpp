@@ -175,4 +175,69 @@ TEST(Lifecycle, HooksMayAddAndRemoveHooksWhileTheyRun) {
   EXPECT_EQ(added, 64);
 }
 
+// Per-frame hooks are called only on types that override them; these log each one they have.
+class UpdateOnly : public Component {
+ public:
+  explicit UpdateOnly(std::vector<std::string>* journal) : journal_(journal) {}
+  void Update() override { journal_->push_back(GetNode().Name() + ".Update"); }
+
+ protected:
+  std::vector<std::string>* journal_;
+};
+// Inherits its Update from a base that is not Component itself, and adds a LateUpdate.
+class LateToo : public UpdateOnly {
+ public:
+  using UpdateOnly::UpdateOnly;
+  void LateUpdate() override { journal_->push_back(GetNode().Name() + ".LateUpdate"); }
+};
+class Quiet : public Component {};
+
+TEST(Lifecycle, ComponentsKnowThePerFrameHooksTheirTypeOverrides) {
+  struct Case {
+    const char* name;
+    std::uint8_t hooks;
+    std::uint8_t expected;
+  };
+  const Case cases[] = {
+      {"all three", Component::UpdateHooksOf<Recorder>(), Component::kAllUpdateHooks},
+      {"update only", Component::UpdateHooksOf<UpdateOnly>(), Component::kUpdateHook},
+      {"through a base", Component::UpdateHooksOf<LateToo>(), Component::kUpdateHook | Component::kLateUpdateHook},
+      {"none", Component::UpdateHooksOf<Quiet>(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.hooks, c.expected);
+  }
+  // A component made without its type known is called for every hook.
+  World world;
+  Component* unknown = world.CreateNode("n")->AddComponent(std::make_unique<Quiet>());
+  EXPECT_EQ(unknown->UpdateHooks(), Component::kAllUpdateHooks);
+}
+
+TEST(Lifecycle, PerFrameHooksKeepTheOrderComponentsBecameLiveIn) {
+  std::vector<std::string> j;
+  World world;
+  std::vector<Component*> made;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    Node* n = world.CreateNode(name);
+    n->AddComponent<Quiet>();
+    made.push_back(name[0] == 'b' || name[0] == 'd' ? static_cast<Component*>(n->AddComponent<LateToo>(&j))
+                                                    : n->AddComponent<UpdateOnly>(&j));
+  }
+  auto frame = [&] {
+    j.clear();
+    world.Step(0.02f);
+    return j;
+  };
+  using Journal = std::vector<std::string>;
+  EXPECT_EQ(frame(), (Journal{"a.Update", "b.Update", "c.Update", "d.Update", "b.LateUpdate", "d.LateUpdate"}));
+  // Off and on again: it comes last. Then one taken out after the lists closed their gaps.
+  made[1]->SetEnabled(false);
+  EXPECT_EQ(frame(), (Journal{"a.Update", "c.Update", "d.Update", "d.LateUpdate"}));
+  made[1]->SetEnabled(true);
+  EXPECT_EQ(frame(), (Journal{"a.Update", "c.Update", "d.Update", "b.Update", "d.LateUpdate", "b.LateUpdate"}));
+  made[3]->GetNode().SetActive(false);
+  EXPECT_EQ(frame(), (Journal{"a.Update", "c.Update", "b.Update", "b.LateUpdate"}));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -139,6 +141,46 @@ TEST_F(TriggerTest, DisablingAColliderEndsTheOverlapWithoutASpuriousEnter) {
   Steps(1);
   EXPECT_EQ(log->exit, 2);
   EXPECT_EQ(log->enter, 3);
+}
+
+TEST_F(TriggerTest, ATriggerThatComesBackIsWhereAndAsLargeAsItsNodeSays) {
+  // Fragments leave and come back as triggers again and again (collected, shown anew from the pool);
+  // each time the trigger must meet from its node's new place and size, never its old ones.
+  eng::Node* zone = MakeBox("zone", Vec3(0), Vec3(2), Body::None);
+  auto* log = zone->AddComponent<TriggerLog>();
+  eng::Node* frag = MakeBox("frag", Vec3(0), Vec3(0.5f), Body::Kinematic, true);
+  auto* fragCollider = frag->GetComponent<Collider>();
+  struct Case {
+    const char* name;
+    Vec3 place;
+    float scale;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"back far away", Vec3(10, 0, 0), 1.0f, false},
+      {"back in the zone", Vec3(0), 1.0f, true},
+      {"back beside it, too small to reach", Vec3(1.6f, 0, 0), 1.0f, false},
+      {"back beside it, grown to reach", Vec3(1.6f, 0, 0), 3.0f, true},
+  };
+  Steps(1);
+  bool wasInside = true;
+  int enters = 1, exits = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fragCollider->SetEnabled(false);
+    Steps(1);
+    frag->SetPosition(c.place);
+    frag->SetLocalScale(Vec3(c.scale));
+    fragCollider->SetEnabled(true);
+    Steps(2);
+    if (wasInside) ++exits;
+    if (c.inside) ++enters;
+    wasInside = c.inside;
+    EXPECT_EQ(log->enter, enters);
+    EXPECT_EQ(log->exit, exits);
+    const auto found = Physics().OverlapSphere(c.place, 0.05f, eng::Layers::kEverything);
+    EXPECT_NE(std::find(found.begin(), found.end(), fragCollider), found.end());
+  }
 }
 
 TEST_F(TriggerTest, DeactivatingTheTriggersNodeGivesItNoCallbacksAndTheOtherAnExit) {
