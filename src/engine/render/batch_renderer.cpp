@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_state.h"
@@ -100,7 +101,27 @@ bool BatchRenderer::EnsureBuffers() {
   return true;
 }
 
+void BatchRenderer::CloseHolding() {
+  DrawHeld();
+  holding_ = false;
+}
+
+void BatchRenderer::Hold(Holder* holder) {
+  if (held_ && held_ != holder) DrawHeld();
+  held_ = holder;
+}
+
+void BatchRenderer::DrawHeld() {
+  // Cleared first: the holder draws through Draw(), which would otherwise come back here.
+  if (Holder* h = std::exchange(held_, nullptr)) h->DrawHeld();
+}
+
+void BatchRenderer::Forget(const Holder* holder) {
+  if (held_ == holder) held_ = nullptr;
+}
+
 int BatchRenderer::Draw(const BatchDraw& batch) {
+  DrawHeld();
   if (batch.indices.empty() || batch.runs.empty() || batch.vertices.empty()) return 0;
   if (!GlState::SyncContext()) return 0;
   Shader& shader = *shader_;
@@ -141,6 +162,7 @@ int BatchRenderer::Draw(const BatchDraw& batch) {
     ++drawCalls;
   }
   GlState::Scissor(false);
+  drawCalls_ += drawCalls;
   return drawCalls;
 }
 

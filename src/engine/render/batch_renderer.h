@@ -44,6 +44,17 @@ struct BatchDraw {
 
 class BatchRenderer {
  public:
+  // A maker of batches that keeps its batch open for the next drawable with the same settings to add
+  // to (the UI renderer: consecutive canvases and world texts in one draw). What it holds is drawn
+  // before any other batch and when the camera's drawables are done.
+  class Holder {
+   public:
+    virtual void DrawHeld() = 0;
+
+   protected:
+    ~Holder() = default;
+  };
+
   BatchRenderer();
   ~BatchRenderer();  // deletes its buffers when their context is still the one seen last
   BatchRenderer(const BatchRenderer&) = delete;
@@ -55,6 +66,22 @@ class BatchRenderer {
   int Draw(const BatchDraw& batch);
   // Into the window, over all of its `width` x `height` pixels (an overlay drawn after the cameras).
   int DrawToWindow(const BatchDraw& batch, int width, int height);
+
+  // The render system opens holding around a camera's custom drawables and closes it after them
+  // (closing draws what is held). Outside that, batches are drawn at once.
+  void OpenHolding() { holding_ = true; }
+  void CloseHolding();
+  bool Holding() const { return holding_; }
+  // `holder` now holds an open batch; an earlier one's is drawn first.
+  void Hold(Holder* holder);
+  bool HeldBy(const Holder* holder) const { return held_ == holder; }
+  // Draws what is held now (nothing when nothing is).
+  void DrawHeld();
+  // A holder going away: what it held is forgotten.
+  void Forget(const Holder* holder);
+
+  // Every draw call made so far.
+  std::int64_t DrawCalls() const { return drawCalls_; }
 
  private:
   bool EnsureBuffers();
@@ -69,6 +96,9 @@ class BatchRenderer {
   std::size_t vboBytes_ = 0;  // the buffers grow to the largest batch seen
   std::size_t iboBytes_ = 0;
   bool uploadFailureLogged_ = false;
+  bool holding_ = false;
+  Holder* held_ = nullptr;
+  std::int64_t drawCalls_ = 0;
 };
 
 }  // namespace eng

@@ -15,10 +15,7 @@ constexpr float kGravity = 9.81f;
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() {
-  SetCastShadows(false);
-  particles_.reserve(static_cast<size_t>(maxParticles_));
-}
+ParticleSystem::ParticleSystem() { SetCastShadows(false); }
 
 const std::shared_ptr<Material>& ParticleSystem::DefaultMaterial() const {
   return RenderSystem::Of(GetWorld()).Assets().ParticleMaterial();
@@ -33,7 +30,6 @@ void ParticleSystem::SetSimulationSpace(ParticleSpace space) {
 void ParticleSystem::SetMaxParticles(int count) {
   maxParticles_ = std::max(0, count);
   if (static_cast<int>(particles_.size()) > maxParticles_) particles_.resize(static_cast<size_t>(maxParticles_));
-  particles_.reserve(static_cast<size_t>(maxParticles_));
 }
 
 void ParticleSystem::SetConeAngle(float degrees) { coneAngle_ = std::clamp(degrees, 0.0f, 180.0f); }
@@ -109,6 +105,9 @@ void ParticleSystem::EmitNow(int count) {
   const int room = maxParticles_ - static_cast<int>(particles_.size());
   count = std::min(count, room);
   if (count <= 0) return;
+  // All the room at the first emission, so that later ones allocate nothing; a level's many systems
+  // that never emit cost nothing.
+  particles_.reserve(static_cast<size_t>(maxParticles_));
   const Node& node = GetNode();
   const Mat4& toWorld = node.LocalToWorldMatrix();
   const Quat rotation = node.Rotation();

@@ -28,9 +28,13 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
   return a.mesh == b.mesh && a.submesh == b.submesh && a.mirrored == b.mirrored && a.material->BatchesWith(*b.material);
 }
 
-bool SameDepthBatch(const DrawItem& a, const DrawItem& b) {
-  return a.mesh == b.mesh && a.submesh == b.submesh && a.mirrored == b.mirrored &&
-         a.material->DoubleSided() == b.material->DoubleSided();
+bool SameMesh(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.submesh == b.submesh && a.mirrored == b.mirrored;
+}
+
+// Whether draws with these materials can be one draw in this pass: a depth pass only tells sides apart.
+bool SameMaterial(const DrawItem& a, const DrawItem& b, bool depthPass) {
+  return depthPass ? a.material->DoubleSided() == b.material->DoubleSided() : a.material->BatchesWith(*b.material);
 }
 
 // Narrows [from, to] along the ray from `origin` in direction `dir` to the part inside the box;
@@ -298,11 +302,12 @@ void RenderSystem::DrawShadowMap(Camera& camera, const Frustum& view, const Draw
   std::sort(shadowOrder_.begin(), shadowOrder_.end(), [&items](std::uint32_t ia, std::uint32_t ib) {
     const DrawItem& a = items[ia];
     const DrawItem& b = items[ib];
+    // Sides first: every caster of one side can share a draw.
+    if (a.material->DoubleSided() != b.material->DoubleSided())
+      return a.material->DoubleSided() < b.material->DoubleSided();
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.submesh != b.submesh) return a.submesh < b.submesh;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-    if (a.material->DoubleSided() != b.material->DoubleSided())
-      return a.material->DoubleSided() < b.material->DoubleSided();
     return ia < ib;
   });
 
@@ -362,8 +367,10 @@ void RenderSystem::DrawCustomDrawables(Camera& camera, const RenderContext& cont
     const int oa = a.first->SortingOrder(), ob = b.first->SortingOrder();
     return oa != ob ? oa < ob : a.second < b.second;
   });
+  // Drawables that batch alike (consecutive canvases, world texts) share one batch and its draw.
+  batches_.OpenHolding();
   for (const auto& entry : custom_) {
-    if (!BindCameraTarget(camera)) return;
+    if (!BindCameraTarget(camera)) break;
     GlState::DepthTest(true);
     GlState::DepthWrite(true);
     GlState::ColorWrite(true);
@@ -372,6 +379,7 @@ void RenderSystem::DrawCustomDrawables(Camera& camera, const RenderContext& cont
     GlState::Scissor(false);
     entry.first->Draw(context);
   }
+  batches_.CloseHolding();
 }
 
 bool RenderSystem::UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order) {
@@ -385,6 +393,9 @@ bool RenderSystem::UploadInstances(const DrawList& list, const std::vector<std::
     upload_.insert(upload_.end(), instances.begin() + item.firstInstance,
                    instances.begin() + item.firstInstance + item.instanceCount);
   }
+  // What merged draws, already in world space and coloured, are drawn with.
+  identityInstance_ = static_cast<std::uint32_t>(upload_.size());
+  upload_.push_back(InstanceData{});
   if (instanceGeneration_ != GlState::Generation()) {
     instanceBuffer_ = 0;
     instanceGeneration_ = GlState::Generation();
@@ -409,20 +420,56 @@ void RenderSystem::DrawSorted(const DrawList& list, const std::vector<std::uint3
                               const PassUniforms& uniforms, PassMode mode) {
   if (order.empty() || !UploadInstances(list, order)) return;
   GlState::ColorWrite(mode == PassMode::Color);
+  const bool depthPass = mode == PassMode::Depth;
+  // Blending needs the sorted order kept; opaque draws may go in any order within a material.
   const auto& items = list.Items();
+  const bool keepOrder = !depthPass && items[order.front()].material->IsTransparent();
+  const auto& instances = list.Instances();
+  steps_.clear();
+  merged_.Clear();
+  std::uint32_t mergedFrom = 0;
+  std::uint32_t mergedInstances = 0;
+  auto closeMerged = [&](std::uint32_t head) {
+    const std::uint32_t to = merged_.IndexCount();
+    if (to > mergedFrom) steps_.push_back({head, 0, 0, mergedFrom, to - mergedFrom, mergedInstances});
+    mergedFrom = to;
+    mergedInstances = 0;
+  };
   std::size_t i = 0;
   while (i < order.size()) {
-    const DrawItem& first = items[order[i]];
-    std::uint32_t count = first.instanceCount;
-    std::size_t j = i + 1;
-    while (j < order.size()) {
-      const DrawItem& next = items[order[j]];
-      if (mode == PassMode::Color ? !SameBatch(first, next) : !SameDepthBatch(first, next)) break;
-      count += next.instanceCount;
-      ++j;
+    const std::uint32_t head = order[i];
+    std::size_t end = i + 1;
+    while (end < order.size() && SameMaterial(items[head], items[order[end]], depthPass)) ++end;
+    for (std::size_t g = i; g < end;) {
+      const DrawItem& first = items[order[g]];
+      std::uint32_t count = first.instanceCount;
+      std::size_t next = g + 1;
+      while (next < end && SameMesh(first, items[order[next]]) && (depthPass || SameBatch(first, items[order[next]]))) {
+        count += items[order[next]].instanceCount;
+        ++next;
+      }
+      if (MergedGeometry::Takes(first.mesh->Vertices().size(), count)) {
+        for (std::size_t k = g; k < next; ++k) {
+          const DrawItem& item = items[order[k]];
+          merged_.Append(*item.mesh, item.submesh,
+                         std::span<const InstanceData>(instances.data() + item.firstInstance, item.instanceCount));
+        }
+        mergedInstances += count;
+      } else {
+        if (keepOrder) closeMerged(head);
+        steps_.push_back({order[g], uploadFirst_[g], count, 0, 0, 0});
+      }
+      g = next;
     }
-    DrawBatch(first, uploadFirst_[i], count, uniforms, mode);
-    i = j;
+    closeMerged(head);
+    i = end;
+  }
+  for (const DrawStep& step : steps_) {
+    if (step.mergedIndexCount > 0) {
+      DrawMerged(items[step.item], step.mergedFirstIndex, step.mergedIndexCount, step.mergedInstances, uniforms, mode);
+    } else {
+      DrawBatch(items[step.item], step.firstInstance, step.instanceCount, uniforms, mode);
+    }
   }
 }
 
@@ -431,11 +478,9 @@ GLuint RenderSystem::TextureOrWhite(Texture* t) {
   return h ? h : assets_.White()->Handle();
 }
 
-void RenderSystem::DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count,
-                             const PassUniforms& u, PassMode mode) {
-  const Material& material = *item.material;
+bool RenderSystem::PrepareMaterial(const Material& material, bool mirrored, const PassUniforms& u, PassMode mode) {
   Shader& shader = shaders_.Get(mode == PassMode::Depth ? ShaderKind::Depth : material.Shader());
-  if (!shader.Use()) return;
+  if (!shader.Use()) return false;
   if (shader.PassStamp() != u.stamp) {
     shader.Set(ShaderUniform::ViewProjection, u.viewProjection);
     shader.Set(ShaderUniform::CameraPosition, u.cameraPosition);
@@ -452,7 +497,7 @@ void RenderSystem::DrawBatch(const DrawItem& item, std::uint32_t firstInstance, 
   }
 
   GlState::CullBackFaces(!material.DoubleSided());
-  GlState::FrontFaceMirrored(item.mirrored);
+  GlState::FrontFaceMirrored(mirrored);
   GlState::DepthTest(true);
   if (mode == PassMode::Color) {
     const MaterialParams& p = material.Params();
@@ -479,9 +524,11 @@ void RenderSystem::DrawBatch(const DrawItem& item, std::uint32_t firstInstance, 
     GlState::Blend(BlendMode::Opaque);
     GlState::DepthWrite(true);
   }
+  return true;
+}
 
-  const std::uint32_t indexCount = item.mesh->IndexCount(item.submesh);
-  if (indexCount == 0 || !item.mesh->Bind()) return;
+void RenderSystem::DrawInstances(std::uint32_t indexCount, std::uint32_t firstIndex, std::uint32_t firstInstance,
+                                 std::uint32_t count) {
   GlState::BindArrayBuffer(instanceBuffer_);
   const std::uintptr_t base = static_cast<std::uintptr_t>(firstInstance) * kInstanceStride;
   for (GLuint c = 0; c < 4; ++c) {
@@ -490,12 +537,28 @@ void RenderSystem::DrawBatch(const DrawItem& item, std::uint32_t firstInstance, 
   }
   glVertexAttribPointer(attrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                         reinterpret_cast<const void*>(base + sizeof(Mat4)));
-  const std::uintptr_t indexOffset = static_cast<std::uintptr_t>(item.mesh->IndexOffset(item.submesh)) * 4u;
+  const std::uintptr_t indexOffset = static_cast<std::uintptr_t>(firstIndex) * 4u;
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                           reinterpret_cast<const void*>(indexOffset), static_cast<GLsizei>(count));
   ++frame_.drawCalls;
   frame_.triangles += static_cast<std::int64_t>(indexCount / 3) * count;
   frame_.instances += count;
+}
+
+void RenderSystem::DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count,
+                             const PassUniforms& u, PassMode mode) {
+  if (!PrepareMaterial(*item.material, item.mirrored, u, mode)) return;
+  const std::uint32_t indexCount = item.mesh->IndexCount(item.submesh);
+  if (indexCount == 0 || !item.mesh->Bind()) return;
+  DrawInstances(indexCount, item.mesh->IndexOffset(item.submesh), firstInstance, count);
+}
+
+void RenderSystem::DrawMerged(const DrawItem& head, std::uint32_t firstIndex, std::uint32_t indexCount,
+                              std::uint32_t instances, const PassUniforms& u, PassMode mode) {
+  // Mirrored instances were wound back when they were merged.
+  if (!PrepareMaterial(*head.material, false, u, mode) || !merged_.Bind()) return;
+  DrawInstances(indexCount, firstIndex, identityInstance_, 1);
+  frame_.instances += instances - 1;
 }
 
 }  // namespace eng

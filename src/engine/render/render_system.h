@@ -4,7 +4,8 @@
 // RenderTexture), and it lives as long as the world.
 //
 // Per camera: the visible renderers on its layers are gathered; draws of the same mesh and material
-// become one instanced draw; the directional light's shadow map is drawn when the camera shows lit
+// become one instanced draw, and the small ones of one material (a vehicle's or a stone's primitives)
+// are merged into one draw (MergedGeometry); the directional light's shadow map is drawn when the camera shows lit
 // surfaces; then opaque draws, transparent draws back to front, and the custom drawables.
 //
 // It owns what the world draws with and would otherwise share with other worlds: the programs, the
@@ -22,6 +23,7 @@
 #include "engine/render/batch_renderer.h"
 #include "engine/render/custom_drawable.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/merged_geometry.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/shader_library.h"
@@ -43,7 +45,7 @@ struct RenderStats {
   int depthDrawCalls = 0;   // and the camera depth textures'
   std::int64_t triangles = 0;
   std::int64_t shadowTriangles = 0;
-  std::int64_t instances = 0;
+  std::int64_t instances = 0;  // objects drawn, merged ones included
 };
 
 class RenderSystem : public WorldSystem {
@@ -110,6 +112,12 @@ class RenderSystem : public WorldSystem {
                   PassMode mode);
   void DrawBatch(const DrawItem& item, std::uint32_t firstInstance, std::uint32_t count, const PassUniforms& uniforms,
                  PassMode mode);
+  void DrawMerged(const DrawItem& head, std::uint32_t firstIndex, std::uint32_t indexCount, std::uint32_t instances,
+                  const PassUniforms& uniforms, PassMode mode);
+  // The program, uniforms, textures and state of a draw with `material`; false when its program does not build.
+  bool PrepareMaterial(const Material& material, bool mirrored, const PassUniforms& uniforms, PassMode mode);
+  void DrawInstances(std::uint32_t indexCount, std::uint32_t firstIndex, std::uint32_t firstInstance,
+                     std::uint32_t count);
   std::uint32_t TextureOrWhite(Texture* t);
   // False (logged once) when GL did not take the instances: the pass draws nothing.
   bool UploadInstances(const DrawList& list, const std::vector<std::uint32_t>& order);
@@ -138,6 +146,19 @@ class RenderSystem : public WorldSystem {
   std::vector<InstanceData> upload_;
   std::vector<std::uint32_t> uploadFirst_;
   std::vector<std::pair<CustomDrawable*, std::size_t>> custom_;
+  // One pass's draws: an instanced run of items (instanceCount > 0) or a range of merged_ drawn with
+  // the material of `item`.
+  struct DrawStep {
+    std::uint32_t item = 0;
+    std::uint32_t firstInstance = 0;
+    std::uint32_t instanceCount = 0;
+    std::uint32_t mergedFirstIndex = 0;
+    std::uint32_t mergedIndexCount = 0;
+    std::uint32_t mergedInstances = 0;
+  };
+  std::vector<DrawStep> steps_;
+  MergedGeometry merged_;
+  std::uint32_t identityInstance_ = 0;
 
   // The box around the lit renderers the camera being drawn shows: what its shadows can fall on.
   Vec3 receiversMin_{0.0f};

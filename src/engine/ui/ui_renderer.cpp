@@ -25,7 +25,7 @@ UiRenderer* UiRenderer::Find(const World& world) { return world.FindSystem<UiRen
 UiRenderer::UiRenderer(BatchRenderer& batches)
     : batches_(batches), defaultFaces_(Font::DefaultFaceFiles()), standInFolder_(Font::kSystemFontFolder) {}
 
-UiRenderer::~UiRenderer() = default;
+UiRenderer::~UiRenderer() { batches_.Forget(this); }
 
 const std::shared_ptr<Font>& UiRenderer::DefaultFont() {
   if (!defaultFont_) defaultFont_ = Font::FromFaceFiles(defaultFaces_, standInFolder_);
@@ -39,6 +39,13 @@ void UiRenderer::SetDefaultFaces(std::vector<Font::FaceFile> faces, std::string 
 }
 
 void UiRenderer::Begin(const Mat4& viewProjection, bool depthTest) {
+  if (batches_.HeldBy(this)) {
+    if (viewProjection == viewProjection_ && depthTest == depthTest_) {
+      begun_ = true;
+      return;
+    }
+    batches_.DrawHeld();
+  }
   vertices_.clear();
   indices_.clear();
   runs_.clear();
@@ -71,6 +78,14 @@ void UiRenderer::Add(const UiMesh& mesh, const Mat4& model, const Color& tint) {
 
 void UiRenderer::End() {
   begun_ = false;
+  if (batches_.Holding()) {
+    batches_.Hold(this);
+    return;
+  }
+  DrawHeld();
+}
+
+void UiRenderer::DrawHeld() {
   BatchDraw draw;
   draw.viewProjection = viewProjection_;
   draw.vertices = vertices_;

@@ -1,7 +1,9 @@
 // The UI renderer of one World, in its UiRender slot (UiRenderer::Of(world)). It gathers UI meshes for
 // the render system: the meshes of a canvas (or a world text) are placed in world space on the CPU,
 // gathered into one vertex and index list and handed to the world's batch renderer in runs that share
-// a texture, so a canvas costs one draw call per texture change, not one per widget.
+// a texture, so a canvas costs one draw call per texture change, not one per widget. While a camera
+// draws its drawables the batch stays open, so the canvases and world texts that follow with the
+// same projection and depth test add to it and share its runs.
 //
 // It also holds what the UI draws with and would otherwise share across worlds: the built-in sprites
 // and the default font, whose textures are this world's.
@@ -24,7 +26,7 @@ namespace eng {
 class UiMesh;
 class World;
 
-class UiRenderer : public WorldSystem {
+class UiRenderer : public WorldSystem, private BatchRenderer::Holder {
  public:
   static constexpr SystemSlot kSlot = SystemSlot::UiRender;
   // Made on first use, with the world's render system.
@@ -36,9 +38,10 @@ class UiRenderer : public WorldSystem {
   void Begin(const Mat4& viewProjection, bool depthTest);
   // A mesh placed by `model`, its colours multiplied by `tint`.
   void Add(const UiMesh& mesh, const Mat4& model, const Color& tint);
-  // Draws what was added into the bound target.
+  // Draws what was added into the bound target, or leaves it open while the batch renderer holds.
   void End();
 
+  // Of the last batch drawn.
   int LastDrawCalls() const { return lastDrawCalls_; }
 
   BuiltinSprites& Sprites() { return sprites_; }
@@ -54,6 +57,7 @@ class UiRenderer : public WorldSystem {
 
  private:
   explicit UiRenderer(BatchRenderer& batches);
+  void DrawHeld() override;
 
   BatchRenderer& batches_;
   BuiltinSprites sprites_;

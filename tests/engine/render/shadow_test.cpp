@@ -115,7 +115,8 @@ TEST_F(Shadows, OnlyCastersWhoseShadowCanReachThePictureAreDrawn) {
   ASSERT_GT(camera_->WorldToScreenPoint({-5.2f, 0.0f, 6.0f}).x, 0.0f);
   world_.Step(0.02f);
   const eng::RenderStats reaching = eng::RenderSystem::Of(world_).Stats();
-  EXPECT_EQ(reaching.shadowDrawCalls, withPillar.shadowDrawCalls + 1);
+  // Its few triangles join the other casters' draw.
+  EXPECT_EQ(reaching.shadowDrawCalls, withPillar.shadowDrawCalls);
   EXPECT_EQ(reaching.shadowTriangles, withPillar.shadowTriangles + away->GetMesh()->IndexCount(0) / 3);
 }
 

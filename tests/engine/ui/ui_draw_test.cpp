@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/pixel_texture.h"
 #include "engine/render/primitives.h"
+#include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -304,6 +305,62 @@ TEST_F(UiDraw, OneDrawCallForManyWidgetsOfOneTexture) {
   ui_test::DrawWorld(world, {});
   EXPECT_EQ(eng::UiRenderer::Of(world).LastDrawCalls(), 1);
   EXPECT_GT(ui_test::ReadPixels().Count(0, 0, kWidth, 100, Bright), 50 * 60);
+}
+
+// A camera draws consecutive canvases of one projection as one batch, keeping their order; a canvas of
+// another projection between them splits it.
+TEST_F(UiDraw, ConsecutiveCanvasesOfOneProjectionShareADrawInTheirOrder) {
+  struct Layer {
+    CanvasRenderMode mode;
+    int order;
+    eng::Color colour;
+    float size;  // canvas units, centred
+  };
+  struct Case {
+    const char* name;
+    std::vector<Layer> layers;
+    int draws;
+  };
+  const Case cases[] = {
+      {"overlays",
+       {{CanvasRenderMode::ScreenSpaceOverlay, 0, eng::Color::Red(), 800},
+        {CanvasRenderMode::ScreenSpaceOverlay, 1, eng::Color::Green(), 500},
+        {CanvasRenderMode::ScreenSpaceOverlay, 2, eng::Color::Blue(), 200}},
+       1},
+      {"a camera canvas between",
+       {{CanvasRenderMode::ScreenSpaceOverlay, 0, eng::Color::Red(), 800},
+        {CanvasRenderMode::ScreenSpaceCamera, 1, eng::Color::Green(), 500},
+        {CanvasRenderMode::ScreenSpaceOverlay, 2, eng::Color::Blue(), 200}},
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::World w;
+    w.GetScreen().SetSize(kWidth, kHeight);
+    eng::Node* eye = w.CreateNode("UICamera");
+    auto* camera = eye->AddComponent<eng::Camera>();
+    camera->SetCullingMask(eng::Layers::Bit(eng::Layers::kUI));
+    camera->SetBackgroundColor(eng::Color::Black());
+    for (const Layer& l : c.layers) {
+      Canvas* canvas = ui_test::MakeCanvas(w, l.mode);
+      canvas->SetSortingOrder(l.order);
+      if (l.mode == CanvasRenderMode::ScreenSpaceCamera) canvas->SetWorldCamera(camera);
+      MakeRect(canvas->GetNode(), "Square", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {l.size, l.size})
+          ->GetNode()
+          .AddComponent<Image>()
+          ->SetColor(l.colour);
+    }
+    const std::int64_t before = eng::RenderSystem::Of(w).Batches().DrawCalls();
+    w.Step(0.02f);
+    EXPECT_EQ(eng::RenderSystem::Of(w).Batches().DrawCalls() - before, c.draws);
+    const ui_test::Pixels px = ui_test::ReadPixels();
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    EXPECT_TRUE(Reddish(px.At(cx + 150, cy)[0], px.At(cx + 150, cy)[1], px.At(cx + 150, cy)[2]));
+    EXPECT_GT(px.At(cx + 90, cy)[1], 200);
+    EXPECT_LT(px.At(cx + 90, cy)[0], 60);
+    EXPECT_GT(px.At(cx, cy)[2], 200);
+    EXPECT_LT(px.At(cx, cy)[1], 60);
+  }
 }
 
 TEST_F(UiDraw, DrawsAgainInAFreshContext) {
