@@ -1,4 +1,4 @@
-// The simulator: its command line, and a short real run (two levels, two bots, two plays each, in
+// The simulator: its command line, its CSV rows, and a short real run (two levels, two bots, two plays each, in
 // worker processes of orerush_sim) that writes the CSV and the self-contained HTML page.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "app/simulator/simulator.h"
 #include "build_settings.h"
+#include "game/progress/shop_goods.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -76,6 +77,40 @@ TEST(SimulateOptions, APlayOrderSurvivesTheWorkersCommandLine) {
   EXPECT_FLOAT_EQ(back.timeLimit, 90.0f);
 }
 
+TEST(SimReport, ARowReadsBackAsItWasWrittenUnderItsHeader) {
+  // Every number differs, so a column written in one place and read from another shows.
+  app::SimPlay play;
+  play.level = 12;
+  play.bot = app::BotStrength::Strong;
+  play.run = 3;
+  play.seed = 4000000001u;
+  app::PlayRecord& r = play.record;
+  r.outcome = app::PlayRecord::Outcome::Lost;
+  r.reason = "destroyed by a rival";
+  int value = 100;
+  for (int* field : {&r.killerLevel, &r.killerCargo, &r.shotsFired, &r.shotsLanded, &r.hitsTaken, &r.oreGround,
+                     &r.orePickedUp, &r.oreSold, &r.oreLostToHits, &r.oreSpent, &r.startCargo, &r.startUpgradeLevel,
+                     &r.upgrades, &r.startMoney, &r.moneyEarned, &r.moneySpent}) {
+    *field = value++;
+  }
+  r.idleSeconds = 1.25f;
+  r.gameSeconds = 2.5f;
+  r.wallSeconds = 0.125;
+  r.loadWallSeconds = 0.5;
+
+  const std::string row = app::CsvRow(play);
+  EXPECT_EQ(Count(row, ","), Count(app::CsvHeader(), ","));
+  app::SimPlay back;
+  ASSERT_TRUE(app::ParseCsvRow(row, back)) << row;
+  EXPECT_EQ(app::CsvRow(back), row);
+  EXPECT_EQ(back.record.moneySpent, r.moneySpent);
+  EXPECT_EQ(back.record.moneyEarned, r.moneyEarned);
+  EXPECT_FLOAT_EQ(back.record.idleSeconds, 1.25f);
+  EXPECT_DOUBLE_EQ(back.record.loadWallSeconds, 0.5);
+  EXPECT_FALSE(app::ParseCsvRow(row + ",1", back)) << "a row with a column too many";
+  EXPECT_FALSE(app::ParseCsvRow(row.substr(0, row.rfind(',')), back)) << "a row with a column too few";
+}
+
 TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
   testing_support::TempFolder folder("_sim");
   app::SimulateOptions options;
@@ -95,6 +130,7 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
 
   const std::string csv = ReadAll(result.csvPath);
   EXPECT_EQ(Count(csv, "\n"), 9u) << csv;
+  EXPECT_NE(csv.substr(0, csv.find('\n')).find(",money_spent,"), std::string::npos) << csv;
   EXPECT_EQ(Count(csv, ",newcomer,"), 4u) << csv;
   EXPECT_EQ(Count(csv, ",strong,"), 4u) << csv;
 
@@ -117,6 +153,9 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
       EXPECT_EQ(r.startMoney, 0) << "the first level starts with no money";
       earnedOnLevelOne += r.moneyEarned;
     }
+    // The strong bot buys the head start whenever it can pay; the newcomer never shops.
+    const bool buys = p.bot == app::BotStrength::Strong && r.startMoney >= game::ShopGoods::kHeadStartPrice;
+    EXPECT_EQ(r.moneySpent, buys ? game::ShopGoods::kHeadStartPrice : 0);
   }
   // The second level starts with what the first one earned.
   for (const app::SimPlay& p : result.plays) {
@@ -126,12 +165,12 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
   }
 
   const std::string html = ReadAll(result.htmlPath);
-  EXPECT_EQ(Count(html, "<svg class=\"plot\""), 6u);
-  EXPECT_EQ(Count(html, "class=\"series bot-newcomer\""), 6u);
-  EXPECT_EQ(Count(html, "class=\"series bot-strong\""), 6u);
+  EXPECT_EQ(Count(html, "<svg class=\"plot\""), 7u);
+  EXPECT_EQ(Count(html, "class=\"series bot-newcomer\""), 7u);
+  EXPECT_EQ(Count(html, "class=\"series bot-strong\""), 7u);
   EXPECT_EQ(Count(html, "class=\"series bot-average\""), 0u);
-  for (const char* title :
-       {"Win rate", "Time to win", "Ore collected", "Money earned", "Upgrades bought", "Hits taken"}) {
+  for (const char* title : {"Win rate", "Time to win", "Ore collected", "Money earned", "Money spent in the shop",
+                            "Upgrades bought", "Hits taken", "<th>money spent</th>"}) {
     EXPECT_NE(html.find(title), std::string::npos) << title;
   }
   EXPECT_EQ(Count(html, "<tr><td>"), 4u) << "one table row per level and bot";
