@@ -2,7 +2,10 @@
 // worker processes of orerush_sim) that writes the CSV and the self-contained HTML page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +51,8 @@ TEST(SimulateOptions, ReadsItsArgumentsAndRefusesBadOnes) {
       {{"--simulate", "--bots", "expert"}, false, 0, 0, 0, 0},
       {{"--simulate", "--bots", ""}, false, 0, 0, 0, 0},
       {{"--simulate", "--frames", "10"}, false, 0, 0, 0, 0},
+      {{"--simulate", "--money", "-5"}, false, 0, 0, 0, 0},
+      {{"--simulate", "--money", "lots"}, false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     const app::SimulateParse r = app::ParseSimulateOptions(c.args);
@@ -60,6 +65,7 @@ TEST(SimulateOptions, ReadsItsArgumentsAndRefusesBadOnes) {
     EXPECT_EQ(r.options.runs, c.runs) << line;
     EXPECT_EQ(r.options.bots.size(), c.bots) << line;
   }
+  EXPECT_EQ(app::ParseSimulateOptions({"--simulate", "--money", "70"}).options.startMoney, 70);
   EXPECT_TRUE(app::IsSimulatorCommand({"--simulate"}));
   EXPECT_FALSE(app::IsSimulatorCommand({"--headless", "--simulate"})) << "only as the first argument";
 }
@@ -124,6 +130,8 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
   options.binary = ORE_GAME_BINARY;
   options.assetsRoot = std::string(build_settings::kSourceDir) + "/assets";
   options.timeLimit = 120.0f;
+  // Enough for the strong bot's head start on the first level, not on the second.
+  options.startMoney = 70;
   const app::SimulationResult result = app::RunSimulation(options);
   ASSERT_TRUE(result.ok);
   ASSERT_EQ(result.plays.size(), 8u);
@@ -134,7 +142,8 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
   EXPECT_EQ(Count(csv, ",newcomer,"), 4u) << csv;
   EXPECT_EQ(Count(csv, ",strong,"), 4u) << csv;
 
-  int earnedOnLevelOne = 0;
+  // Per bot, level 1's mean money earned less spent, and its plays and wins.
+  std::map<app::BotStrength, std::array<int, 3>> levelOne;
   for (const app::SimPlay& p : result.plays) {
     const app::PlayRecord& r = p.record;
     SCOPED_TRACE("level " + std::to_string(p.level) + " " + app::BotName(p.bot) + ": " + r.Describe());
@@ -149,19 +158,25 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
     if (r.outcome == app::PlayRecord::Outcome::Lost) {
       EXPECT_GT(r.hitsTaken, 0);
     }
-    if (p.level == 1) {
-      EXPECT_EQ(r.startMoney, 0) << "the first level starts with no money";
-      earnedOnLevelOne += r.moneyEarned;
-    }
     // The strong bot buys the head start whenever it can pay; the newcomer never shops.
     const bool buys = p.bot == app::BotStrength::Strong && r.startMoney >= game::ShopGoods::kHeadStartPrice;
     EXPECT_EQ(r.moneySpent, buys ? game::ShopGoods::kHeadStartPrice : 0);
-  }
-  // The second level starts with what the first one earned.
-  for (const app::SimPlay& p : result.plays) {
-    if (p.level == 2 && earnedOnLevelOne > 0) {
-      EXPECT_GT(p.record.startMoney, 0);
+    if (p.level == 1) {
+      EXPECT_EQ(r.startMoney, options.startMoney);
+      auto& [net, plays, wins] = levelOne[p.bot];
+      net += r.moneyEarned - r.moneySpent;
+      ++plays;
+      wins += r.Won() ? 1 : 0;
     }
+  }
+  // The second level starts with what the first one left: earned less spent, per play it takes to win.
+  for (const app::SimPlay& p : result.plays) {
+    if (p.level != 2) continue;
+    const auto [net, plays, wins] = levelOne[p.bot];
+    const float playsToWin = wins > 0 ? std::min(10.0f, static_cast<float>(plays) / static_cast<float>(wins)) : 10.0f;
+    const int expected =
+        std::max(0, options.startMoney + static_cast<int>(static_cast<double>(net) / plays * playsToWin));
+    EXPECT_EQ(p.record.startMoney, expected) << app::BotName(p.bot);
   }
 
   const std::string html = ReadAll(result.htmlPath);

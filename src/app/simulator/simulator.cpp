@@ -162,6 +162,7 @@ SimulationResult RunSimulation(const SimulateOptions& options) {
   }
   result.ok = true;
   std::map<BotStrength, int> money;
+  for (BotStrength bot : options.bots) money[bot] = options.startMoney;
   for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
     std::vector<PlayOrder> orders;
     for (BotStrength bot : options.bots) {
