@@ -226,8 +226,9 @@ std::string UsageText() {
          "  --quit-at-menu      print 'menu interactive' and quit once the menu waits for a tap\n"
          "  --screenshot FILE   with --frames: save the last frame as PNG\n"
          "  --simulate [--levels A-B] [--runs N] [--bots newcomer,average,strong] [--jobs J] [--seed S]\n"
-         "             [--report DIR] [--data-dir DIR]\n"
-         "                      play levels with the bots, drawing off, and write a CSV and HTML report\n"
+         "             [--report DIR] [--data-dir DIR] [--money M]\n"
+         "                      play levels with the bots, drawing off, and write a CSV and HTML report;\n"
+         "                      M: the money at the first level (bots that shop spend it there)\n"
          "  --version           print the version\n"
          "  --help              print this help\n";
 }

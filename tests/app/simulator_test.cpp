@@ -1,14 +1,18 @@
-// The simulator: its command line, and a short real run (two levels, two bots, two plays each, in
+// The simulator: its command line, its CSV rows, and a short real run (two levels, two bots, two plays each, in
 // worker processes of orerush_sim) that writes the CSV and the self-contained HTML page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/simulator/simulator.h"
 #include "build_settings.h"
+#include "game/progress/shop_goods.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -47,6 +51,8 @@ TEST(SimulateOptions, ReadsItsArgumentsAndRefusesBadOnes) {
       {{"--simulate", "--bots", "expert"}, false, 0, 0, 0, 0},
       {{"--simulate", "--bots", ""}, false, 0, 0, 0, 0},
       {{"--simulate", "--frames", "10"}, false, 0, 0, 0, 0},
+      {{"--simulate", "--money", "-5"}, false, 0, 0, 0, 0},
+      {{"--simulate", "--money", "lots"}, false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     const app::SimulateParse r = app::ParseSimulateOptions(c.args);
@@ -59,6 +65,7 @@ TEST(SimulateOptions, ReadsItsArgumentsAndRefusesBadOnes) {
     EXPECT_EQ(r.options.runs, c.runs) << line;
     EXPECT_EQ(r.options.bots.size(), c.bots) << line;
   }
+  EXPECT_EQ(app::ParseSimulateOptions({"--simulate", "--money", "70"}).options.startMoney, 70);
   EXPECT_TRUE(app::IsSimulatorCommand({"--simulate"}));
   EXPECT_FALSE(app::IsSimulatorCommand({"--headless", "--simulate"})) << "only as the first argument";
 }
@@ -76,6 +83,40 @@ TEST(SimulateOptions, APlayOrderSurvivesTheWorkersCommandLine) {
   EXPECT_FLOAT_EQ(back.timeLimit, 90.0f);
 }
 
+TEST(SimReport, ARowReadsBackAsItWasWrittenUnderItsHeader) {
+  // Every number differs, so a column written in one place and read from another shows.
+  app::SimPlay play;
+  play.level = 12;
+  play.bot = app::BotStrength::Strong;
+  play.run = 3;
+  play.seed = 4000000001u;
+  app::PlayRecord& r = play.record;
+  r.outcome = app::PlayRecord::Outcome::Lost;
+  r.reason = "destroyed by a rival";
+  int value = 100;
+  for (int* field : {&r.killerLevel, &r.killerCargo, &r.shotsFired, &r.shotsLanded, &r.hitsTaken, &r.oreGround,
+                     &r.orePickedUp, &r.oreSold, &r.oreLostToHits, &r.oreSpent, &r.startCargo, &r.startUpgradeLevel,
+                     &r.upgrades, &r.startMoney, &r.moneyEarned, &r.moneySpent}) {
+    *field = value++;
+  }
+  r.idleSeconds = 1.25f;
+  r.gameSeconds = 2.5f;
+  r.wallSeconds = 0.125;
+  r.loadWallSeconds = 0.5;
+
+  const std::string row = app::CsvRow(play);
+  EXPECT_EQ(Count(row, ","), Count(app::CsvHeader(), ","));
+  app::SimPlay back;
+  ASSERT_TRUE(app::ParseCsvRow(row, back)) << row;
+  EXPECT_EQ(app::CsvRow(back), row);
+  EXPECT_EQ(back.record.moneySpent, r.moneySpent);
+  EXPECT_EQ(back.record.moneyEarned, r.moneyEarned);
+  EXPECT_FLOAT_EQ(back.record.idleSeconds, 1.25f);
+  EXPECT_DOUBLE_EQ(back.record.loadWallSeconds, 0.5);
+  EXPECT_FALSE(app::ParseCsvRow(row + ",1", back)) << "a row with a column too many";
+  EXPECT_FALSE(app::ParseCsvRow(row.substr(0, row.rfind(',')), back)) << "a row with a column too few";
+}
+
 TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
   testing_support::TempFolder folder("_sim");
   app::SimulateOptions options;
@@ -89,16 +130,20 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
   options.binary = ORE_GAME_BINARY;
   options.assetsRoot = std::string(build_settings::kSourceDir) + "/assets";
   options.timeLimit = 120.0f;
+  // Enough for the strong bot's head start on the first level, not on the second.
+  options.startMoney = 70;
   const app::SimulationResult result = app::RunSimulation(options);
   ASSERT_TRUE(result.ok);
   ASSERT_EQ(result.plays.size(), 8u);
 
   const std::string csv = ReadAll(result.csvPath);
   EXPECT_EQ(Count(csv, "\n"), 9u) << csv;
+  EXPECT_NE(csv.substr(0, csv.find('\n')).find(",money_spent,"), std::string::npos) << csv;
   EXPECT_EQ(Count(csv, ",newcomer,"), 4u) << csv;
   EXPECT_EQ(Count(csv, ",strong,"), 4u) << csv;
 
-  int earnedOnLevelOne = 0;
+  // Per bot, level 1's mean money earned less spent, and its plays and wins.
+  std::map<app::BotStrength, std::array<int, 3>> levelOne;
   for (const app::SimPlay& p : result.plays) {
     const app::PlayRecord& r = p.record;
     SCOPED_TRACE("level " + std::to_string(p.level) + " " + app::BotName(p.bot) + ": " + r.Describe());
@@ -113,25 +158,34 @@ TEST(Simulator, AShortRunWritesOneRowAPlayAndThePlots) {
     if (r.outcome == app::PlayRecord::Outcome::Lost) {
       EXPECT_GT(r.hitsTaken, 0);
     }
+    // The strong bot buys the head start whenever it can pay; the newcomer never shops.
+    const bool buys = p.bot == app::BotStrength::Strong && r.startMoney >= game::ShopGoods::kHeadStartPrice;
+    EXPECT_EQ(r.moneySpent, buys ? game::ShopGoods::kHeadStartPrice : 0);
     if (p.level == 1) {
-      EXPECT_EQ(r.startMoney, 0) << "the first level starts with no money";
-      earnedOnLevelOne += r.moneyEarned;
+      EXPECT_EQ(r.startMoney, options.startMoney);
+      auto& [net, plays, wins] = levelOne[p.bot];
+      net += r.moneyEarned - r.moneySpent;
+      ++plays;
+      wins += r.Won() ? 1 : 0;
     }
   }
-  // The second level starts with what the first one earned.
+  // The second level starts with what the first one left: earned less spent, per play it takes to win.
   for (const app::SimPlay& p : result.plays) {
-    if (p.level == 2 && earnedOnLevelOne > 0) {
-      EXPECT_GT(p.record.startMoney, 0);
-    }
+    if (p.level != 2) continue;
+    const auto [net, plays, wins] = levelOne[p.bot];
+    const float playsToWin = wins > 0 ? std::min(10.0f, static_cast<float>(plays) / static_cast<float>(wins)) : 10.0f;
+    const int expected =
+        std::max(0, options.startMoney + static_cast<int>(static_cast<double>(net) / plays * playsToWin));
+    EXPECT_EQ(p.record.startMoney, expected) << app::BotName(p.bot);
   }
 
   const std::string html = ReadAll(result.htmlPath);
-  EXPECT_EQ(Count(html, "<svg class=\"plot\""), 6u);
-  EXPECT_EQ(Count(html, "class=\"series bot-newcomer\""), 6u);
-  EXPECT_EQ(Count(html, "class=\"series bot-strong\""), 6u);
+  EXPECT_EQ(Count(html, "<svg class=\"plot\""), 7u);
+  EXPECT_EQ(Count(html, "class=\"series bot-newcomer\""), 7u);
+  EXPECT_EQ(Count(html, "class=\"series bot-strong\""), 7u);
   EXPECT_EQ(Count(html, "class=\"series bot-average\""), 0u);
-  for (const char* title :
-       {"Win rate", "Time to win", "Ore collected", "Money earned", "Upgrades bought", "Hits taken"}) {
+  for (const char* title : {"Win rate", "Time to win", "Ore collected", "Money earned", "Money spent in the shop",
+                            "Upgrades bought", "Hits taken", "<th>money spent</th>"}) {
     EXPECT_NE(html.find(title), std::string::npos) << title;
   }
   EXPECT_EQ(Count(html, "<tr><td>"), 4u) << "one table row per level and bot";

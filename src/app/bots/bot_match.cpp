@@ -1,7 +1,9 @@
 #include "app/bots/bot_match.h"
 
 #include <chrono>
+#include <optional>
 
+#include "app/bots/menu_route.h"
 #include "app/bots/player_bot.h"
 #include "app/game_launcher.h"
 #include "app/player_io.h"
@@ -16,9 +18,11 @@
 #include "framework/ui_form/ui_manager.h"
 #include "game/core/fsm_extension.h"
 #include "game/core/gf.h"
+#include "game/procedures/change_scene_procedure.h"
 #include "game/procedures/game_over_procedure.h"
 #include "game/procedures/game_procedure.h"
 #include "game/procedures/menu_procedure.h"
+#include "game/progress/shop.h"
 #include "game/progress/user_data_component.h"
 #include "game/vehicles/player_entity.h"
 #include "game/world/level_entity.h"
@@ -60,32 +64,56 @@ BotMatchResult PlayBotMatch(const BotMatchOptions& options) {
     return result;
   }
   GameLaunch launch{options.dataDir, options.mode, options.assetsRoot, 0, ""};
-  launch.playLevel.level = options.level;
+  const bool viaMenu = options.entry == BotMatchOptions::Entry::Menu;
+  if (!viaMenu) launch.playLevel.level = options.level;
   launch.seed = options.playSeed;
   GameLauncher launcher(host, launch);
   if (!launcher.Start()) return result;
   PlayerBot bot(host, options.skill, options.seed);
+  std::optional<MenuRoute> route;
+  if (viaMenu) route.emplace(bot, options.skill.buysHeadStart, options.skill.reactionSeconds);
   auto frame = [&] {
     return host.RunFrames(1, options.frameSeconds, [&] {
       launcher.BetweenFrames();
+      if (route) route->BetweenFrames(host.GetWorld().GetTime().DeltaTime());
       bot.BetweenFrames();
     }) == 1;
   };
 
+  bool levelSet = !viaMenu;
   bool moneySet = options.startMoney < 0;
+  bool counted = false;  // the money and the shop's spending before the bot touches anything
+  int spentBefore = 0;
   float waited = 0.0f;
   while (waited < options.loadLimit && !dynamic_cast<game::GameProcedure*>(Current())) {
+    // As the shortcut does: after the preload's daily reset and before the menu picks its level.
+    if (!levelSet && game::GF::UserData && dynamic_cast<game::ChangeSceneProcedure*>(Current())) {
+      game::GF::UserData->SetGAME_LEVEL(options.level);
+      levelSet = true;
+    }
     // Once the menu is up, the store and the tables behind the money are loaded.
-    if (!moneySet && game::GF::UserData && dynamic_cast<game::MenuProcedure*>(Current())) {
-      game::GF::UserData->SetMONEY(options.startMoney);
-      moneySet = true;
+    if (game::GF::UserData && dynamic_cast<game::MenuProcedure*>(Current())) {
+      if (!moneySet) {
+        game::GF::UserData->SetMONEY(options.startMoney);
+        moneySet = true;
+      }
+      if (!counted) {
+        record.startMoney = Money();
+        spentBefore = game::Shop::Spent();
+        counted = true;
+      }
     }
     if (!frame()) return result;
     waited += options.frameSeconds;
   }
   if (!dynamic_cast<game::GameProcedure*>(Current())) return result;
   result.started = true;
-  record.startMoney = Money();
+  // Its way in is done; back on the menu after the level it must not tap into another.
+  route.reset();
+  if (!counted) {
+    record.startMoney = Money();
+    spentBefore = game::Shop::Spent();
+  }
   record.loadWallSeconds = Since(start);
   const auto playStart = std::chrono::steady_clock::now();
   if (!options.shadows) {
@@ -133,7 +161,8 @@ BotMatchResult PlayBotMatch(const BotMatchOptions& options) {
   } else if (record.outcome == PlayRecord::Outcome::Lost) {
     record.reason = record.killerLevel >= 0 ? "destroyed by a rival" : "destroyed with no rival firing";
   }
-  record.moneyEarned = Money() - record.startMoney;
+  record.moneySpent = game::Shop::Spent() - spentBefore;
+  record.moneyEarned = Money() - record.startMoney + record.moneySpent;
   result.endMoney = Money();
   result.won = record.Won();
   result.lost = record.outcome == PlayRecord::Outcome::Lost;

@@ -1,5 +1,5 @@
 // How well a bot plays: how fast it reacts and how steady its hand is, and the rules of thumb it
-// plays by (when it goes to sell, what it keeps, when and how close it fights). The three presets are
+// plays by (when it goes to sell, what it keeps, when and how close it fights, whether it shops). The three presets are
 // the strengths the simulator compares: a first session, a player who has the hang of it, and a
 // player who weighs each fight.
 #pragma once
@@ -41,6 +41,9 @@ struct BotSkill {
   float avoidDistance = 0.0f;
   // After this many game seconds of play it takes the nearest rival on whatever the odds (0: never).
   float allInAfter = 0.0f;
+  // Between levels, with the money for it, it buys the shop's head start from the menu (a first
+  // session does not look into the shop).
+  bool buysHeadStart = false;
 
   // A first session: the plan and nothing else, whatever the rival does meanwhile.
   static BotSkill Newcomer() { return {}; }
@@ -57,6 +60,7 @@ struct BotSkill {
     s.defendDistance = 6.0f;
     s.avoidDistance = 8.0f;
     s.allInAfter = 150.0f;
+    s.buysHeadStart = true;
     return s;
   }
   // The autopilot's player: quick and steady, keeps its stack above the rivals', upgrades as soon as
@@ -76,6 +80,7 @@ struct BotSkill {
     s.defendDistance = 7.0f;
     s.avoidDistance = 10.0f;
     s.allInAfter = 100.0f;
+    s.buysHeadStart = true;
     return s;
   }
 };

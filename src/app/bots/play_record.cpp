@@ -42,9 +42,9 @@ const char* PlayRecord::OutcomeName(Outcome outcome) {
 std::string PlayRecord::Describe() const {
   return fmt::format(
       "{} ({}) after {:.1f} s; shots {}/{} landed, hits taken {}, ore ground {} picked up {} sold {} lost {} spent {}, "
-      "upgrades {}, money +{}, idle {:.1f} s (wall clock: {:.1f} s loading, {:.1f} s playing)",
+      "upgrades {}, money +{} spent {}, idle {:.1f} s (wall clock: {:.1f} s loading, {:.1f} s playing)",
       OutcomeName(outcome), reason, gameSeconds, shotsLanded, shotsFired, hitsTaken, oreGround, orePickedUp, oreSold,
-      oreLostToHits, oreSpent, upgrades, moneyEarned, idleSeconds, loadWallSeconds, wallSeconds);
+      oreLostToHits, oreSpent, upgrades, moneyEarned, moneySpent, idleSeconds, loadWallSeconds, wallSeconds);
 }
 
 void PlayWatcher::Observe(game::LevelEntity& level, float dt) {
@@ -53,6 +53,8 @@ void PlayWatcher::Observe(game::LevelEntity& level, float dt) {
     if (started_) PlayerDestroyed();
     return;
   }
+  // Play begins when the vehicles take the stick (the head start is on the vehicle by then).
+  if (!started_ && !me->Steerable()) return;
   const eng::Vec3 here = Flat(me->GetNode().Position());
   const std::vector<game::SellPoint*> pads = level.GetNode().GetComponentsInChildren<game::SellPoint>();
   std::vector<float> sellTimes;

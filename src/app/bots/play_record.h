@@ -1,5 +1,6 @@
 // What one play of a level came to, as the screen and the game's state show it: how it ended and
-// why, the shots, the ore and where it went, the money, the upgrades and the time. PlayWatcher
+// why, the shots, the ore and where it went, the money (and what the shop took), the upgrades and
+// the time. PlayWatcher
 // fills it frame by frame from what it can read of the level (vehicles, their cargo and upgrade
 // level, the sell pads, the fragments); it takes nothing from the bot's own intentions.
 #pragma once
@@ -33,9 +34,10 @@ struct PlayRecord {
   int oreSpent = 0;       // fragments paid for upgrades
   int startCargo = 0;
   int startUpgradeLevel = 0;
-  int upgrades = 0;  // upgrade levels bought
-  int startMoney = 0;
+  int upgrades = 0;        // upgrade levels bought
+  int startMoney = 0;      // on the menu, before the shop
   int moneyEarned = 0;     // sales and the result screen's reward
+  int moneySpent = 0;      // paid in the shop on the way to the level
   float idleSeconds = 0;   // game seconds the vehicle stood still
   float gameSeconds = 0;   // game seconds of play
   double wallSeconds = 0;  // wall clock of the play

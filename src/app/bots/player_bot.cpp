@@ -152,6 +152,11 @@ bool PlayerBot::Tap(const eng::Vec2& screen) {
   return true;
 }
 
+bool PlayerBot::TapGround() {
+  eng::Vec2 spot;
+  return hand_.FreeSpot(spot) && Tap(spot);
+}
+
 PlayerBot::Decision PlayerBot::Look(game::LevelEntity& level, game::PlayerEntity& me) {
   Decision decision;
   const eng::Vec3 here = Flat(me.GetNode().Position());

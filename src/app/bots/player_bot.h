@@ -45,6 +45,8 @@ class PlayerBot {
   // A tap at this screen point once the thumb is free (a button outside play); false while a tap
   // is under way.
   bool Tap(const eng::Vec2& screen);
+  // A tap on open ground (the menu's map), as Tap; false too when no free spot is in sight.
+  bool TapGround();
   // The level is over: the thumb lets go.
   void Stop() { hand_.Lift(); }
 

@@ -23,6 +23,8 @@ class PointerHand {
   bool Tapping() const { return tap_ != TapStage::None; }
   // Lets go of everything (at the end of a level).
   void Lift();
+  // Open ground where a thumb rests, over no UI element; false when the screen has none there.
+  bool FreeSpot(eng::Vec2& screen) const;
 
   // The host's between-frames step: at most one pointer event.
   void BetweenFrames();
@@ -30,7 +32,6 @@ class PointerHand {
  private:
   enum class TapStage { None, Press, Release };
 
-  bool FreeSpot(eng::Vec2& screen) const;
   void Push(unsigned type, const eng::Vec2& screen);
 
   eng::AppHost& host_;

@@ -125,21 +125,22 @@ std::string LineChart(const std::string& title, const std::string& unit, const s
 std::string CsvHeader() {
   return "level,bot,run,seed,outcome,reason,killer_level,killer_cargo,shots_fired,shots_landed,hits_taken,"
          "ore_ground,ore_picked_up,ore_sold,ore_lost_to_hits,ore_spent,start_cargo,start_upgrade_level,upgrades,"
-         "start_money,money_earned,idle_s,game_s,wall_s,load_wall_s";
+         "start_money,money_earned,money_spent,idle_s,game_s,wall_s,load_wall_s";
 }
 
 std::string CsvRow(const SimPlay& p) {
   const PlayRecord& r = p.record;
-  return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{:.2f},{:.2f},{:.3f},{:.3f}",
+  return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{:.2f},{:.2f},{:.3f},{:.3f}",
                      p.level, BotName(p.bot), p.run, p.seed, PlayRecord::OutcomeName(r.outcome), r.reason,
                      r.killerLevel, r.killerCargo, r.shotsFired, r.shotsLanded, r.hitsTaken, r.oreGround, r.orePickedUp,
                      r.oreSold, r.oreLostToHits, r.oreSpent, r.startCargo, r.startUpgradeLevel, r.upgrades,
-                     r.startMoney, r.moneyEarned, r.idleSeconds, r.gameSeconds, r.wallSeconds, r.loadWallSeconds);
+                     r.startMoney, r.moneyEarned, r.moneySpent, r.idleSeconds, r.gameSeconds, r.wallSeconds,
+                     r.loadWallSeconds);
 }
 
 bool ParseCsvRow(const std::string& line, SimPlay& p) {
   const std::vector<std::string> c = Split(line);
-  if (c.size() != 25) return false;
+  if (c.size() != 26) return false;
   PlayRecord& r = p.record;
   try {
     p.level = std::stoi(c[0]);
@@ -147,14 +148,15 @@ bool ParseCsvRow(const std::string& line, SimPlay& p) {
     p.run = std::stoi(c[2]);
     p.seed = static_cast<unsigned>(std::stoul(c[3]));
     r.reason = c[5];
-    int* ints[] = {&r.killerLevel, &r.killerCargo,       &r.shotsFired, &r.shotsLanded,   &r.hitsTaken,
-                   &r.oreGround,   &r.orePickedUp,       &r.oreSold,    &r.oreLostToHits, &r.oreSpent,
-                   &r.startCargo,  &r.startUpgradeLevel, &r.upgrades,   &r.startMoney,    &r.moneyEarned};
+    int* ints[] = {&r.killerLevel,   &r.killerCargo, &r.shotsFired,  &r.shotsLanded,
+                   &r.hitsTaken,     &r.oreGround,   &r.orePickedUp, &r.oreSold,
+                   &r.oreLostToHits, &r.oreSpent,    &r.startCargo,  &r.startUpgradeLevel,
+                   &r.upgrades,      &r.startMoney,  &r.moneyEarned, &r.moneySpent};
     for (size_t i = 0; i < std::size(ints); ++i) *ints[i] = std::stoi(c[6 + i]);
-    r.idleSeconds = std::stof(c[21]);
-    r.gameSeconds = std::stof(c[22]);
-    r.wallSeconds = std::stod(c[23]);
-    r.loadWallSeconds = std::stod(c[24]);
+    r.idleSeconds = std::stof(c[22]);
+    r.gameSeconds = std::stof(c[23]);
+    r.wallSeconds = std::stod(c[24]);
+    r.loadWallSeconds = std::stod(c[25]);
   } catch (const std::exception&) {
     return false;
   }
@@ -171,7 +173,7 @@ std::vector<LevelSummary> Summarise(const std::vector<SimPlay>& plays) {
     s.bot = static_cast<BotStrength>(key.second);
     s.plays = static_cast<int>(group.size());
     std::vector<float> winTimes, ore, money;
-    double upgrades = 0, hits = 0, game = 0, wall = 0;
+    double upgrades = 0, hits = 0, spent = 0, game = 0, wall = 0;
     for (const SimPlay* p : group) {
       const PlayRecord& r = p->record;
       if (r.Won()) {
@@ -182,6 +184,7 @@ std::vector<LevelSummary> Summarise(const std::vector<SimPlay>& plays) {
       money.push_back(static_cast<float>(r.moneyEarned));
       upgrades += r.upgrades;
       hits += r.hitsTaken;
+      spent += r.moneySpent;
       game += r.gameSeconds;
       wall += r.wallSeconds;
       s.startMoney = r.startMoney;
@@ -192,6 +195,7 @@ std::vector<LevelSummary> Summarise(const std::vector<SimPlay>& plays) {
     s.medianMoney = Median(money);
     s.meanUpgrades = static_cast<float>(upgrades / s.plays);
     s.meanHitsTaken = static_cast<float>(hits / s.plays);
+    s.meanMoneySpent = static_cast<float>(spent / s.plays);
     s.speed = wall > 0.0 ? static_cast<float>(game / wall) : 0.0f;
     out.push_back(s);
   }
@@ -203,9 +207,9 @@ std::string SummaryText(const std::vector<LevelSummary>& summary) {
   for (const LevelSummary& s : summary) {
     out += fmt::format(
         "level {:2} {:8}: won {:3}/{:<3} ({:3.0f} %), median win {:5.1f} s, median money {:5.0f}, "
-        "start money {:5}, {:4.0f}x real time\n",
-        s.level, BotName(s.bot), s.wins, s.plays, s.winRate * 100.0f, s.medianWinSeconds, s.medianMoney, s.startMoney,
-        s.speed);
+        "spent {:4.0f}, start money {:5}, {:4.0f}x real time\n",
+        s.level, BotName(s.bot), s.wins, s.plays, s.winRate * 100.0f, s.medianWinSeconds, s.medianMoney,
+        s.meanMoneySpent, s.startMoney, s.speed);
   }
   return out;
 }
@@ -232,6 +236,7 @@ std::string HtmlReport(const std::vector<LevelSummary>& summary, const std::stri
        0.0f},
       {"Ore collected (median)", "fragments", [](const LevelSummary& s) { return s.medianOre; }, 0.0f},
       {"Money earned (median)", "coins", [](const LevelSummary& s) { return s.medianMoney; }, 0.0f},
+      {"Money spent in the shop (mean)", "coins", [](const LevelSummary& s) { return s.meanMoneySpent; }, 0.0f},
       {"Upgrades bought (mean)", "upgrade levels", [](const LevelSummary& s) { return s.meanUpgrades; }, 0.0f},
       {"Hits taken (mean)", "hits", [](const LevelSummary& s) { return s.meanHitsTaken; }, 0.0f},
   };
@@ -239,13 +244,13 @@ std::string HtmlReport(const std::vector<LevelSummary>& summary, const std::stri
   html +=
       "</div>\n<h2>Per level</h2>\n<table class=\"levels\">\n<tr><th>level</th><th>bot</th><th>plays</th>"
       "<th>won</th><th>win rate</th><th>median time to win (s)</th><th>median ore</th><th>median money</th>"
-      "<th>upgrades</th><th>hits taken</th><th>start money</th><th>x real time</th></tr>\n";
+      "<th>money spent</th><th>upgrades</th><th>hits taken</th><th>start money</th><th>x real time</th></tr>\n";
   for (const LevelSummary& s : summary) {
     html += fmt::format(
         "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{:.0f} %</td><td>{:.1f}</td><td>{:.0f}</td>"
-        "<td>{:.0f}</td><td>{:.2f}</td><td>{:.1f}</td><td>{}</td><td>{:.0f}</td></tr>\n",
+        "<td>{:.0f}</td><td>{:.0f}</td><td>{:.2f}</td><td>{:.1f}</td><td>{}</td><td>{:.0f}</td></tr>\n",
         s.level, BotName(s.bot), s.plays, s.wins, s.winRate * 100.0f, s.medianWinSeconds, s.medianOre, s.medianMoney,
-        s.meanUpgrades, s.meanHitsTaken, s.startMoney, s.speed);
+        s.meanMoneySpent, s.meanUpgrades, s.meanHitsTaken, s.startMoney, s.speed);
   }
   return html + "</table>\n</body></html>\n";
 }

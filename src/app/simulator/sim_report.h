@@ -1,6 +1,6 @@
 // The simulator's report: one CSV row per play, a summary per level and bot, and one HTML page that
 // needs nothing from the network (inline SVG plots: win rate, time to win, ore collected, money
-// earned, upgrades bought and hits taken per level and bot, then the per-level table).
+// earned and spent in the shop, upgrades bought and hits taken per level and bot, then the per-level table).
 #pragma once
 
 #include <string>
@@ -30,6 +30,7 @@ struct LevelSummary {
   float medianMoney = 0.0f;       // money earned
   float meanUpgrades = 0.0f;
   float meanHitsTaken = 0.0f;
+  float meanMoneySpent = 0.0f;  // in the shop, on the way to the level
   int startMoney = 0;
   float speed = 0.0f;  // game seconds a wall second of play
 };

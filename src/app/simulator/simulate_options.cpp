@@ -80,6 +80,8 @@ SimulateParse ParseSimulateOptions(const std::vector<std::string>& args) {
       if (value(a, v) && (!Number(v, o.jobs) || o.jobs < 1)) r.error = "--jobs takes a count of 1 or more";
     } else if (a == "--seed") {
       if (value(a, v) && !Number(v, o.seed)) r.error = "--seed takes a whole number";
+    } else if (a == "--money") {
+      if (value(a, v) && (!Number(v, o.startMoney) || o.startMoney < 0)) r.error = "--money takes a sum of 0 or more";
     } else if (a == "--report") {
       if (value(a, v)) o.reportDir = v;
     } else if (a == "--data-dir") {

@@ -1,5 +1,5 @@
 // The simulator's command line: `--simulate [--levels A-B] [--runs N] [--bots newcomer,average,strong]
-// [--jobs J] [--report DIR] [--seed S]`, and the worker's own `--simulate-play ...`, with which the
+// [--jobs J] [--report DIR] [--seed S] [--money M]`, and the worker's own `--simulate-play ...`, with which the
 // simulator starts one play in a process of its own.
 #pragma once
 
@@ -21,6 +21,7 @@ struct SimulateOptions {
   int jobs = 0;                // processes at once; 0: one per processor
   std::string reportDir;       // empty: "simulation" under the data folder
   unsigned seed = 1;           // the series: each play's seeds derive from it
+  int startMoney = 0;          // money at the first level played
   std::string dataDir;         // the data folder (the report's default home)
   std::string assetsRoot;      // empty: the source tree's assets
   std::string binary;          // the program that runs a play (--simulate-play); empty: this one

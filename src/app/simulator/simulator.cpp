@@ -129,6 +129,8 @@ bool RunPlayOrder(const PlayOrder& order) {
   match.seed = order.seed;
   match.playSeed = order.seed;
   match.startMoney = order.startMoney;
+  // A bot that shops comes to its level through the menu, as a player does between levels.
+  if (match.skill.buysHeadStart) match.entry = BotMatchOptions::Entry::Menu;
   match.host.headless = true;
   match.host.width = 90;
   match.host.height = 160;
@@ -160,6 +162,7 @@ SimulationResult RunSimulation(const SimulateOptions& options) {
   }
   result.ok = true;
   std::map<BotStrength, int> money;
+  for (BotStrength bot : options.bots) money[bot] = options.startMoney;
   for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
     std::vector<PlayOrder> orders;
     for (BotStrength bot : options.bots) {
@@ -183,17 +186,17 @@ SimulationResult RunSimulation(const SimulateOptions& options) {
     result.ok = PlayAll(binary, orders, jobs, plays) && result.ok;
     for (BotStrength bot : options.bots) {
       int count = 0, wins = 0;
-      double earned = 0;
+      double net = 0;
       for (const SimPlay& p : plays) {
         if (p.bot != bot) continue;
         ++count;
         wins += p.record.Won() ? 1 : 0;
-        earned += p.record.moneyEarned;
+        net += p.record.moneyEarned - p.record.moneySpent;
       }
       if (count == 0) continue;
       const float playsToWin =
           wins > 0 ? std::min(kMostPlaysToWin, static_cast<float>(count) / static_cast<float>(wins)) : kMostPlaysToWin;
-      money[bot] += static_cast<int>(earned / count * playsToWin);
+      money[bot] = std::max(0, money[bot] + static_cast<int>(net / count * playsToWin));
     }
     const std::vector<LevelSummary> done = Summarise(plays);
     std::fputs(SummaryText(done).c_str(), stdout);

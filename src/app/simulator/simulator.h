@@ -2,10 +2,11 @@
 // frames of the virtual clock (the physics keeps its fixed step), each play in a process of its own
 // (fork and exec of the program with --simulate-play), `jobs` at once. Levels go in order, so each
 // starts from the money the same bot would have reached by playing the ones before: the money at
-// the start of level L is that of L-1 plus the mean money a play of L-1 earned, times the plays it
-// takes to win it (1 / win rate, at most 10 plays). The first level played starts with none. The
-// upgrade level is each level's own: the game starts every level's vehicle at its spawn's level.
-// The report (plays.csv, report.html) goes to the report folder.
+// the start of level L is that of L-1 plus the mean money a play of L-1 earned less what it spent in
+// the shop, times the plays it takes to win it (1 / win rate, at most 10 plays), never below none.
+// The first level played starts with --money's (none by default). Bots that shop come to each level
+// through the menu. The upgrade level is each level's own: the game starts every level's vehicle at
+// its spawn's level, plus one with a head start bought. The report (plays.csv, report.html) goes to the report folder.
 #pragma once
 
 #include <string>
