@@ -53,7 +53,8 @@ std::vector<app::SimPlay> Simulate(const Sample& sample, const std::string& repo
 }
 
 int Wins(const std::vector<app::SimPlay>& plays) {
-  return static_cast<int>(std::count_if(plays.begin(), plays.end(), [](const app::SimPlay& p) { return p.record.Won(); }));
+  return static_cast<int>(
+      std::count_if(plays.begin(), plays.end(), [](const app::SimPlay& p) { return p.record.Won(); }));
 }
 
 std::string Describe(const std::vector<app::SimPlay>& plays) {
