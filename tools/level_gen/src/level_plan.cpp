@@ -6,12 +6,13 @@
 namespace levelgen {
 namespace {
 
-// 0 at level 1, 1 at the last hand-planned level; past it the temper keeps growing, a fortieth a level,
-// up to one and a half.
+// 0 at level 1, 1 at the last hand-planned level; past it the temper keeps growing, a hundredth a
+// level, up to 1.2: a bolder temper wakes more of the rivals at once, and woken together they are the
+// wall the levels past ten must not have.
 float Tier(int level) {
   const float hand = static_cast<float>(kHandPlannedLevels - 1);
   const float t = static_cast<float>(level - 1) / hand;
-  return t <= 1.0f ? t : std::min(1.5f, 1.0f + 0.025f * static_cast<float>(level - kHandPlannedLevels));
+  return t <= 1.0f ? t : std::min(1.2f, 1.0f + 0.01f * static_cast<float>(level - kHandPlannedLevels));
 }
 
 // Rivals grow bolder with the levels: faster, waking from farther, chasing longer.
@@ -31,12 +32,14 @@ RivalPlan Rival(int level, int playerLv, int weaponLv) {
 
 // A rival slot of the curve: its upgrade level at the last hand-planned level (or when it joins),
 // the level it joins at, and a step every kRivalGrowthPeriod levels, the slots' steps staggered so that
-// some rival grows at nearly every level.
+// some rival grows at nearly every level. The player's own start grows at the same pace (PlanCurve),
+// so that the rivals stay about one level ahead of it and the levels get harder by their number,
+// temper, map and blades rather than by a gap in strength.
 struct RivalSlot {
   int startLv;
   int joins;
 };
-constexpr RivalSlot kRivalSlots[] = {{4, 10}, {5, 10}, {6, 10}, {7, 10}, {9, 10}, {3, 15}, {3, 20}, {3, 25}};
+constexpr RivalSlot kRivalSlots[] = {{4, 10}, {5, 10}, {6, 10}, {7, 10}, {4, 16}, {5, 25}};
 constexpr int kRivalGrowthPeriod = 4;
 
 // Level 10's rivals, then the slots grow; a rival starts with about half its upgrade level in
@@ -65,8 +68,8 @@ void PlanCurve(LevelPlan& p) {
   p.emptyStoneRatio = std::max(0.03f, 0.05f - 0.001f * kf);
   p.maxFieldCells = std::min(9, p.maxFieldCells);
   p.stoneKinds = {1, 2, 3, 4};
-  p.playerLv = std::min(8, 5 + k / 6);
-  p.playerWeaponLv = std::min(5, 3 + k / 8);
+  p.playerLv = std::min(kMaxVehicleLevel, 5 + k / kRivalGrowthPeriod);
+  p.playerWeaponLv = std::min(6, 3 + k / 5);
   p.rivals = CurveRivals(p.number);
   p.spinBlades = std::min(10, 4 + k / 3);
   p.limitTime = 300.0f + 5.0f * kf;
@@ -85,7 +88,7 @@ constexpr const char* kHandRemarks[kHandPlannedLevels] = {
     "where the lanes cross",
     "Four Winds: 58x58 m, four rivals start from the four corners, one a heavy miner; two spin blades",
     "Sapphire Deep: 64x64 m, sapphire stones, the hardest ore, in the far corner; three spin blades",
-    "Crusher Canyon: 70x70 m, five rivals led by an armoured crusher (vehicle level 9); four spin blades",
+    "Crusher Canyon: 70x70 m, four rivals led by a heavy miner (vehicle level 7); four spin blades",
 };
 
 }  // namespace
@@ -175,7 +178,7 @@ LevelPlan PlanFor(int level, std::uint32_t seed) {
       p.stoneKinds = {1, 2, 3, 4};
       p.playerLv = 5;
       p.playerWeaponLv = 3;
-      p.rivals = {Rival(10, 4, 2), Rival(10, 5, 3), Rival(10, 6, 3), Rival(10, 7, 4), Rival(10, 9, 4)};
+      p.rivals = CurveRivals(10);
       p.spinBlades = 4;
       break;
   }
