@@ -1,8 +1,10 @@
 // The game's cost on its largest level: the real launcher and host, headless, level 10 shown as
 // --play-level shows it, eight vehicles (the level's six plus two more spawn points) driving their
-// patrol loops through the stone fields, stones broken into a given number of waiting fragments
-// (argument 2: stones are broken, again and again where the level has too few, until that many wait)
-// and 400 fragments popped loose on the ground. Each iteration is one frame of 0.02 s, so exactly one
+// patrol loops through the stone fields, a given number of waiting fragments (argument 2) and 400
+// fragments popped loose on the ground. The stone field holds the same 3,000 waiting fragments in every
+// run (its stones broken, again and again where the level has too few, in one order); the rest lie in
+// stone-sized piles beside the level where no drum passes, so the loose ore the drums make is the same
+// and the curve shows what waiting ore itself costs. Each iteration is one frame of 0.02 s, so exactly one
 // fixed step. Counters, per fixed step: step_us (the game's whole step: every FixedUpdate, the physics
 // hook with Bullet, triggers and sensors), bullet_us (Bullet's own internal step within it),
 // step_over_bullet, allocs_per_step (operator new calls inside the step); per frame: frame_us
@@ -29,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,7 @@
 #include "game/core/gf.h"
 #include "game/data/stone_table.h"
 #include "game/entities/bullet_entity.h"
+#include "game/entities/entity_extension.h"
 #include "game/entities/player_data.h"
 #include "game/vehicles/player_entity.h"
 #include "game/world/level_entity.h"
@@ -58,6 +62,11 @@ constexpr float kStep = 0.02f;
 constexpr int kLevel = 10;
 constexpr int kVehicles = 8;
 constexpr int kLoose = 400;
+// Waiting fragments in the stone field; the runs with more keep the rest beside the level.
+constexpr int kFieldFragments = 3000;
+// Piles beside the level: this far past its last stone or patrol point, this far apart.
+constexpr float kAsideMargin = 40.0f;
+constexpr float kPileSpacing = 3.0f;
 
 Clock::time_point gStepStart, gBulletStart;
 double gStepSeconds = 0.0, gBulletSeconds = 0.0;
@@ -96,6 +105,53 @@ bool IsWaiting(const game::StoneFragEntity& f) {
   return f.GetNode().ActiveInHierarchy() && !f.IsCollected() && !f.CheckCollectable() && f.activeTime <= 0.0f;
 }
 
+// Past the level's stones and every vehicle's patrol path on +x: the x where nothing drives, and the
+// z range and height to spread the piles over.
+struct FarEdge {
+  float x, zMin, zMax, y;
+};
+FarEdge LevelFarEdge(const std::vector<game::Stone*>& stones, game::LevelEntity* level) {
+  FarEdge edge{-1e9f, 1e9f, -1e9f, 0.0f};
+  auto take = [&edge](const eng::Vec3& p) {
+    edge.x = std::max(edge.x, p.x);
+    edge.zMin = std::min(edge.zMin, p.z);
+    edge.zMax = std::max(edge.zMax, p.z);
+  };
+  for (const game::Stone* s : stones) {
+    take(s->GetNode().Position());
+    edge.y = s->GetNode().Position().y;
+  }
+  for (const game::PlayerData* d : level->GetNode().GetComponentsInChildren<game::PlayerData>()) {
+    take(d->GetNode().Position());
+    for (const eng::Vec3& p : d->movePath) take(p);
+  }
+  edge.x += kAsideMargin;
+  return edge;
+}
+
+// Shows `count` waiting fragments of `kind` in stone-sized piles on a grid past `edge`, as a broken
+// stone lays them out; returns how many. Its own random source leaves the world's draws as they were.
+int ShowAsidePiles(const game::StoneTable& kind, const FarEdge& edge, int count) {
+  if (count <= 0) return 0;
+  std::mt19937 random(22);
+  const float a = kind.FragSize(), half = std::max(a, 1.0f);
+  std::uniform_real_distribution<float> spread(-half, half), lift(a * 0.5f, a * 0.5f + half);
+  const int perPile = std::max(1, kind.FragCount());
+  const int rows = std::max(1, static_cast<int>((edge.zMax - edge.zMin) / kPileSpacing) + 1);
+  for (int i = 0; i < count; ++i) {
+    const int pile = i / perPile;
+    const eng::Vec3 centre(edge.x + kPileSpacing * static_cast<float>(pile / rows), edge.y,
+                           edge.zMin + kPileSpacing * static_cast<float>(pile % rows));
+    game::EntityParmsPtr parms = game::NewEntityParms();
+    parms->Set(game::EntityParmKey::position, centre + eng::Vec3(spread(random), lift(random), spread(random)));
+    parms->Set(game::EntityParmKey::localScale, eng::Vec3(a));
+    parms->Set(game::EntityParmKey::StoneData, &kind);
+    game::EntityExtension::ShowEntity<game::StoneFragEntity>(*game::GF::Entity, kind.FragPfb(),
+                                                             game::Const::EntityGroup::Item, std::move(parms));
+  }
+  return count;
+}
+
 // The patrol runs' figures by waiting-fragment count, one entry per run (repetitions add more).
 struct CurvePoint {
   double stepUs, bulletUs, frameUs, drawCalls, heapPerFrag, rssPerFrag;
@@ -113,6 +169,7 @@ struct Session {
       std::filesystem::temp_directory_path() / ("orerush_bench_" + std::to_string(getpid()));
   std::unique_ptr<app::GameLauncher> launcher;
   double heapPerFrag = 0.0, rssPerFrag = 0.0;
+  int fieldFragments = 0;
   bool ready = false;
 
   void Frames(int n) {
@@ -175,8 +232,10 @@ struct Session {
     }
     level->StartGame();
 
-    // Break stones, each again while the level has too few, until the wanted fragments (and the ones
-    // to pop loose) are waiting.
+    // The field: the same stones broken in the same order in every run, each again while the level has
+    // too few, until the field's fragments (the 3,000 run's, and the ones to pop loose) wait there. So
+    // the drums grind the same ore whatever the count. The rest wait in piles beside the level, where
+    // no vehicle drives: what waiting ore costs, without more loose ore to simulate.
     std::vector<game::Stone*> stones = AllInWorld<game::Stone>(host.GetWorld());
     std::vector<game::Stone*> breakable;
     for (game::Stone* s : stones) {
@@ -186,14 +245,18 @@ struct Session {
     malloc_trim(0);
     const double heapBefore = HeapBytes(), rssBefore = RssBytes();
     const int target = waitingWanted + kLoose;
+    const int fieldTarget = std::min(target, kFieldFragments + kLoose);
     int shown = 0;
-    for (size_t i = 0; shown < target; ++i) {
+    for (size_t i = 0; shown < fieldTarget; ++i) {
       game::Stone* s = breakable[(i * 7919) % breakable.size()];
       s->SpawnFragments();
       shown += s->StoneData()->FragCount();
       // Let the entity manager keep up, so its queue does not hold every show at once.
       if (i % 64 == 63) Frames(1);
     }
+    fieldFragments = shown;
+    const FarEdge aside = LevelFarEdge(stones, level);
+    shown += ShowAsidePiles(*breakable.front()->StoneData(), aside, target - shown);
     SettleLoading(20000);
     if (game::GF::Entity->LoadingEntityCount() > 0) return Fail(state, "the fragments did not finish loading");
     heapPerFrag = (HeapBytes() - heapBefore) / shown;
@@ -201,7 +264,8 @@ struct Session {
     int popped = 0;
     for (game::StoneFragEntity* f : AllInWorld<game::StoneFragEntity>(host.GetWorld())) {
       if (popped >= kLoose) break;
-      if (!IsWaiting(*f)) continue;
+      // Only field ore pops: a fragment beside the level would fall where there is no ground.
+      if (!IsWaiting(*f) || f->GetNode().Position().x >= aside.x) continue;
       f->ActiveFrag(eng::Vec3(0.0f, 4.0f, 0.0f));
       ++popped;
     }
@@ -319,6 +383,7 @@ void BM_LevelStep(benchmark::State& state) {
   state.counters["frags_waiting"] = waiting;
   state.counters["frags_loose"] = loose;
   state.counters["frags_carried"] = carried;
+  state.counters["frags_in_field"] = session.fieldFragments;
   state.counters["bodies_simulated"] = simulated;
   state.counters["bodies_awake"] = awake;
   state.counters["projectiles"] = static_cast<double>(projectiles) / n;

@@ -7,13 +7,19 @@
 
 namespace eng {
 
-bool TweenHandle::IsActive() const {
+std::shared_ptr<detail::TweenState> TweenHandle::Lock() const {
   auto s = state_.lock();
+  if (s && s->generation != generation_) return nullptr;
+  return s;
+}
+
+bool TweenHandle::IsActive() const {
+  auto s = Lock();
   return s && s->Usable();
 }
 
 void TweenHandle::Kill(bool complete) {
-  auto s = state_.lock();
+  auto s = Lock();
   if (!s || !s->Usable()) return;
   // A tween inside a sequence has no end of its own to jump to: the sequence drives it.
   if (complete && !s->nested) {
@@ -24,43 +30,43 @@ void TweenHandle::Kill(bool complete) {
 }
 
 float TweenHandle::Duration() const {
-  auto s = state_.lock();
+  auto s = Lock();
   return (s && s->Usable()) ? s->Duration() : 0.0f;
 }
 
 void TweenHandle::DoSetEase(Ease ease) {
-  if (auto s = state_.lock()) s->ease = ease;
+  if (auto s = Lock()) s->ease = ease;
 }
 
 void TweenHandle::DoSetLoops(int loops) {
-  if (auto s = state_.lock()) s->loops = loops < 0 ? -1 : loops;
+  if (auto s = Lock()) s->loops = loops < 0 ? -1 : loops;
 }
 
 void TweenHandle::DoSetDelay(float seconds) {
-  if (auto s = state_.lock()) s->delay = std::max(0.0f, seconds);
+  if (auto s = Lock()) s->delay = std::max(0.0f, seconds);
 }
 
 void TweenHandle::DoSetUnscaled(bool unscaled) {
-  if (auto s = state_.lock()) s->unscaled = unscaled;
+  if (auto s = Lock()) s->unscaled = unscaled;
 }
 
 void TweenHandle::DoSetTarget(const void* key, const Object* link) {
-  if (auto s = state_.lock()) {
+  if (auto s = Lock()) {
     s->target = key;
     s->Link(link);
   }
 }
 
-void TweenHandle::DoOnComplete(std::function<void()> callback) {
-  if (auto s = state_.lock()) s->onComplete = std::move(callback);
+void TweenHandle::DoOnComplete(detail::TweenCallback callback) {
+  if (auto s = Lock()) s->onComplete = std::move(callback);
 }
 
-void TweenHandle::DoOnUpdate(std::function<void()> callback) {
-  if (auto s = state_.lock()) s->onUpdate = std::move(callback);
+void TweenHandle::DoOnUpdate(detail::TweenCallback callback) {
+  if (auto s = Lock()) s->onUpdate = std::move(callback);
 }
 
 detail::TweenState* Sequence::Editable() const {
-  auto s = state_.lock();
+  auto s = Lock();
   if (!s || !s->Usable()) {
     Log::Warning("Sequence: adding to a sequence that has ended");
     return nullptr;
@@ -90,7 +96,7 @@ Sequence& Sequence::Insert(float position, const Tween& tween) {
 void Sequence::AddTween(Place place, float position, const Tween& tween) {
   detail::TweenState* seq = Editable();
   if (!seq) return;
-  std::shared_ptr<detail::TweenState> child = tween.state_.lock();
+  std::shared_ptr<detail::TweenState> child = tween.Lock();
   if (!child || !child->Usable()) {
     Log::Warning("Sequence: the tween to add has already ended");
     return;
@@ -120,14 +126,13 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-  if (!callback) return *this;
+void Sequence::AddCallback(detail::TweenCallback callback) {
+  if (!callback) return;
   if (detail::TweenState* seq = Editable()) {
     detail::SequenceItem item;
     item.callback = std::move(callback);
     seq->AddItem(seq->Duration(), std::move(item));
   }
-  return *this;
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 // Handles to running tweens. A handle is a weak reference: once its tween has completed or been killed
 // (or its world is gone) every call on it does nothing and IsActive() is false, so keeping one around
-// is always safe. Options return the handle for chaining:
+// is always safe. The manager reuses a finished tween's state for a later tween; the handle's
+// generation tells the two apart. Options return the handle for chaining:
 //
 //   TweenManager::Of(world).LocalJump(frag, slot, 2.0f, 1, 0.5f).SetEase(Ease::InCubic).OnComplete(f);
 //
@@ -8,12 +9,14 @@
 // its delay, loops, ease and callbacks still apply, its own unscaled flag and target do not.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_callback.h"
 
 namespace eng {
 
@@ -33,17 +36,22 @@ class TweenHandle {
 
  protected:
   TweenHandle() = default;
-  explicit TweenHandle(std::weak_ptr<detail::TweenState> state) : state_(std::move(state)) {}
+  TweenHandle(std::weak_ptr<detail::TweenState> state, uint32_t generation)
+      : state_(std::move(state)), generation_(generation) {}
+
+  // The state while it still belongs to this handle's tween.
+  std::shared_ptr<detail::TweenState> Lock() const;
 
   void DoSetEase(Ease ease);
   void DoSetLoops(int loops);
   void DoSetDelay(float seconds);
   void DoSetUnscaled(bool unscaled);
   void DoSetTarget(const void* key, const Object* link);
-  void DoOnComplete(std::function<void()> callback);
-  void DoOnUpdate(std::function<void()> callback);
+  void DoOnComplete(detail::TweenCallback callback);
+  void DoOnUpdate(detail::TweenCallback callback);
 
   std::weak_ptr<detail::TweenState> state_;
+  uint32_t generation_ = 0;
 
   friend class TweenManager;
   friend class Sequence;
@@ -84,13 +92,15 @@ class TweenOptions : public TweenHandle {
     return Me();
   }
   // After the last loop. Not called when the tween is killed without completing.
-  Self& OnComplete(std::function<void()> callback) {
-    DoOnComplete(std::move(callback));
+  template <typename F>
+  Self& OnComplete(F&& callback) {
+    DoOnComplete(detail::TweenCallback(std::forward<F>(callback)));
     return Me();
   }
   // After every frame that changed the value.
-  Self& OnUpdate(std::function<void()> callback) {
-    DoOnUpdate(std::move(callback));
+  template <typename F>
+  Self& OnUpdate(F&& callback) {
+    DoOnUpdate(detail::TweenCallback(std::forward<F>(callback)));
     return Me();
   }
 
@@ -123,12 +133,17 @@ class Sequence : public TweenOptions<Sequence> {
   Sequence& Join(const Tween& tween);
   Sequence& Insert(float position, const Tween& tween);
   Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> callback);
+  template <typename F>
+  Sequence& AppendCallback(F&& callback) {
+    AddCallback(detail::TweenCallback(std::forward<F>(callback)));
+    return *this;
+  }
 
  private:
   using TweenOptions<Sequence>::TweenOptions;
   enum class Place { End, WithLast, At };
   void AddTween(Place place, float position, const Tween& tween);
+  void AddCallback(detail::TweenCallback callback);
   detail::TweenState* Editable() const;
   friend class TweenManager;
 };

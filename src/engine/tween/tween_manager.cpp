@@ -21,11 +21,19 @@ TweenManager::TweenManager(World& world) : world_(&world) {}
 
 TweenManager::~TweenManager() = default;
 
-Tween TweenManager::Add(std::unique_ptr<detail::TweenTrack> track, float duration, const void* target) {
-  auto state = std::make_shared<detail::TweenState>(std::move(track), duration);
+std::shared_ptr<detail::TweenState> TweenManager::Take() {
+  if (free_.empty()) return std::make_shared<detail::TweenState>();
+  std::shared_ptr<detail::TweenState> state = std::move(free_.back());
+  free_.pop_back();
+  return state;
+}
+
+Tween TweenManager::Add(detail::AnyTrack track, float duration, const void* target) {
+  std::shared_ptr<detail::TweenState> state = Take();
+  state->Setup(std::move(track), duration);
   state->target = target;
   active_.push_back(state);
-  return Tween(state);
+  return Tween(state, state->generation);
 }
 
 namespace {
@@ -38,37 +46,37 @@ bool CheckNode(const Node* node, const char* what) {
 
 Tween TweenManager::Move(Node* node, const Vec3& end, float duration) {
   if (!CheckNode(node, "Move")) return {};
-  return Add(std::make_unique<detail::NodeVectorTrack>(*node, detail::NodeChannel::Position, end), duration, node);
+  return Add(detail::NodeVectorTrack(*node, detail::NodeChannel::Position, end), duration, node);
 }
 
 Tween TweenManager::LocalMove(Node* node, const Vec3& end, float duration) {
   if (!CheckNode(node, "LocalMove")) return {};
-  return Add(std::make_unique<detail::NodeVectorTrack>(*node, detail::NodeChannel::LocalPosition, end), duration, node);
+  return Add(detail::NodeVectorTrack(*node, detail::NodeChannel::LocalPosition, end), duration, node);
 }
 
 Tween TweenManager::Scale(Node* node, const Vec3& end, float duration) {
   if (!CheckNode(node, "Scale")) return {};
-  return Add(std::make_unique<detail::NodeVectorTrack>(*node, detail::NodeChannel::Scale, end), duration, node);
+  return Add(detail::NodeVectorTrack(*node, detail::NodeChannel::Scale, end), duration, node);
 }
 
 Tween TweenManager::Rotate(Node* node, const Quat& end, float duration) {
   if (!CheckNode(node, "Rotate")) return {};
-  return Add(std::make_unique<detail::NodeRotationTrack>(*node, false, glm::normalize(end)), duration, node);
+  return Add(detail::NodeRotationTrack(*node, false, glm::normalize(end)), duration, node);
 }
 
 Tween TweenManager::LocalRotate(Node* node, const Quat& end, float duration) {
   if (!CheckNode(node, "LocalRotate")) return {};
-  return Add(std::make_unique<detail::NodeRotationTrack>(*node, true, glm::normalize(end)), duration, node);
+  return Add(detail::NodeRotationTrack(*node, true, glm::normalize(end)), duration, node);
 }
 
 Tween TweenManager::Jump(Node* node, const Vec3& end, float power, int jumps, float duration) {
   if (!CheckNode(node, "Jump")) return {};
-  return Add(std::make_unique<detail::NodeJumpTrack>(*node, false, end, power, jumps), duration, node);
+  return Add(detail::NodeJumpTrack(*node, false, end, power, jumps), duration, node);
 }
 
 Tween TweenManager::LocalJump(Node* node, const Vec3& end, float power, int jumps, float duration) {
   if (!CheckNode(node, "LocalJump")) return {};
-  return Add(std::make_unique<detail::NodeJumpTrack>(*node, true, end, power, jumps), duration, node);
+  return Add(detail::NodeJumpTrack(*node, true, end, power, jumps), duration, node);
 }
 
 template <TweenValue T>
@@ -78,7 +86,7 @@ Tween TweenManager::To(std::type_identity_t<std::function<T()>> getter,
     Log::Error("Tween To: the getter or the setter is empty");
     return {};
   }
-  return Add(std::make_unique<detail::PropertyTrack<T>>(std::move(getter), std::move(setter), end), duration, nullptr);
+  return Add(detail::PropertyTrack<T>(std::move(getter), std::move(setter), end), duration, nullptr);
 }
 
 template Tween TweenManager::To<float>(std::function<float()>, std::function<void(float)>, float, float);
@@ -87,9 +95,10 @@ template Tween TweenManager::To<Vec3>(std::function<Vec3()>, std::function<void(
 template Tween TweenManager::To<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);
 
 Sequence TweenManager::CreateSequence() {
-  auto state = std::make_shared<detail::TweenState>();
+  std::shared_ptr<detail::TweenState> state = Take();
+  state->SetupSequence();
   active_.push_back(state);
-  return Sequence(state);
+  return Sequence(state, state->generation);
 }
 
 int TweenManager::Kill(const void* target, bool complete) {
@@ -152,6 +161,15 @@ void TweenManager::Compact() {
     }
   }
   active_.resize(keep);
+  // By index: a reset sequence hands its tweens on to this list, and a callback's destructor may start
+  // new tweens (from free_, never from here).
+  for (size_t i = 0; i < dead_.size(); ++i) {
+    std::shared_ptr<detail::TweenState> state = std::move(dead_[i]);
+    // A tween still in a running sequence belongs to it; the sequence's own reset brings it back.
+    if (state.use_count() > 1) continue;
+    state->Reset(dead_);
+    free_.push_back(std::move(state));
+  }
   dead_.clear();
 }
 

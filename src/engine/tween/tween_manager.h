@@ -8,6 +8,9 @@
 //
 // A node tween holds its node weakly: once the node is destroyed the tween is dropped without
 // completing and never touches it again. Getter/setter tweens are tied to an object with SetTarget.
+//
+// Ended tweens' states are kept for the next ones, so a steady stream of node tweens with small
+// callbacks makes no heap allocation once the pool has grown to the peak count.
 #pragma once
 
 #include <concepts>
@@ -21,6 +24,7 @@
 #include "engine/core/math.h"
 #include "engine/core/world_system.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_track.h"
 
 namespace eng {
 
@@ -29,7 +33,6 @@ class World;
 
 namespace detail {
 class TweenState;
-class TweenTrack;
 }  // namespace detail
 
 template <typename T>
@@ -68,12 +71,14 @@ class TweenManager : public WorldSystem {
  private:
   explicit TweenManager(World& world);
   void Update();
-  Tween Add(std::unique_ptr<detail::TweenTrack> track, float duration, const void* target);
+  Tween Add(detail::AnyTrack track, float duration, const void* target);
+  std::shared_ptr<detail::TweenState> Take();
   void Compact();
 
   World* world_;
   std::vector<std::shared_ptr<detail::TweenState>> active_;
-  std::vector<std::shared_ptr<detail::TweenState>> dead_;  // freed after compaction, outside the list
+  std::vector<std::shared_ptr<detail::TweenState>> dead_;  // reset after compaction, outside the list
+  std::vector<std::shared_ptr<detail::TweenState>> free_;  // reset states for the next tweens
 };
 
 extern template Tween TweenManager::To<float>(std::function<float()>, std::function<void(float)>, float, float);

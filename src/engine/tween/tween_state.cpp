@@ -11,9 +11,9 @@ namespace {
 constexpr float kTimeEpsilon = 1e-5f;
 
 // Calls a callback that may replace or clear itself while it runs.
-void CallGuarded(std::function<void()>& slot) {
+void CallGuarded(TweenCallback& slot) {
   if (!slot) return;
-  std::function<void()> call = std::move(slot);
+  TweenCallback call = std::move(slot);
   slot = nullptr;
   call();
   if (!slot) slot = std::move(call);
@@ -21,10 +21,40 @@ void CallGuarded(std::function<void()>& slot) {
 
 }  // namespace
 
-TweenState::TweenState(std::unique_ptr<TweenTrack> track, float duration)
-    : track_(std::move(track)), duration_(std::max(0.0f, duration)) {}
+void TweenState::Setup(AnyTrack track, float duration) {
+  track_ = std::move(track);
+  duration_ = std::max(0.0f, duration);
+  ease = kDefaultEase;
+}
 
-TweenState::TweenState() : ease(Ease::Linear) {}
+void TweenState::SetupSequence() {
+  track_ = std::monostate{};
+  duration_ = 0.0f;
+  ease = Ease::Linear;
+}
+
+void TweenState::Reset(std::vector<std::shared_ptr<TweenState>>& released) {
+  ++generation;
+  target = nullptr;
+  loops = 1;
+  delay = 0.0f;
+  unscaled = false;
+  onComplete = nullptr;
+  onUpdate = nullptr;
+  started = killed = finished = nested = false;
+  track_ = std::monostate{};
+  duration_ = 0.0f;
+  delayLeft_ = -1.0f;
+  position_ = 0.0f;
+  completedLoops_ = 0;
+  for (SequenceItem& item : items_) {
+    if (item.tween) released.push_back(std::move(item.tween));
+  }
+  // clear() keeps the capacity for the state's next sequence.
+  items_.clear();
+  lastPosition_ = 0.0f;
+  link_.reset();
+}
 
 float TweenState::Duration() const {
   if (!IsSequence()) return duration_;
@@ -46,7 +76,7 @@ void TweenState::AddItem(float position, SequenceItem item) {
   items_.insert(at, std::move(item));
 }
 
-bool TweenState::Begin() { return IsSequence() || track_->Capture(); }
+bool TweenState::Begin() { return CaptureTrack(track_); }
 
 void TweenState::Advance(float dt) {
   if (!Usable()) return;
@@ -128,7 +158,7 @@ void TweenState::Complete() {
 bool TweenState::Render(float t) {
   if (IsSequence()) return RenderSequence(t);
   const float e = (duration_ <= 0.0f || t + kTimeEpsilon >= duration_) ? 1.0f : EaseValue(ease, t / duration_);
-  return track_->Apply(e);
+  return ApplyTrack(track_, e);
 }
 
 bool TweenState::RenderSequence(float t) {
@@ -167,7 +197,7 @@ bool TweenState::RenderNested(float local) {
   if (killed || local + kTimeEpsilon < delay) return true;
   if (!started) {
     started = true;
-    if (!track_->Capture()) return false;
+    if (!CaptureTrack(track_)) return false;
   }
   float e = 1.0f;
   if (duration_ > 0.0f && local + kTimeEpsilon < Span()) {
@@ -175,7 +205,7 @@ bool TweenState::RenderNested(float local) {
     const float frac = within - std::floor(within / duration_) * duration_;
     e = EaseValue(ease, frac / duration_);
   }
-  if (!track_->Apply(e)) return false;
+  if (!ApplyTrack(track_, e)) return false;
   FireUpdate();
   return true;
 }
@@ -185,7 +215,7 @@ void TweenState::Rewind() {
   // Backwards, so a property animated by several items ends on the first one's start.
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     it->done = false;
-    if (it->tween && it->tween->started && !it->tween->killed && !it->tween->track_->Apply(0.0f)) {
+    if (it->tween && it->tween->started && !it->tween->killed && !ApplyTrack(it->tween->track_, 0.0f)) {
       killed = true;
       return;
     }

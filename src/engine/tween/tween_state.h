@@ -1,15 +1,16 @@
 // The state behind a tween handle: a single-value tween (a track) or a sequence of timed items.
 // The manager owns top-level states; a sequence owns the tweens put into it. Handles hold weak
-// pointers, so a finished or killed tween is freed and every later call on its handle is a no-op.
+// pointers and a generation: a finished or killed tween's state goes back to the manager's pool with
+// its generation moved on, so every later call on an old handle is a no-op.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_callback.h"
 #include "engine/tween/tween_track.h"
 
 namespace eng::detail {
@@ -19,7 +20,7 @@ class TweenState;
 struct SequenceItem {
   float position = 0.0f;
   std::shared_ptr<TweenState> tween;  // null for a callback or an interval
-  std::function<void()> callback;     // empty for a tween or an interval
+  TweenCallback callback;             // empty for a tween or an interval
   float interval = 0.0f;
   bool done = false;  // reached its end in the current loop
 };
@@ -27,11 +28,14 @@ struct SequenceItem {
 class TweenState {
  public:
   // A tween of one track.
-  TweenState(std::unique_ptr<TweenTrack> track, float duration);
+  void Setup(AnyTrack track, float duration);
   // An empty sequence.
-  TweenState();
+  void SetupSequence();
+  // Back to nothing for its next use, under a new generation; the tweens of a sequence are handed to
+  // `released` (the manager reuses those no one else holds).
+  void Reset(std::vector<std::shared_ptr<TweenState>>& released);
 
-  bool IsSequence() const { return !track_; }
+  bool IsSequence() const { return std::holds_alternative<std::monostate>(track_); }
   // Neither finished nor killed.
   bool Usable() const { return !killed && !finished; }
   // One loop, without the delay; a sequence's grows as items are added.
@@ -61,8 +65,9 @@ class TweenState {
   int loops = 1;  // -1: forever
   float delay = 0.0f;
   bool unscaled = false;
-  std::function<void()> onComplete;
-  std::function<void()> onUpdate;
+  TweenCallback onComplete;
+  TweenCallback onUpdate;
+  uint32_t generation = 0;
 
   bool started = false;
   bool killed = false;
@@ -78,7 +83,7 @@ class TweenState {
   void Finish();
   void FireUpdate();
 
-  std::unique_ptr<TweenTrack> track_;
+  AnyTrack track_;
   float duration_ = 0.0f;
   float delayLeft_ = -1.0f;  // negative until the first Advance copies `delay`
   float position_ = 0.0f;

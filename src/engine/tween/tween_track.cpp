@@ -1,6 +1,7 @@
 #include "engine/tween/tween_track.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace eng::detail {
 
@@ -103,6 +104,30 @@ bool NodeJumpTrack::Apply(float e) {
     n->SetPosition(p);
   }
   return true;
+}
+
+bool CaptureTrack(AnyTrack& track) {
+  return std::visit(
+      [](auto& t) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(t)>, std::monostate>) {
+          return true;
+        } else {
+          return t.Capture();
+        }
+      },
+      track);
+}
+
+bool ApplyTrack(AnyTrack& track, float e) {
+  return std::visit(
+      [e](auto& t) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(t)>, std::monostate>) {
+          return true;
+        } else {
+          return t.Apply(e);
+        }
+      },
+      track);
 }
 
 }  // namespace eng::detail

@@ -1,9 +1,11 @@
 // What a tween animates: reads its start when it begins and writes the value for an eased progress.
-// A track whose node is gone reports it, and the tween dies without touching the node.
+// A track whose node is gone reports it, and the tween dies without touching the node. A tween holds
+// its track by value (AnyTrack), so a reused tween state makes no allocation for it.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <variant>
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
@@ -12,22 +14,13 @@
 
 namespace eng::detail {
 
-class TweenTrack {
- public:
-  virtual ~TweenTrack() = default;
-  // Reads the start value; false when the target is gone.
-  virtual bool Capture() = 0;
-  // Writes the value at eased progress `e` (0 start, 1 end); false when the target is gone.
-  virtual bool Apply(float e) = 0;
-};
-
 enum class NodeChannel { Position, LocalPosition, Scale };
 
-class NodeVectorTrack final : public TweenTrack {
+class NodeVectorTrack {
  public:
   NodeVectorTrack(Node& node, NodeChannel channel, const Vec3& end) : node_(&node), channel_(channel), end_(end) {}
-  bool Capture() override;
-  bool Apply(float e) override;
+  bool Capture();
+  bool Apply(float e);
 
  private:
   Ref<Node> node_;
@@ -37,11 +30,11 @@ class NodeVectorTrack final : public TweenTrack {
 };
 
 // Turns the short way: the end is flipped into the start's hemisphere when the tween begins.
-class NodeRotationTrack final : public TweenTrack {
+class NodeRotationTrack {
  public:
   NodeRotationTrack(Node& node, bool local, const Quat& end) : node_(&node), local_(local), end_(end) {}
-  bool Capture() override;
-  bool Apply(float e) override;
+  bool Capture();
+  bool Apply(float e);
 
  private:
   Ref<Node> node_;
@@ -52,12 +45,12 @@ class NodeRotationTrack final : public TweenTrack {
 
 // Moves along the straight line to the end and adds `jumps` arcs of height `power` above it (world up,
 // or the parent's up for a local jump); each arc returns to the line, the last one at the end.
-class NodeJumpTrack final : public TweenTrack {
+class NodeJumpTrack {
  public:
   NodeJumpTrack(Node& node, bool local, const Vec3& end, float power, int jumps)
       : node_(&node), local_(local), end_(end), power_(power), jumps_(jumps < 1 ? 1 : jumps) {}
-  bool Capture() override;
-  bool Apply(float e) override;
+  bool Capture();
+  bool Apply(float e);
 
  private:
   Ref<Node> node_;
@@ -75,15 +68,15 @@ Color LerpValue(const Color& a, const Color& b, float e);
 
 // Any property reached through a getter and a setter.
 template <typename T>
-class PropertyTrack final : public TweenTrack {
+class PropertyTrack {
  public:
   PropertyTrack(std::function<T()> getter, std::function<void(T)> setter, T end)
       : getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
-  bool Capture() override {
+  bool Capture() {
     start_ = getter_();
     return true;
   }
-  bool Apply(float e) override {
+  bool Apply(float e) {
     setter_(LerpValue(start_, end_, e));
     return true;
   }
@@ -94,5 +87,14 @@ class PropertyTrack final : public TweenTrack {
   T start_{};
   T end_;
 };
+
+// Every track a tween can hold; monostate for a sequence, which has none.
+using AnyTrack = std::variant<std::monostate, NodeVectorTrack, NodeRotationTrack, NodeJumpTrack, PropertyTrack<float>,
+                              PropertyTrack<int>, PropertyTrack<Vec3>, PropertyTrack<Color>>;
+
+// Reads the start value; false when the target is gone.
+bool CaptureTrack(AnyTrack& track);
+// Writes the value at eased progress `e` (0 start, 1 end); false when the target is gone.
+bool ApplyTrack(AnyTrack& track, float e);
 
 }  // namespace eng::detail

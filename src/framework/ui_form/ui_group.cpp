@@ -45,11 +45,16 @@ bool UIGroup::HasUIForm(int serialId) const {
 }
 
 std::vector<UIForm*> UIGroup::GetAllUIForms() const {
-  Prune();
   std::vector<UIForm*> out;
+  GetAllUIForms(out);
+  return out;
+}
+
+void UIGroup::GetAllUIForms(std::vector<UIForm*>& out) const {
+  Prune();
+  out.clear();
   out.reserve(forms_.size());
   for (const auto& f : forms_) out.push_back(f.Get());
-  return out;
 }
 
 void UIGroup::Add(UIForm& form) {

@@ -36,6 +36,8 @@ class UIGroup {
   bool HasUIForm(int serialId) const;
   // Bottom first.
   std::vector<UIForm*> GetAllUIForms() const;
+  // The same into `out`, which keeps its room: for callers that look every frame.
+  void GetAllUIForms(std::vector<UIForm*>& out) const;
 
  private:
   friend class UIManager;

@@ -353,12 +353,22 @@ void UIManager::RefocusUIForm(UIForm& form, const std::any& userData) {
 }
 
 void UIManager::UpdateForms(float elapseSeconds, float realElapseSeconds) {
-  std::vector<UIGroup*> groups = GetAllUIGroups();
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const UIGroup* a, const UIGroup* b) { return a->Depth() < b->Depth(); });
+  std::vector<UIGroup*>& groups = updateGroups_;
+  groups.clear();
+  for (const auto& g : groups_) groups.push_back(g.get());
+  // An insertion sort: stable like std::stable_sort, without its buffer, and the groups are few.
+  for (size_t i = 1; i < groups.size(); ++i) {
+    UIGroup* g = groups[i];
+    size_t j = i;
+    for (; j > 0 && g->Depth() < groups[j - 1]->Depth(); --j) groups[j] = groups[j - 1];
+    groups[j] = g;
+  }
+  // Refs, as a form's update may close or open forms of the same group.
+  std::vector<eng::Ref<UIForm>>& forms = updateForms_;
   for (UIGroup* group : groups) {
-    std::vector<eng::Ref<UIForm>> forms;
-    for (UIForm* f : group->GetAllUIForms()) forms.emplace_back(f);
+    group->GetAllUIForms(updateFormList_);
+    forms.clear();
+    for (UIForm* f : updateFormList_) forms.emplace_back(f);
     for (const auto& ref : forms) {
       UIForm* form = ref.Get();
       if (!IsValidUIForm(form) || form->paused_) continue;

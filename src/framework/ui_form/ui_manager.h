@@ -137,6 +137,10 @@ class UIManager {
   std::vector<OpenTask> tasks_;
   std::map<int, eng::Ref<UIForm>> open_;  // serial id -> form; serial ids grow, so this is opening order
   std::vector<eng::Ref<UIForm>> pool_;
+  // UpdateForms' lists, kept so that a frame allocates none.
+  std::vector<UIGroup*> updateGroups_;
+  std::vector<UIForm*> updateFormList_;
+  std::vector<eng::Ref<UIForm>> updateForms_;
   std::unordered_map<std::string, std::shared_ptr<const eng::Prefab>> prefabs_;
   eng::PrefabCache nestedPrefabs_;
   int nextSerialId_ = 0;

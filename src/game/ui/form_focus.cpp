@@ -37,7 +37,9 @@ eng::FocusScope FormFocus::ScopeOf(const fw::UIManager& ui) {
   for (std::string_view name : kFocusGroups) {
     const fw::UIGroup* group = ui.GetUIGroup(name);
     if (!group) continue;
-    const std::vector<fw::UIForm*> forms = group->GetAllUIForms();
+    // Asked every frame: the list keeps its room between frames (the game has one UI thread).
+    static std::vector<fw::UIForm*> forms;
+    group->GetAllUIForms(forms);
     for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
       UIFormBase* logic = UIFormBase::Of(*it);
       if (!logic || !logic->Available() || !HasButtons(logic->GetNode())) continue;

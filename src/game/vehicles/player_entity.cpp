@@ -64,7 +64,10 @@ void PlayerEntity::OnInit(const std::any& userData) {
   EntityBase::OnInit(userData);
   stoneFragList_.clear();
   enemyInSeekList_.clear();
-  castFragMask_ = eng::Layers::Mask({"Frag", "WaitingFrag"});
+  // Ore still in place waits on its own layer and slows the drum; loose ore, on "Frag", is what can be
+  // collected. Each query looks at its own layer and skips the other's bodies.
+  castFragMask_ = eng::Layers::Mask({"WaitingFrag"});
+  collectFragMask_ = eng::Layers::Mask({"Frag"});
   castStoneMask_ = eng::Layers::Mask({"Stone"});
 
   eng::Node& root = GetNode();

@@ -263,6 +263,7 @@ class PlayerEntity : public Vehicle {
   float moveSpeedScale_ = 1.0f;
   eng::LayerMask castStoneMask_ = 0;
   eng::LayerMask castFragMask_ = 0;
+  eng::LayerMask collectFragMask_ = 0;
   // Reused by the per-step queries, so a steady step allocates nothing.
   std::vector<eng::Collider*> overlapBuffer_;
   std::vector<eng::SphereCastHit> castBuffer_;

@@ -150,7 +150,8 @@ void PlayerEntity::CollectFragUpdater() {
   const int cargoMax = CargoMax();
   const int room = cargoMax < 0 ? maxCollectCount : std::min(maxCollectCount, cargoMax - Hp());
   if (room <= 0) return;
-  eng::PhysicsWorld::Of(GetWorld()).OverlapSphere(GetNode().Position(), castFragRadius, castFragMask_, overlapBuffer_);
+  eng::PhysicsWorld::Of(GetWorld())
+      .OverlapSphere(GetNode().Position(), castFragRadius, collectFragMask_, overlapBuffer_);
   int collected = 0;
   for (eng::Collider* collider : overlapBuffer_) {
     if (collected >= room) break;

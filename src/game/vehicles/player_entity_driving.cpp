@@ -57,17 +57,27 @@ void PlayerEntity::FixedUpdate() {
       if (stone && !stone->Spawned()) stone->SpawnFragments();
     }
 
-    // Ore still held in place (in a stone) slows the drum; loose pieces do not.
+    // Ore still held in place (in a stone) slows the drum; a drum touching only loose pieces still pays
+    // its power ratio. Held ore waits on its own layer, so the cast sweeps only that; the loose pieces are
+    // swept only when they could matter, with a power ratio below 1.
     const float r = crackerCollider_->Radius() + 0.1f;
     const eng::Vec3 right = drum.Right();
-    physics.SphereCastAll(drumPosition - (h * 0.5f - r) * right, r, right, h - 2.0f * r, castFragMask_, castBuffer_);
+    const eng::Vec3 from = drumPosition - (h * 0.5f - r) * right;
+    const float length = h - 2.0f * r;
+    const float power = pLvData_->PowerRatio();
+    physics.SphereCastAll(from, r, right, length, castFragMask_, castBuffer_);
     float hardness = 1.0f;
     for (const eng::SphereCastHit& hit : castBuffer_) {
       if (!hit.rigidbody || !hit.rigidbody->IsKinematic()) continue;
       const auto* frag = hit.rigidbody->GetNode().GetComponent<StoneFragEntity>();
       if (frag && frag->StoneHardness() < hardness) hardness = frag->StoneHardness();
     }
-    if (!castBuffer_.empty()) allowed = std::min(hardness * moveSpeed * pLvData_->PowerRatio(), moveSpeed);
+    bool touched = !castBuffer_.empty();
+    if (!touched && power < 1.0f) {
+      physics.SphereCastAll(from, r, right, length, collectFragMask_, castBuffer_);
+      touched = !castBuffer_.empty();
+    }
+    if (touched) allowed = std::min(hardness * moveSpeed * power, moveSpeed);
   }
 
   const float step = GetTime().FixedDeltaTime();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "tween_fixture.h"
@@ -49,6 +50,26 @@ TEST(TweenAllocation, SteadyFramesDoNotAllocate) {
   world.RunFrames(100, 0.02f);
   EXPECT_EQ(during, 0);
   EXPECT_GT(ticks, 100);
+}
+
+// Tweens made and ended again and again, as each collected fragment does, with callbacks holding
+// shared state: once the pool holds the peak count no frame allocates.
+TEST(TweenAllocation, TweensMadeEachFrameReuseEndedOnesStates) {
+  eng::World world;
+  auto& tweens = eng::TweenManager::Of(world);
+  eng::Node* n = world.CreateNode("n");
+  auto token = std::make_shared<int>(0);
+  world.AddHook(eng::Phase::Input, [&] {
+    tweens.Scale(n, Vec3(2), 0.1f).SetEase(eng::Ease::InCubic);
+    tweens.LocalRotate(n, eng::IdentityQuat(), 0.1f);
+    tweens.LocalJump(n, Vec3(1, 2, 3), 2.0f, 1, 0.1f).OnComplete([token] { ++*token; });
+    tweens.CreateSequence().Append(tweens.Move(n, Vec3(1), 0.06f)).AppendCallback([token] { ++*token; });
+  });
+  world.RunFrames(20, 0.02f);
+  const long before = gAllocations;
+  world.RunFrames(100, 0.02f);
+  EXPECT_EQ(gAllocations - before, 0);
+  EXPECT_GT(*token, 200);
 }
 
 }  // namespace
