@@ -220,17 +220,20 @@ void PlayerEntity::SellFrags(int eachSellNum, eng::Node* sellStonePoint) {
     const int reward = frag->RewardCoins();
     manager.DetachEntity(*frag->Entity());
     StopFlight(node);
+    frag->SetSaleReward(reward);
     const eng::Ref<PlayerEntity> self(this);
     eng::TweenManager::Of(GetWorld())
         .Jump(&node, destination, 2.0f, 1, 0.4f + 0.02f * static_cast<float>(i))
         .SetEase(eng::Ease::InCubic)
-        .OnComplete([self, id, destination, reward] {
+        .OnComplete([self, id, destination] {
+          if (!GF::Entity) return;
+          StoneFragEntity* landed = EntityExtension::LogicAs<StoneFragEntity>(*GF::Entity, id);
+          const int paid = landed ? landed->TakeSaleReward() : 0;
           // One running "+$N" over the point counts the landings, where a text per fragment heaped up.
-          if (PlayerEntity* vehicle = self.Get(); vehicle && GF::Entity) {
-            vehicle->salePop_.Add(*GF::Entity, destination + eng::kUp * kSalePopHeight, reward);
-          }
-          if (GF::UserData) GF::UserData->AddMONEY(reward);
-          if (GF::Entity) EntityExtension::HideEntitySafe(*GF::Entity, id);
+          PlayerEntity* vehicle = self.Get();
+          if (vehicle && paid > 0) vehicle->salePop_.Add(*GF::Entity, destination + eng::kUp * kSalePopHeight, paid);
+          if (GF::UserData && paid > 0) GF::UserData->AddMONEY(paid);
+          EntityExtension::HideEntitySafe(*GF::Entity, id);
         });
     RemoveStoneByIndex(idx, reward);
     SetWeaponLv(LayerCountOf(Hp()));

@@ -6,7 +6,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "game/core/gf.h"
 #include "game/data/stone_table.h"
+#include "game/progress/user_data_component.h"
 
 namespace game {
 namespace {
@@ -60,6 +62,11 @@ void StoneFragEntity::OnShow(const std::any& userData) {
     const StoneFragCallback callback = *after;
     callback(*this);
   }
+}
+
+void StoneFragEntity::OnHide(bool isShutdown, const std::any& userData) {
+  if (const int reward = TakeSaleReward(); reward > 0 && GF::UserData) GF::UserData->AddMONEY(reward);
+  SampleEntity::OnHide(isShutdown, userData);
 }
 
 void StoneFragEntity::OnCollected() {

@@ -9,6 +9,8 @@
 // (StoneFragCallback), and those of SampleEntity.
 #pragma once
 
+#include <utility>
+
 #include "engine/core/math.h"
 #include "game/entities/sample_entity.h"
 
@@ -49,8 +51,15 @@ class StoneFragEntity : public SampleEntity {
   // Contact with a grinding drum.
   void OnTriggerStay(eng::Collider& other) override;
 
+  // A sold fragment carries its price on the flight to the sell point: the landing takes it, and a hide
+  // before the landing (the level ending mid-sale) pays it, so no sold ore goes unpaid.
+  void SetSaleReward(int reward) { saleReward_ = reward; }
+  int TakeSaleReward() { return std::exchange(saleReward_, 0); }
+  void OnHide(bool isShutdown, const std::any& userData) override;
+
  private:
   bool isCollected_ = false;
+  int saleReward_ = 0;
 };
 
 }  // namespace game

@@ -168,6 +168,27 @@ TEST_F(Cargo, SellingSevenCreditsEachRewardAsItsFragmentLands) {
   EXPECT_EQ(TextOf(*texts[0]), "+$10");
 }
 
+// A level that ends mid-sale hides the fragments still flying to the point: each is paid as it goes,
+// none twice, so what was sold is never lost.
+TEST_F(Cargo, SoldOreHiddenBeforeItLandsIsStillPaidOnce) {
+  PlayerEntity* vehicle = ShowVehicle(SpawnPoint(true));
+  ASSERT_NE(vehicle, nullptr);
+  Load(*vehicle, {2, 3, 2, 3});  // 10 + 5 + 10 + 5
+  Settle();
+  const std::vector<int> ids = vehicle->StoneFragList();
+  eng::Node* point = env.world.CreateNode("SellStonePoint");
+  point->SetPosition(eng::Vec3(4.0f, 0.0f, 0.0f));
+
+  vehicle->SellFrags(10, point);
+  RunFor(0.2f);
+  ASSERT_EQ(Money(), 0) << "none has landed yet";
+  M().HideEntity(ids[0]);
+  M().HideEntity(ids[2]);
+  EXPECT_EQ(Money(), 20) << "the two hidden in flight are paid at once";
+  RunFor(1.0f);
+  EXPECT_EQ(Money(), 30) << "the others when they land, and the hidden ones not again";
+}
+
 // Ore that leaves the carriage while it still flies into its slot must stop that flight: it is made
 // in the carriage's space and, once the piece is detached, would carry it to the world's origin, or
 // (after a hide) out of the stone that takes the pooled instance next.
