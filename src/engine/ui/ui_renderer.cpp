@@ -54,10 +54,14 @@ void UiRenderer::Begin(const Mat4& viewProjection, bool depthTest) {
   begun_ = true;
 }
 
+void UiRenderer::SetTexturesPerDraw(int count) {
+  texturesPerDraw_ = static_cast<std::uint32_t>(std::clamp(count, 1, kRunTextures));
+}
+
 std::uint32_t UiRenderer::SlotFor(Texture* texture) {
   if (!runs_.empty()) {
     BatchRun& run = runs_.back();
-    for (std::uint32_t slot = 0; slot < run.more.size() + 1; ++slot) {
+    for (std::uint32_t slot = 0; slot < texturesPerDraw_; ++slot) {
       Texture*& held = slot == 0 ? run.texture : run.more[slot - 1];
       // A slot past the first that no vertex uses yet is free; its texture, null, means white too.
       const bool used = slot < usedSlots_;

@@ -43,6 +43,10 @@ class UiRenderer : public WorldSystem, private BatchRenderer::Holder {
 
   // Of the last batch drawn.
   int LastDrawCalls() const { return lastDrawCalls_; }
+  // How many textures one draw may sample, 1 .. kRunTextures (the default); 1 draws each texture on
+  // its own, the plain path a batched draw must look the same as.
+  void SetTexturesPerDraw(int count);
+  int TexturesPerDraw() const { return static_cast<int>(texturesPerDraw_); }
 
   BuiltinSprites& Sprites() { return sprites_; }
   // DejaVu Sans Bold with WenQuanYi Micro Hei behind it (Font::DefaultFaceFiles()), a system font
@@ -70,6 +74,7 @@ class UiRenderer : public WorldSystem, private BatchRenderer::Holder {
   std::vector<std::uint32_t> indices_;
   std::vector<BatchRun> runs_;
   std::uint32_t usedSlots_ = 0;  // of the last run
+  std::uint32_t texturesPerDraw_ = kRunTextures;
   Mat4 viewProjection_{1.0f};
   bool depthTest_ = false;
   bool begun_ = false;

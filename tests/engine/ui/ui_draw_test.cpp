@@ -344,6 +344,57 @@ TEST_F(UiDraw, WidgetsOfUpToFourTexturesShareADrawAndEachShowsItsOwn) {
   }
 }
 
+// A text that adds glyphs to the atlas after a batch left a further slot's unit active: the atlas's upload
+// must reach the atlas. The same frame drawn one texture per draw is what it must look like.
+TEST_F(UiDraw, TextsAddingGlyphsAfterAFourTextureDrawLookAsDrawnOneTextureADraw) {
+  auto draw = [](int texturesPerDraw) {
+    eng::World w;
+    eng::UiRenderer::Of(w).SetTexturesPerDraw(texturesPerDraw);
+    const eng::Color32 colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    std::vector<std::shared_ptr<eng::PixelTexture>> textures;
+    // First the atlas's texture, then three more: the draw ends on the last slot's unit.
+    Canvas* first = ui_test::MakeCanvas(w, CanvasRenderMode::ScreenSpaceOverlay, "First");
+    auto* label = MakeRect(first->GetNode(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 600}, {800, 200})
+                      ->GetNode()
+                      .AddComponent<eng::Text>();
+    label->SetText("ab");
+    label->SetFontSize(100);
+    for (int i = 0; i < 3; ++i) {
+      const eng::Color32 k = colours[i];
+      textures.push_back(eng::PixelTexture::FromPixels(1, 1, {k.r, k.g, k.b, k.a}));
+      MakeRect(first->GetNode(), "Tile", {0.5f, 0.5f}, {0.5f, 0.5f}, {300.0f * (i - 1), 200}, {200, 200})
+          ->GetNode()
+          .AddComponent<Image>()
+          ->SetSprite(eng::UiSprite::FromTexture(textures.back()));
+    }
+    // A later canvas whose text needs glyphs the atlas does not have yet.
+    Canvas* second = ui_test::MakeCanvas(w, CanvasRenderMode::ScreenSpaceOverlay, "Second");
+    second->SetSortingOrder(1);
+    auto* more = MakeRect(second->GetNode(), "More", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {900, 300})
+                     ->GetNode()
+                     .AddComponent<eng::Text>();
+    more->SetText("XYZ");
+    more->SetFontSize(160);
+    ui_test::DrawWorld(w, {});
+    return ui_test::ReadPixels();
+  };
+  const ui_test::Pixels plain = draw(1);
+  const ui_test::Pixels batched = draw(eng::kRunTextures);
+  ui_test::SavePng(batched, "glyphs_after_four_textures");
+  // The later text and the tiles are there at all.
+  EXPECT_GT(plain.Count(0, kHeight / 2 - 280, kWidth, kHeight / 2 - 120, Bright), 2000);
+  EXPECT_GT(plain.Count(0, kHeight / 2 + 50, kWidth, kHeight / 2 + 150, Reddish), 1000);
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* a = plain.At(x, y);
+      const std::uint8_t* b = batched.At(x, y);
+      if (std::abs(a[0] - b[0]) > 24 || std::abs(a[1] - b[1]) > 24 || std::abs(a[2] - b[2]) > 24) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // A camera draws consecutive canvases of one projection as one batch, keeping their order; a canvas of
 // another projection between them splits it.
 TEST_F(UiDraw, ConsecutiveCanvasesOfOneProjectionShareADrawInTheirOrder) {
