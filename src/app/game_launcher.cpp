@@ -2,6 +2,7 @@
 #include "app/input_tape.h"
 #include "app/play_end.h"
 #include "app/run_frames.h"
+#include "app/startup_steps.h"
 
 #include <cstdio>
 #include <fstream>
@@ -93,6 +94,7 @@ struct GameLauncher::Impl {
   std::optional<InputRecorder> recorder;
   std::optional<InputPlayer> player;
   PlayEnd playEnd;
+  StartupSteps startup;
 };
 
 GameLauncher::GameLauncher(eng::AppHost& host, GameLaunch launch)
@@ -258,9 +260,12 @@ void GameLauncher::BetweenFrames() {
       impl_->playEnd.Ended() > 0)
     host_.RequestQuit();
   TellDataFolderProblem();
-  if (launch_.quitAtMenu && game::GF::Fsm) {
-    auto* menu = dynamic_cast<game::MenuProcedure*>(game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm));
-    if (menu && menu->IsWaitingForTap()) {
+  if (launch_.quitAtMenu || !impl_->startup.Done()) {
+    fw::ProcedureBase* procedure = game::GF::Fsm ? game::FsmExtension::GetCurrentProcedure(*game::GF::Fsm) : nullptr;
+    auto* menu = dynamic_cast<game::MenuProcedure*>(procedure);
+    const bool menuWaits = menu && menu->IsWaitingForTap();
+    impl_->startup.BetweenFrames(procedure, menuWaits);
+    if (launch_.quitAtMenu && menuWaits) {
       std::puts("menu interactive");
       std::fflush(stdout);
       host_.RequestQuit();

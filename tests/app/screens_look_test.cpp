@@ -7,6 +7,7 @@
 // own look tests cover every size and language); ORE_ALL_SCREENS=1 takes all four pairs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "engine/platform/app_host.h"
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_renderer.h"
 #include "flow_game.h"
 #include "framework/localization/language.h"
 #include "framework/setting/setting_manager.h"
@@ -288,6 +290,37 @@ TEST_P(ScreensLook, EveryScreenDrawsInThePlayersLanguage) {
   ASSERT_NE(lossForm, nullptr);
   EXPECT_FALSE(lossForm->IsWin());
   ExpectResultTitle(*lost, *lossShot, "LosePanel", language == fw::Language::English ? "Defeat" : "失败");
+}
+
+// A first level's HUD drawn with up to four textures a draw shows every text and icon as drawn one
+// texture a draw: nothing missing, no white boxes (its texts add glyphs to the atlas while they play).
+TEST_P(ScreensLook, FirstLevelHudLooksTheSameBatchedAsOneTextureADraw) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(Play(ToMenu()));
+  fw::UIForm* hud = TopForm();
+  ASSERT_NE(hud, nullptr);
+  eng::UiRenderer& ui = eng::UiRenderer::Of(host_->GetWorld());
+  ASSERT_EQ(ui.TexturesPerDraw(), eng::kRunTextures);
+  const auto batched = Shot("hud_batched");
+  ui.SetTexturesPerDraw(1);
+  const auto plain = Shot("hud_plain");
+  ui.SetTexturesPerDraw(eng::kRunTextures);
+  ASSERT_NE(batched, nullptr);
+  ASSERT_NE(plain, nullptr);
+  std::vector<const eng::Node*> shown;
+  for (const eng::Text* text : hud->GetNode().GetComponentsInChildren<eng::Text>()) {
+    if (!text->GetText().empty()) shown.push_back(&text->GetNode());
+  }
+  const eng::Node* gear = hud->GetNode().Find("TopBar/SettingButton/Icon");
+  ASSERT_NE(gear, nullptr);
+  shown.push_back(gear);
+  ASSERT_GT(shown.size(), 4u);
+  for (const eng::Node* node : shown) {
+    SCOPED_TRACE(node->Name());
+    const int expected = LightPixelsIn(*plain, *node);
+    EXPECT_GT(expected, 0);
+    EXPECT_NEAR(LightPixelsIn(*batched, *node), expected, std::max(20, expected / 6));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreensLook,

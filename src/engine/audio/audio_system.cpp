@@ -50,6 +50,8 @@ bool AudioSystem::Open(const AudioOptions& options) {
 
 void AudioSystem::Close() {
   if (!open_) return;
+  StopStream();
+  streams_.clear();
   Mix_HaltChannel(-1);
   // Its thread decodes into the open device's format: it stops before the device closes.
   decoder_.reset();
@@ -127,7 +129,59 @@ bool AudioSystem::GroupMute(std::string_view name) const {
 
 bool AudioSystem::Preload(const std::string& path) { return open_ && cache_->Get(path) != nullptr; }
 
-bool AudioSystem::HasSound(const std::string& key) const { return open_ && cache_->Contains(key); }
+bool AudioSystem::HasSound(const std::string& key) const {
+  return open_ && (cache_->Contains(key) || streams_.contains(key));
+}
+
+bool AudioSystem::StreamSound(const std::string& key, std::string bytes) {
+  if (!open_) {
+    Log::Error("Sound '{}' not loaded: the audio is off", key);
+    return false;
+  }
+  streams_.try_emplace(key, std::move(bytes));
+  return true;
+}
+
+SoundId AudioSystem::PlayStream(const std::string& key, const SoundGroup& group, const PlayOptions& options) {
+  StopStream();
+  const std::string& bytes = streams_.at(key);
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Music* music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
+  if (!music) {
+    Log::Error("Sound '{}' not played: {}", key, Mix_GetError());
+    return 0;
+  }
+  stream_.music = music;
+  stream_.group = group.name;
+  stream_.volume = std::isfinite(options.volume) ? std::clamp(options.volume, 0.0f, 1.0f) : 0.0f;
+  ApplyStreamVolume();
+  // The mixer counts plays, not repeats: 1 is once.
+  if (Mix_PlayMusic(music, options.loop ? -1 : 1) != 0) {
+    Log::Error("Sound '{}' not played: {}", key, Mix_GetError());
+    StopStream();
+    return 0;
+  }
+  stream_.id = nextId_++;
+  return stream_.id;
+}
+
+void AudioSystem::ApplyStreamVolume() const {
+  const SoundGroup* g = FindGroup(stream_.group);
+  if (!open_ || !stream_.music || !g) return;
+  const float v = g->muted ? 0.0f : g->volume * stream_.volume;
+  Mix_VolumeMusic(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void AudioSystem::StopStream() {
+  if (!stream_.music) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(stream_.music);
+  stream_ = Stream{};
+}
+
+bool AudioSystem::StreamPlaying(SoundId id) const {
+  return open_ && id > 0 && id == stream_.id && Mix_PlayingMusic() != 0;
+}
 
 bool AudioSystem::LoadSound(const std::string& key, std::string_view bytes) {
   if (!open_) {
@@ -174,6 +228,7 @@ void AudioSystem::ApplyVolume(const SoundGroup& group, int channel) const {
 
 void AudioSystem::ApplyGroupVolumes(const SoundGroup& group) const {
   for (int c = group.firstChannel; c < group.firstChannel + group.channelCount; ++c) ApplyVolume(group, c);
+  if (stream_.group == group.name) ApplyStreamVolume();
 }
 
 int AudioSystem::PickChannel(const SoundGroup& group) const {
@@ -196,6 +251,7 @@ SoundId AudioSystem::Play(const std::string& path, std::string_view groupName, c
     Log::Error("Sound '{}' not played: sound group '{}' has no channels", path, groupName);
     return 0;
   }
+  if (streams_.contains(path)) return PlayStream(path, *group, options);
   Mix_Chunk* chunk = cache_->Get(path);
   if (!chunk) return 0;
   const int channel = PickChannel(*group);
@@ -228,11 +284,13 @@ int AudioSystem::ChannelOf(SoundId id) const {
 }
 
 bool AudioSystem::IsPlaying(SoundId id) const {
+  if (StreamPlaying(id)) return true;
   const int c = ChannelOf(id);
   return c >= 0 && Mix_Playing(c);
 }
 
 void AudioSystem::Stop(SoundId id) {
+  if (open_ && id > 0 && id == stream_.id) StopStream();
   const int c = ChannelOf(id);
   if (c < 0) return;
   Mix_HaltChannel(c);
@@ -242,6 +300,7 @@ void AudioSystem::Stop(SoundId id) {
 void AudioSystem::StopGroup(std::string_view name) {
   const SoundGroup* g = FindGroup(name);
   if (!g || !open_) return;
+  if (stream_.group == g->name) StopStream();
   for (int c = g->firstChannel; c < g->firstChannel + g->channelCount; ++c) {
     Mix_HaltChannel(c);
     channels_[static_cast<size_t>(c)].id = 0;
@@ -250,6 +309,7 @@ void AudioSystem::StopGroup(std::string_view name) {
 
 void AudioSystem::StopAll() {
   if (!open_) return;
+  StopStream();
   Mix_HaltChannel(-1);
   for (auto& c : channels_) c.id = 0;
 }
@@ -257,7 +317,7 @@ void AudioSystem::StopAll() {
 int AudioSystem::PlayingCount(std::string_view name) const {
   const SoundGroup* g = FindGroup(name);
   if (!g || !open_) return 0;
-  int count = 0;
+  int count = stream_.group == g->name && StreamPlaying(stream_.id) ? 1 : 0;
   for (int c = g->firstChannel; c < g->firstChannel + g->channelCount; ++c) {
     if (channels_[static_cast<size_t>(c)].id != 0 && Mix_Playing(c)) ++count;
   }
@@ -266,6 +326,7 @@ int AudioSystem::PlayingCount(std::string_view name) const {
 
 float AudioSystem::AppliedVolume(SoundId id) const {
   if (!IsPlaying(id)) return -1.0f;
+  if (id == stream_.id) return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
   return static_cast<float>(Mix_Volume(ChannelOf(id), -1)) / MIX_MAX_VOLUME;
 }
 

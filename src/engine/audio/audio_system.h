@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/sound_group.h"
+
+struct _Mix_Music;
 
 namespace eng {
 
@@ -72,6 +75,12 @@ class AudioSystem {
   // The sounds decoded since the last call, in the cache from now on when they decoded.
   const std::vector<DecodedSound>& CollectDecoded();
 
+  // Keeps a sound file's encoded bytes under `key` without decoding them: its plays stream it, decoding
+  // a little ahead as it plays (the mixer's one music stream), so a long track never sits in memory
+  // whole. One streamed sound plays at a time: a new one stops the last. A key that is there already
+  // keeps its sound. False (logged) when the audio is off; bytes that are no sound fail their play.
+  bool StreamSound(const std::string& key, std::string bytes);
+
   SoundId Play(const std::string& path, std::string_view group, const PlayOptions& options = {});
   // One track at a time: stops what the group plays, then loops the file.
   SoundId PlayMusic(const std::string& path, std::string_view group = "Music", float volume = 1.0f);
@@ -99,6 +108,10 @@ class AudioSystem {
   void ApplyVolume(const SoundGroup& group, int channel) const;
   void ApplyGroupVolumes(const SoundGroup& group) const;
   int TotalChannels() const;
+  SoundId PlayStream(const std::string& key, const SoundGroup& group, const PlayOptions& options);
+  void ApplyStreamVolume() const;
+  void StopStream();
+  bool StreamPlaying(SoundId id) const;
 
   bool open_ = false;
   std::vector<SoundGroup> groups_;
@@ -106,6 +119,15 @@ class AudioSystem {
   std::unique_ptr<SoundCache> cache_;
   std::unique_ptr<SoundDecoder> decoder_;
   std::vector<DecodedSound> decoded_;
+  // Encoded bytes by key; what plays streams from them, so they stay while the system is open.
+  std::unordered_map<std::string, std::string> streams_;
+  struct Stream {
+    SoundId id = 0;
+    std::string group;
+    float volume = 1.0f;
+    _Mix_Music* music = nullptr;
+  };
+  Stream stream_;
   SoundId nextId_ = 1;
   std::uint64_t playCount_ = 0;
 };

@@ -19,32 +19,56 @@ namespace {
 
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in float aSlot;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vSlot = int(aSlot + 0.5);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// Coverage-only textures (glyph atlases) hold their coverage in the red channel.
+// Coverage-only textures (glyph atlases) hold their coverage in the red channel; uCoverage says which
+// slots hold one. GLSL ES 3.00 indexes samplers by constants only, hence the branches.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uMainTex;
-uniform float uCoverage;
+uniform sampler2D uBatchTex1;
+uniform sampler2D uBatchTex2;
+uniform sampler2D uBatchTex3;
+uniform vec4 uCoverage;
 in vec2 vUv;
 in vec4 vColor;
+flat in int vSlot;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uMainTex, vUv);
-  if (uCoverage > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  vec4 t;
+  float coverage;
+  if (vSlot == 0) {
+    t = texture(uMainTex, vUv);
+    coverage = uCoverage.x;
+  } else if (vSlot == 1) {
+    t = texture(uBatchTex1, vUv);
+    coverage = uCoverage.y;
+  } else if (vSlot == 2) {
+    t = texture(uBatchTex2, vUv);
+    coverage = uCoverage.z;
+  } else {
+    t = texture(uBatchTex3, vUv);
+    coverage = uCoverage.w;
+  }
+  if (coverage > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
   fragColor = vColor * t;
 }
 )";
+
+constexpr int kSlotUnits[kRunTextures] = {texunit::kMain, texunit::kBatch1, texunit::kBatch2, texunit::kBatch3};
 
 void Upload(GLenum target, size_t bytes, const void* data, size_t& capacity) {
   if (bytes > capacity) {
@@ -92,6 +116,9 @@ bool BatchRenderer::EnsureBuffers() {
   glEnableVertexAttribArray(attrib::kPosition);
   glVertexAttribPointer(attrib::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
+  glEnableVertexAttribArray(attrib::kNormal);
+  glVertexAttribPointer(attrib::kNormal, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(BatchVertex, slot)));
   glEnableVertexAttribArray(attrib::kUv);
   glVertexAttribPointer(attrib::kUv, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
@@ -152,10 +179,17 @@ int BatchRenderer::Draw(const BatchDraw& batch) {
   int drawCalls = 0;
   for (const BatchRun& run : batch.runs) {
     if (run.indexCount == 0 || run.firstIndex + run.indexCount > batch.indices.size()) continue;
-    Texture* texture = run.texture ? run.texture : white_.get();
-    const GLuint name = texture->Handle();
-    GlState::BindTexture(texunit::kMain, GL_TEXTURE_2D, name);
-    shader.Set(ShaderUniform::Coverage, texture->CoverageOnly() ? 1.0f : 0.0f);
+    // Names first: a texture's first Handle() uploads it through a unit, which may be one bound here.
+    Vec4 coverage{0.0f};
+    GLuint names[kRunTextures];
+    for (int slot = 0; slot < kRunTextures; ++slot) {
+      Texture* t = slot == 0 ? run.texture : run.more[static_cast<std::size_t>(slot - 1)];
+      Texture* texture = t ? t : white_.get();
+      names[slot] = texture->Handle();
+      coverage[slot] = texture->CoverageOnly() ? 1.0f : 0.0f;
+    }
+    for (int slot = 0; slot < kRunTextures; ++slot) GlState::BindTexture(kSlotUnits[slot], GL_TEXTURE_2D, names[slot]);
+    shader.Set(ShaderUniform::Coverage, coverage);
     GlState::Scissor(run.clipped, run.clipX, run.clipY, run.clipWidth, run.clipHeight);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint32_t)));

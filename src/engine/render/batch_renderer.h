@@ -1,11 +1,13 @@
 // Triangles that code builds on the CPU every frame, drawn with one unlit shader that multiplies the
 // vertex colours by a texture, alpha-blended and without writing depth: the UI's canvases and world
 // texts, and the debugger window. A batch is one vertex and index upload and one draw call per run;
-// a run names its texture (a coverage-only texture draws as white with its coverage as alpha) and
-// optionally a clip rectangle. Each render system has one (RenderSystem::Batches()): its program and
+// a run names up to kRunTextures textures, each vertex picks one by its slot (a coverage-only texture
+// draws as white with its coverage as alpha), and optionally a clip rectangle. Sprites, glyphs and
+// plain white thus share a draw. Each render system has one (RenderSystem::Batches()): its program and
 // buffers belong to the contexts that world draws in.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,14 +22,18 @@ class PixelTexture;
 class Shader;
 class Texture;
 
+inline constexpr int kRunTextures = 4;
+
 struct BatchVertex {
   Vec3 position{0.0f};
   Vec2 uv{0.0f};
   Color32 color{255, 255, 255, 255};
+  float slot = 0.0f;  // which of its run's textures the vertex samples, 0 .. kRunTextures - 1
 };
 
 struct BatchRun {
-  Texture* texture = nullptr;  // null: plain white
+  Texture* texture = nullptr;                     // slot 0; null: plain white
+  std::array<Texture*, kRunTextures - 1> more{};  // slots 1 ..; null: plain white
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
   bool clipped = false;

@@ -103,11 +103,11 @@ void GlState::BindArrayBuffer(GLuint buffer) {
 void GlState::BindTexture(int unit, GLenum target, GLuint texture) {
   if (unit < 0 || unit >= kTextureUnits) return;
   Cache& s = State();
-  if (s.textures[unit] == texture && s.textureTargets[unit] == target) return;
   if (s.activeUnit != unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     s.activeUnit = unit;
   }
+  if (s.textures[unit] == texture && s.textureTargets[unit] == target) return;
   // A unit holds one texture per target; clear the other target so a sampler never sees a stale one.
   if (s.textureTargets[unit] != target && s.textureTargets[unit] != kUnknown && s.textures[unit] != 0) {
     glBindTexture(s.textureTargets[unit], 0);

@@ -35,6 +35,8 @@ class GlState {
   static void UseProgram(std::uint32_t program);
   static void BindVertexArray(std::uint32_t vao);
   static void BindArrayBuffer(std::uint32_t buffer);
+  // Leaves `unit` the active one even when it holds `texture` already: uploads that follow
+  // (glTexSubImage2D, glTexParameteri) act on the active unit's texture.
   static void BindTexture(int unit, std::uint32_t target, std::uint32_t texture);
   static void BindFramebuffer(std::uint32_t framebuffer);
   static void Viewport(int x, int y, int width, int height);

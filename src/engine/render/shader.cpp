@@ -17,7 +17,8 @@ const char* const kUniformNames[] = {
     "uViewProjection", "uCameraPosition", "uLightDirection", "uLightColor",    "uAmbientSky",  "uAmbientGround",
     "uShadowMatrix",   "uShadowMap",      "uShadowStrength", "uShadowTexel",   "uMainTex",     "uMainTexST",
     "uEmission",       "uHeightMap",      "uHeightMapOn",    "uHeightMapRect", "uFurrowColor", "uAngle",
-    "uCameraDepth",    "uInvFade",        "uDepthParams",    "uViewportRect",  "uCoverage",
+    "uCameraDepth",    "uInvFade",        "uDepthParams",    "uViewportRect",  "uCoverage",    "uBatchTex1",
+    "uBatchTex2",      "uBatchTex3",
 };
 static_assert(sizeof(kUniformNames) / sizeof(kUniformNames[0]) == static_cast<size_t>(ShaderUniform::Count));
 
@@ -89,10 +90,10 @@ bool Shader::Build() {
   const struct {
     ShaderUniform sampler;
     int unit;
-  } samplers[] = {{ShaderUniform::MainTex, texunit::kMain},
-                  {ShaderUniform::ShadowMap, texunit::kShadow},
-                  {ShaderUniform::HeightMap, texunit::kHeightMap},
-                  {ShaderUniform::CameraDepth, texunit::kCameraDepth}};
+  } samplers[] = {{ShaderUniform::MainTex, texunit::kMain},        {ShaderUniform::ShadowMap, texunit::kShadow},
+                  {ShaderUniform::HeightMap, texunit::kHeightMap}, {ShaderUniform::CameraDepth, texunit::kCameraDepth},
+                  {ShaderUniform::BatchTex1, texunit::kBatch1},    {ShaderUniform::BatchTex2, texunit::kBatch2},
+                  {ShaderUniform::BatchTex3, texunit::kBatch3}};
   for (const auto& s : samplers) {
     if (GLint l = Location(s.sampler); l >= 0) glUniform1i(l, s.unit);
   }

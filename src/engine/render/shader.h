@@ -25,6 +25,10 @@ inline constexpr int kMain = 0;
 inline constexpr int kShadow = 1;
 inline constexpr int kHeightMap = 2;
 inline constexpr int kCameraDepth = 3;
+// The batch program's further textures of one run (its first reads kMain).
+inline constexpr int kBatch1 = 4;
+inline constexpr int kBatch2 = 5;
+inline constexpr int kBatch3 = 6;
 }  // namespace texunit
 
 enum class ShaderUniform {
@@ -51,6 +55,9 @@ enum class ShaderUniform {
   DepthParams,
   ViewportRect,
   Coverage,
+  BatchTex1,
+  BatchTex2,
+  BatchTex3,
   Count
 };
 

@@ -54,24 +54,54 @@ void UiRenderer::Begin(const Mat4& viewProjection, bool depthTest) {
   begun_ = true;
 }
 
+void UiRenderer::SetTexturesPerDraw(int count) {
+  texturesPerDraw_ = static_cast<std::uint32_t>(std::clamp(count, 1, kRunTextures));
+}
+
+std::uint32_t UiRenderer::SlotFor(Texture* texture) {
+  if (!runs_.empty()) {
+    BatchRun& run = runs_.back();
+    for (std::uint32_t slot = 0; slot < texturesPerDraw_; ++slot) {
+      Texture*& held = slot == 0 ? run.texture : run.more[slot - 1];
+      // A slot past the first that no vertex uses yet is free; its texture, null, means white too.
+      const bool used = slot < usedSlots_;
+      if (used && held == texture) return slot;
+      if (!used) {
+        held = texture;
+        ++usedSlots_;
+        return slot;
+      }
+    }
+  }
+  BatchRun run;
+  run.texture = texture;
+  run.firstIndex = static_cast<std::uint32_t>(indices_.size());
+  runs_.push_back(run);
+  usedSlots_ = 1;
+  return 0;
+}
+
 void UiRenderer::Add(const UiMesh& mesh, const Mat4& model, const Color& tint) {
   if (!begun_ || mesh.Empty()) return;
   const std::uint32_t base = static_cast<std::uint32_t>(vertices_.size());
   for (const UiMeshVertex& v : mesh.Vertices()) {
     const Vec4 p = model * Vec4(v.position, 0.0f, 1.0f);
     const Color c = v.color * tint;
-    vertices_.push_back({Vec3(p), v.uv, Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}});
+    vertices_.push_back({Vec3(p), v.uv, Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, -1.0f});
   }
   const auto& idx = mesh.Indices();
   for (const UiMeshBatch& b : mesh.Batches()) {
-    Texture* texture = b.texture;  // null draws plain white
-    if (runs_.empty() || runs_.back().texture != texture) {
-      BatchRun run;
-      run.texture = texture;
-      run.firstIndex = static_cast<std::uint32_t>(indices_.size());
-      runs_.push_back(run);
+    const float slot = static_cast<float>(SlotFor(b.texture));  // a null texture draws plain white
+    for (std::uint32_t i = 0; i < b.indexCount; ++i) {
+      std::uint32_t at = base + idx[b.firstIndex + i];
+      // A vertex that two batches of other slots share is copied for the second.
+      if (vertices_[at].slot >= 0.0f && vertices_[at].slot != slot) {
+        vertices_.push_back(vertices_[at]);
+        at = static_cast<std::uint32_t>(vertices_.size() - 1);
+      }
+      vertices_[at].slot = slot;
+      indices_.push_back(at);
     }
-    for (std::uint32_t i = 0; i < b.indexCount; ++i) indices_.push_back(base + idx[b.firstIndex + i]);
     runs_.back().indexCount += b.indexCount;
   }
 }

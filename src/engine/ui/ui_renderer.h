@@ -1,9 +1,9 @@
 // The UI renderer of one World, in its UiRender slot (UiRenderer::Of(world)). It gathers UI meshes for
 // the render system: the meshes of a canvas (or a world text) are placed in world space on the CPU,
 // gathered into one vertex and index list and handed to the world's batch renderer in runs that share
-// a texture, so a canvas costs one draw call per texture change, not one per widget. While a camera
-// draws its drawables the batch stays open, so the canvases and world texts that follow with the
-// same projection and depth test add to it and share its runs.
+// up to kRunTextures textures, so a canvas costs one draw call, not one per widget or texture. While
+// a camera draws its drawables the batch stays open, so the canvases and world texts that follow
+// with the same projection and depth test add to it and share its draw.
 //
 // It also holds what the UI draws with and would otherwise share across worlds: the built-in sprites
 // and the default font, whose textures are this world's.
@@ -43,6 +43,10 @@ class UiRenderer : public WorldSystem, private BatchRenderer::Holder {
 
   // Of the last batch drawn.
   int LastDrawCalls() const { return lastDrawCalls_; }
+  // How many textures one draw may sample, 1 .. kRunTextures (the default); 1 draws each texture on
+  // its own, the plain path a batched draw must look the same as.
+  void SetTexturesPerDraw(int count);
+  int TexturesPerDraw() const { return static_cast<int>(texturesPerDraw_); }
 
   BuiltinSprites& Sprites() { return sprites_; }
   // DejaVu Sans Bold with WenQuanYi Micro Hei behind it (Font::DefaultFaceFiles()), a system font
@@ -58,6 +62,8 @@ class UiRenderer : public WorldSystem, private BatchRenderer::Holder {
  private:
   explicit UiRenderer(BatchRenderer& batches);
   void DrawHeld() override;
+  // The index of the run the vertices of `texture` go into: the last run when it has it or room for it.
+  std::uint32_t SlotFor(Texture* texture);
 
   BatchRenderer& batches_;
   BuiltinSprites sprites_;
@@ -67,6 +73,8 @@ class UiRenderer : public WorldSystem, private BatchRenderer::Holder {
   std::vector<BatchVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<BatchRun> runs_;
+  std::uint32_t usedSlots_ = 0;  // of the last run
+  std::uint32_t texturesPerDraw_ = kRunTextures;
   Mat4 viewProjection_{1.0f};
   bool depthTest_ = false;
   bool begun_ = false;

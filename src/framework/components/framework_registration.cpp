@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <utility>
+
 #include "engine/assets/field_reader.h"
 #include "framework/base/base_component.h"
 #include "framework/components/config_component.h"
@@ -62,12 +65,14 @@ void ReadSound(SoundComponent& c, eng::FieldReader& f) {
     };
     s.agentCount = number("agentCount", 1);
     s.volume = number("volume", 1.0f);
-    if (auto it = item.find("mute"); it != item.end()) {
+    for (auto [key, flag] : {std::pair{"mute", &s.mute}, std::pair{"streamed", &s.streamed}}) {
+      auto it = item.find(key);
+      if (it == item.end()) continue;
       if (!it->is_boolean()) {
-        f.Fail("soundGroups", "\"mute\" of group '" + s.name + "' must be true or false");
+        f.Fail("soundGroups", std::string("\"") + key + "\" of group '" + s.name + "' must be true or false");
         return;
       }
-      s.mute = it->get<bool>();
+      *flag = it->get<bool>();
     }
     if (s.agentCount < 0) {
       f.Fail("soundGroups", "\"agentCount\" of group '" + s.name + "' must not be negative");

@@ -28,7 +28,7 @@ SoundManager* SoundComponent::Manager() {
   }
   manager_->SetAudioSystem(audio_);
   for (const SoundGroupSetting& s : groupSettings_) {
-    if (!manager_->AddSoundGroup(s.name, s.agentCount)) continue;
+    if (!manager_->AddSoundGroup(s.name, s.agentCount, s.streamed)) continue;
     SoundGroup* group = manager_->GetSoundGroup(s.name);
     group->SetMute(s.mute);
     group->SetVolume(s.volume);

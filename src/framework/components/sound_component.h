@@ -17,6 +17,7 @@ struct SoundGroupSetting {
   int agentCount = 1;
   bool mute = false;
   float volume = 1.0f;
+  bool streamed = false;
 };
 
 class SoundComponent final : public FrameworkComponent {

@@ -13,10 +13,13 @@ namespace fw {
 
 class SoundGroup {
  public:
-  SoundGroup(std::string name, int agentCount) : name_(std::move(name)), agentCount_(agentCount) {}
+  SoundGroup(std::string name, int agentCount, bool streamed = false)
+      : name_(std::move(name)), agentCount_(agentCount), streamed_(streamed) {}
 
   const std::string& Name() const { return name_; }
   int AgentCount() const { return agentCount_; }
+  // Its sounds stream, decoded as they play, instead of being decoded whole (music).
+  bool Streamed() const { return streamed_; }
 
   bool Mute() const { return mute_; }
   void SetMute(bool mute);
@@ -32,6 +35,7 @@ class SoundGroup {
 
   std::string name_;
   int agentCount_;
+  bool streamed_;
   bool mute_ = false;
   float volume_ = 1.0f;
   eng::AudioSystem* audio_ = nullptr;

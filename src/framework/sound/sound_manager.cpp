@@ -26,7 +26,7 @@ void SoundManager::SetAudioSystem(eng::AudioSystem* audio) {
   for (auto& g : groups_) g->Attach(audio_);
 }
 
-bool SoundManager::AddSoundGroup(std::string name, int agentCount) {
+bool SoundManager::AddSoundGroup(std::string name, int agentCount, bool streamed) {
   if (name.empty() || agentCount < 0) {
     eng::Log::Error("Sound group '{}' needs a name and an agent count of 0 or more.", name);
     return false;
@@ -35,7 +35,7 @@ bool SoundManager::AddSoundGroup(std::string name, int agentCount) {
     eng::Log::Error("Sound group '{}' is already exist.", name);
     return false;
   }
-  groups_.push_back(std::make_unique<SoundGroup>(std::move(name), agentCount));
+  groups_.push_back(std::make_unique<SoundGroup>(std::move(name), agentCount, streamed));
   groups_.back()->Attach(audio_);
   return true;
 }
@@ -121,7 +121,11 @@ void SoundManager::Update() {
       FailAudioOff(request);
       continue;
     }
+    const SoundGroup* group = GetSoundGroup(request.groupName);
     if (audio_->HasSound(request.assetName)) {
+      Start(request);
+    } else if (group && group->Streamed()) {
+      audio_->StreamSound(request.assetName, std::move(result.data));
       Start(request);
     } else if (audio_->DecodeSound(request.assetName, std::move(result.data))) {
       decoding_.push_back(std::move(request));

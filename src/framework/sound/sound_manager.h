@@ -3,7 +3,8 @@
 // PlaySoundSuccessEventArgs or PlaySoundFailureEventArgs (delivered on the bus's next update). A file is
 // decoded on its first play, on the audio system's decoding thread, so a long track holds up no frame;
 // the play starts on the first Update after it is decoded. A file that has been played once stays
-// decoded, so the next play of it skips the read and the decoding.
+// decoded, so the next play of it skips the read and the decoding. A streamed group's files (the music)
+// are kept encoded instead and decoded a little at a time as they play.
 //
 // A group plays at most its agent count of sounds at once. When it is full, a new sound replaces the
 // playing sound of the lowest priority (the oldest of those) unless that one has a higher priority
@@ -41,7 +42,8 @@ class SoundManager {
   eng::AudioSystem* AudioSystem() const { return audio_; }
 
   // False (logged) for an empty name, a negative agent count or a name that is taken.
-  bool AddSoundGroup(std::string name, int agentCount);
+  // A streamed group's sounds are kept encoded and decoded as they play (AudioSystem::StreamSound).
+  bool AddSoundGroup(std::string name, int agentCount, bool streamed = false);
   // Null when there is no group of that name.
   SoundGroup* GetSoundGroup(std::string_view name) const;
   int SoundGroupCount() const { return static_cast<int>(groups_.size()); }

@@ -281,3 +281,54 @@ TEST(AudioDevice, OnlyOneSystemHasTheMixer) {
 }
 
 }  // namespace
+
+// A streamed sound keeps its encoded bytes and plays from them through the mixer's one stream: the
+// group's volume and mute reach it, a second stream replaces the first, and the group's stops stop it.
+TEST_F(Audio, StreamedSoundsPlayFromTheirBytesOneAtATime) {
+  ASSERT_TRUE(audio.StreamSound("track", FileBytes(File("music.wav"))));
+  ASSERT_TRUE(audio.StreamSound("other", FileBytes(File("ui_click.wav"))));
+  EXPECT_TRUE(audio.HasSound("track"));
+  EXPECT_FALSE(audio.IsDecoding("track"));
+  audio.SetGroupVolume("Music", 0.5f);
+  const eng::SoundId track = audio.PlayMusic("track", "Music", 0.5f);
+  ASSERT_GT(track, 0);
+  EXPECT_TRUE(audio.IsPlaying(track));
+  EXPECT_EQ(audio.PlayingCount("Music"), 1);
+  EXPECT_EQ(audio.PlayingCount("Sound"), 0);
+  EXPECT_NEAR(audio.AppliedVolume(track), 0.25f, 0.01f);
+  audio.SetGroupMute("Music", true);
+  EXPECT_EQ(audio.AppliedVolume(track), 0.0f);
+  audio.SetGroupMute("Music", false);
+
+  const eng::SoundId other = audio.Play("other", "Music", {.loop = true});
+  ASSERT_GT(other, track);
+  EXPECT_FALSE(audio.IsPlaying(track));
+  EXPECT_TRUE(audio.IsPlaying(other));
+  audio.Stop(track);  // ended already: the newer stream goes on
+  EXPECT_TRUE(audio.IsPlaying(other));
+  audio.StopGroup("Sound");
+  EXPECT_TRUE(audio.IsPlaying(other));
+  audio.StopGroup("Music");
+  EXPECT_FALSE(audio.IsPlaying(other));
+  EXPECT_EQ(audio.PlayingCount("Music"), 0);
+
+  // A key that is there already keeps its sound; closing forgets the bytes.
+  EXPECT_TRUE(audio.StreamSound("track", "no sound"));
+  EXPECT_GT(audio.PlayMusic("track"), 0);
+  audio.Close();
+  EXPECT_FALSE(audio.StreamSound("track", FileBytes(File("music.wav"))));
+  ASSERT_TRUE(audio.Open());
+  EXPECT_FALSE(audio.HasSound("track"));
+}
+
+TEST_F(Audio, StreamedBytesThatAreNoSoundFailTheirPlayAndAreLogged) {
+  for (const char* bytes : {"", "RIFF, but not really"}) {
+    SCOPED_TRACE(bytes);
+    eng::LogCapture log;
+    const std::string key = std::string("bad ") + bytes;
+    ASSERT_TRUE(audio.StreamSound(key, bytes));
+    EXPECT_EQ(audio.PlayMusic(key), 0);
+    EXPECT_EQ(audio.PlayingCount("Music"), 0);
+    EXPECT_GT(log.Count(LogLevel::Error), 0);
+  }
+}

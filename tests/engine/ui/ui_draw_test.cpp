@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_sprite.h"
 #include "support/offscreen_gl.h"
 #include "ui_test_support.h"
 
@@ -305,6 +306,93 @@ TEST_F(UiDraw, OneDrawCallForManyWidgetsOfOneTexture) {
   ui_test::DrawWorld(world, {});
   EXPECT_EQ(eng::UiRenderer::Of(world).LastDrawCalls(), 1);
   EXPECT_GT(ui_test::ReadPixels().Count(0, 0, kWidth, 100, Bright), 50 * 60);
+}
+
+// A draw samples up to kRunTextures textures, each widget its own. With five, drawn twice over in turn,
+// the runs hold 0-3, then 4 0 1 2, then 3 4.
+TEST_F(UiDraw, WidgetsOfUpToFourTexturesShareADrawAndEachShowsItsOwn) {
+  const eng::Color32 colours[] = {
+      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}};
+  struct Case {
+    int textures;
+    int draws;
+  };
+  for (const Case c : {Case{1, 1}, Case{eng::kRunTextures, 1}, Case{eng::kRunTextures + 1, 3}}) {
+    SCOPED_TRACE(c.textures);
+    eng::World w;
+    Canvas* canvas = ui_test::MakeCanvas(w, CanvasRenderMode::ScreenSpaceOverlay);
+    std::vector<std::shared_ptr<eng::PixelTexture>> textures;
+    // Two widgets per texture, the second after all the others, so each run goes back to earlier slots.
+    for (int i = 0; i < 2 * c.textures; ++i) {
+      const eng::Color32 k = colours[i % c.textures];
+      if (i < c.textures) textures.push_back(eng::PixelTexture::FromPixels(1, 1, {k.r, k.g, k.b, k.a}));
+      auto* image = MakeRect(canvas->GetNode(), "Tile", {0, 0}, {0, 0},
+                             {200.0f * (i % 5) + 100, 400.0f * (i / 5) + 200}, {100, 100})
+                        ->GetNode()
+                        .AddComponent<Image>();
+      image->SetSprite(eng::UiSprite::FromTexture(textures[static_cast<std::size_t>(i % c.textures)]));
+    }
+    ui_test::DrawWorld(w, {});
+    EXPECT_EQ(eng::UiRenderer::Of(w).LastDrawCalls(), c.draws);
+    const ui_test::Pixels px = ui_test::ReadPixels();
+    for (int i = 0; i < 2 * c.textures; ++i) {
+      const eng::Color32 k = colours[i % c.textures];
+      const std::uint8_t* at = px.At(100 * (i % 5) + 50, 200 * (i / 5) + 100);
+      EXPECT_TRUE(std::abs(at[0] - k.r) < 8 && std::abs(at[1] - k.g) < 8 && std::abs(at[2] - k.b) < 8)
+          << "widget " << i << ": " << int(at[0]) << "," << int(at[1]) << "," << int(at[2]);
+    }
+  }
+}
+
+// A text that adds glyphs to the atlas after a batch left a further slot's unit active: the atlas's upload
+// must reach the atlas. The same frame drawn one texture per draw is what it must look like.
+TEST_F(UiDraw, TextsAddingGlyphsAfterAFourTextureDrawLookAsDrawnOneTextureADraw) {
+  auto draw = [](int texturesPerDraw) {
+    eng::World w;
+    eng::UiRenderer::Of(w).SetTexturesPerDraw(texturesPerDraw);
+    const eng::Color32 colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    std::vector<std::shared_ptr<eng::PixelTexture>> textures;
+    // First the atlas's texture, then three more: the draw ends on the last slot's unit.
+    Canvas* first = ui_test::MakeCanvas(w, CanvasRenderMode::ScreenSpaceOverlay, "First");
+    auto* label = MakeRect(first->GetNode(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 600}, {800, 200})
+                      ->GetNode()
+                      .AddComponent<eng::Text>();
+    label->SetText("ab");
+    label->SetFontSize(100);
+    for (int i = 0; i < 3; ++i) {
+      const eng::Color32 k = colours[i];
+      textures.push_back(eng::PixelTexture::FromPixels(1, 1, {k.r, k.g, k.b, k.a}));
+      MakeRect(first->GetNode(), "Tile", {0.5f, 0.5f}, {0.5f, 0.5f}, {300.0f * (i - 1), 200}, {200, 200})
+          ->GetNode()
+          .AddComponent<Image>()
+          ->SetSprite(eng::UiSprite::FromTexture(textures.back()));
+    }
+    // A later canvas whose text needs glyphs the atlas does not have yet.
+    Canvas* second = ui_test::MakeCanvas(w, CanvasRenderMode::ScreenSpaceOverlay, "Second");
+    second->SetSortingOrder(1);
+    auto* more = MakeRect(second->GetNode(), "More", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {900, 300})
+                     ->GetNode()
+                     .AddComponent<eng::Text>();
+    more->SetText("XYZ");
+    more->SetFontSize(160);
+    ui_test::DrawWorld(w, {});
+    return ui_test::ReadPixels();
+  };
+  const ui_test::Pixels plain = draw(1);
+  const ui_test::Pixels batched = draw(eng::kRunTextures);
+  ui_test::SavePng(batched, "glyphs_after_four_textures");
+  // The later text and the tiles are there at all.
+  EXPECT_GT(plain.Count(0, kHeight / 2 - 280, kWidth, kHeight / 2 - 120, Bright), 2000);
+  EXPECT_GT(plain.Count(0, kHeight / 2 + 50, kWidth, kHeight / 2 + 150, Reddish), 1000);
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* a = plain.At(x, y);
+      const std::uint8_t* b = batched.At(x, y);
+      if (std::abs(a[0] - b[0]) > 24 || std::abs(a[1] - b[1]) > 24 || std::abs(a[2] - b[2]) > 24) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 // A camera draws consecutive canvases of one projection as one batch, keeping their order; a canvas of

@@ -220,6 +220,26 @@ TEST_F(SoundManagerTest, PlaysWaitingForADecodingFailWhenTheDeviceCloses) {
   EXPECT_FALSE(sound.IsLoadingSound(id));
 }
 
+// A streamed group's sound starts once read, without a decoding, and plays as a decoded one does.
+TEST_F(SoundManagerTest, AStreamedGroupPlaysItsSoundsWithoutDecodingThem) {
+  ASSERT_TRUE(sound.AddSoundGroup("Stream", 1, true));
+  EXPECT_TRUE(sound.GetSoundGroup("Stream")->Streamed());
+  EXPECT_FALSE(sound.GetSoundGroup("Music")->Streamed());
+  const int id = sound.PlaySound(kClick, "Stream", 0, {.loop = true, .volumeInSoundGroup = 0.5f});
+  ASSERT_TRUE(FramesUntilOutcomes(1));
+  EXPECT_TRUE(recorder.outcomes[0].success);
+  EXPECT_FALSE(audio.IsDecoding(kClick));
+  EXPECT_TRUE(sound.IsPlayingSound(id));
+  EXPECT_EQ(audio.PlayingCount("Stream"), 1);
+  EXPECT_TRUE(sound.StopSound(id));
+  EXPECT_EQ(audio.PlayingCount("Stream"), 0);
+
+  const int broken = sound.PlaySound("Assets/MainGame/Audio/broken.wav", "Stream");
+  ASSERT_TRUE(FramesUntilOutcomes(2));
+  EXPECT_EQ(recorder.outcomes[1].serialId, broken);
+  EXPECT_FALSE(recorder.outcomes[1].success);
+}
+
 TEST(SoundManagerWithoutDevice, KeepsGroupSwitchesAndFailsPlaysQuietly) {
   sound_test::TempAssets assets;
   assets.WriteWav("Audio/ui_click.wav", 0.2f);
