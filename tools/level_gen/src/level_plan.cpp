@@ -35,24 +35,28 @@ RivalPlan Rival(int level, int playerLv, int weaponLv) {
 // some rival grows at nearly every level. The player's own start grows at the same pace (PlanCurve),
 // so that the rivals stay about one level ahead of it and the levels get harder by their number,
 // temper, map and blades rather than by a gap in strength.
+// A slot's lead is the most upgrade levels it may be ahead of the player's start: two levels ahead,
+// a rival outguns and outlasts the player, and several rivals a level ahead woken together are a wall.
 struct RivalSlot {
   int startLv;
   int joins;
+  int lead;
 };
-constexpr RivalSlot kRivalSlots[] = {{4, 10}, {5, 10}, {6, 10}, {7, 10}, {4, 16}, {5, 25}};
+constexpr RivalSlot kRivalSlots[] = {{4, 10, 0}, {5, 10, 1}, {6, 10, 0}, {7, 10, 1}, {4, 16, 0}, {5, 26, 0}};
 constexpr int kRivalGrowthPeriod = 4;
 
-// Level 10's rivals, then the slots grow; a rival starts with about half its upgrade level in
-// carriage layers (its health), at least two.
-std::vector<RivalPlan> CurveRivals(int level) {
+// Level 10's rivals, then the slots grow, each up to its lead over the player's start; a rival starts
+// with half its upgrade level in carriage layers (its health), at least two.
+std::vector<RivalPlan> CurveRivals(int level, int playerLv) {
   std::vector<RivalPlan> rivals;
   int slot = 0;
   for (const RivalSlot& s : kRivalSlots) {
     const int since = level - s.joins;
     if (since < 0) continue;
     const int stagger = (slot * 3) % kRivalGrowthPeriod;
-    const int lv = std::min(kMaxVehicleLevel, s.startLv + (since > 0 ? (since + stagger) / kRivalGrowthPeriod : 0));
-    rivals.push_back(Rival(level, lv, std::max(2, (lv + 1) / 2)));
+    const int grown = s.startLv + (since > 0 ? (since + stagger) / kRivalGrowthPeriod : 0);
+    const int lv = std::min({kMaxVehicleLevel, playerLv + s.lead, grown});
+    rivals.push_back(Rival(level, lv, std::max(2, lv / 2)));
     ++slot;
   }
   return rivals;
@@ -68,9 +72,9 @@ void PlanCurve(LevelPlan& p) {
   p.emptyStoneRatio = std::max(0.03f, 0.05f - 0.001f * kf);
   p.maxFieldCells = std::min(9, p.maxFieldCells);
   p.stoneKinds = {1, 2, 3, 4};
-  p.playerLv = std::min(kMaxVehicleLevel, 5 + k / kRivalGrowthPeriod);
+  p.playerLv = std::min(kMaxVehicleLevel, 5 + (k + 1) / kRivalGrowthPeriod);
   p.playerWeaponLv = std::min(6, 3 + k / 5);
-  p.rivals = CurveRivals(p.number);
+  p.rivals = CurveRivals(p.number, p.playerLv);
   p.spinBlades = std::min(10, 4 + k / 3);
   p.limitTime = 300.0f + 5.0f * kf;
   p.reduceAreaDuration = 40.0f + 0.5f * kf;
@@ -88,7 +92,7 @@ constexpr const char* kHandRemarks[kHandPlannedLevels] = {
     "where the lanes cross",
     "Four Winds: 58x58 m, four rivals start from the four corners, one a heavy miner; two spin blades",
     "Sapphire Deep: 64x64 m, sapphire stones, the hardest ore, in the far corner; three spin blades",
-    "Crusher Canyon: 70x70 m, four rivals led by a heavy miner (vehicle level 7); four spin blades",
+    "Crusher Canyon: 70x70 m, four rivals led by a heavy miner (vehicle level 6); four spin blades",
 };
 
 }  // namespace
@@ -171,14 +175,14 @@ LevelPlan PlanFor(int level, std::uint32_t seed) {
       p.stoneKinds = {1, 2, 3, 4};
       p.playerLv = 4;
       p.playerWeaponLv = 3;
-      p.rivals = {Rival(9, 4, 2), Rival(9, 5, 3), Rival(9, 6, 2), Rival(9, 6, 3)};
+      p.rivals = {Rival(9, 4, 2), Rival(9, 5, 2), Rival(9, 5, 2), Rival(9, 6, 3)};
       p.spinBlades = 3;
       break;
     default:
       p.stoneKinds = {1, 2, 3, 4};
       p.playerLv = 5;
       p.playerWeaponLv = 3;
-      p.rivals = CurveRivals(10);
+      p.rivals = CurveRivals(10, p.playerLv);
       p.spinBlades = 4;
       break;
   }
