@@ -1,5 +1,5 @@
 // The simulator: its command line, its CSV rows, and a short real run (two levels, two bots, two plays each, in
-// worker processes of orerush_sim) that writes the CSV and the self-contained HTML page.
+// worker processes of the game binary) that writes the CSV and the self-contained HTML page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
