@@ -74,30 +74,7 @@ bool MergedGeometry::Upload() {
   }
   GlUpload::ClearErrors();
   if (!vao_) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    GlState::BindVertexArray(vao_);
-    GlState::BindArrayBuffer(vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(attrib::kPosition);
-    glVertexAttribPointer(attrib::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(attrib::kNormal);
-    glVertexAttribPointer(attrib::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(attrib::kUv);
-    glVertexAttribPointer(attrib::kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(attrib::kColor);
-    glVertexAttribPointer(attrib::kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    // The identity instance comes from the renderer's instance buffer, pointed at before the draw.
-    for (GLuint i = 0; i < 5; ++i) {
-      glEnableVertexAttribArray(attrib::kModel0 + i);
-      glVertexAttribDivisor(attrib::kModel0 + i, 1);
-    }
+    CreateVertexArray(vao_, vbo_, ibo_);
   } else {
     GlState::BindVertexArray(vao_);
     GlState::BindArrayBuffer(vbo_);

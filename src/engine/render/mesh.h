@@ -26,6 +26,10 @@ struct Bounds {
   Vec3 Extents() const { return (max - min) * 0.5f; }
 };
 
+// Makes a vertex array with its vertex and index buffers for Vertex data, the per-instance model rows
+// read from the renderer's instance buffer, and leaves all three bound (render files only: GL names).
+void CreateVertexArray(std::uint32_t& vao, std::uint32_t& vbo, std::uint32_t& ibo);
+
 class Mesh {
  public:
   explicit Mesh(std::string name = {});
